@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "Card.h"
+
+// The card artwork compiled into the application: ":/Cards/L-1.png" ... ":/Cards/K-13.png"
+// and ":/Cards/back.png".
+inline constexpr const char* kCardBackSource = ":/Cards/back.png";
+
+// The 52 face pictures (every picture of ":/Cards/" except "back"), sorted by name; the
+// picture list from which the deck is built.
+std::vector<CardPicture> cardFacePictures();
