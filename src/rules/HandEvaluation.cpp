@@ -1,6 +1,7 @@
 #include "HandEvaluation.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -74,6 +75,7 @@ HandType SortingCards::getBestHandType(std::vector<CardPtr>& cards,
                                        const std::vector<CardPtr>& own) {
     SelectedCards.clear();
     _cardsList = SortCardList(cards);
+    _ownCards = own;
 
     HandType type = HandType::HighCards;
     if (isPureSequence()) {
@@ -147,9 +149,17 @@ HandType SortingCards::checkFlush() {
 }
 
 HandType SortingCards::checkStraight() {
-    // Stable, so of several cards sharing a value the one first in suit order is selected.
+    // Of several cards sharing a value the straight selects one of the player's own cards if
+    // there is one, otherwise the first in suit order, so that the hole-card rule does not
+    // depend on suits.
     auto byValue = _cardsList;
-    std::ranges::stable_sort(byValue, std::less{}, [](const CardPtr& c) { return c->card_value; });
+    const auto isOwn = [this](const CardPtr& c) {
+        return std::ranges::find(_ownCards, c) != _ownCards.end();
+    };
+    std::ranges::stable_sort(byValue, [&isOwn](const CardPtr& a, const CardPtr& b) {
+        if (a->card_value != b->card_value) return a->card_value < b->card_value;
+        return isOwn(a) && !isOwn(b);
+    });
     auto run = runWalk(
         byValue,
         [](const CARD& last, const CARD& card) { return card.card_value == last.card_value + 1; },

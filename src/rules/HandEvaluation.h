@@ -73,4 +73,5 @@ private:
     bool isListed(HandType type) const;
 
     std::vector<HandDetail> _handTypeList;
+    std::vector<CardPtr> _ownCards;
 };
