@@ -59,7 +59,8 @@ public:
                                  std::vector<CardPtr>& output);
 
     // The single checks over _cardsList; each replaces SelectedCards when it finds its
-    // category.
+    // category. Of cards sharing a value, checkStraight selects the player's own card (as
+    // given to the last getBestHandType) if there is one.
     bool isPureSequence();
     HandType checkFlush();
     HandType checkStraight();
