@@ -1,0 +1,37 @@
+#include "AppUI.h"
+
+#include "DesktopToast.h"
+#include "GS.h"
+#include "PreLoader.h"
+#include "ScreenUI.h"
+
+AppUI::AppUI(GS& gs) : Controller("AppUI") {
+    screens = AddNode("screens");
+    overlays = AddNode("overlays");
+    toast = AddNode("toast");
+    toast->setActive(false);
+
+    splash = new ScreenUI("ScreenUI", "splash", UIState::Splash, screens);
+    login = new ScreenUI("ScreenUI", "Login", UIState::Login, screens);
+    dashboard = new ScreenUI("ScreenUI", "Dashboard", UIState::Dashboard, screens);
+    play = new ScreenUI("ScreenUI", "Play", UIState::Play, screens);
+    offlinePlay = new ScreenUI("ScreenUI", "OfflinePlay", UIState::OfflinePlay, screens);
+    preLoader = new PreLoader(overlays);
+    networkPreLoader = new NetworkPreLoader(overlays);
+
+    gs.screensLayer = screens;
+    for (ScreenUI* s : {splash, login, dashboard, play, offlinePlay})
+        gs.screenNodes[s->screenName()] = s;
+
+    if (auto* desktop = dynamic_cast<DesktopToast*>(gs.services.toast.get()))
+        connect(desktop, &DesktopToast::toastChanged, this, [this, desktop] {
+            ShowToast(desktop->text(), desktop->durationMs());
+        });
+}
+
+void AppUI::ShowToast(const QString& text, int durationMs) {
+    CancelInvoke("hideToast");
+    toast->setText(text);
+    toast->setActive(!text.isEmpty());
+    if (!text.isEmpty()) Invoke("hideToast", durationMs / 1000.0, [this] { toast->setActive(false); }, true);
+}

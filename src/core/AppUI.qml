@@ -1,0 +1,37 @@
+import QtQuick
+
+// The design canvas: main screens, overlays, toast.
+NodeItem {
+    id: root
+    property var ctl
+    node: ctl
+    width: 1280
+    height: 720
+
+    NodeItem {
+        node: root.ctl.node("screens")
+        anchors.fill: parent
+        NodeChildren { node: root.ctl.node("screens"); anchors.fill: parent }
+    }
+    NodeItem {
+        node: root.ctl.node("overlays")
+        anchors.fill: parent
+        NodeChildren { node: root.ctl.node("overlays"); anchors.fill: parent }
+    }
+    NodeItem {
+        id: toast
+        node: root.ctl.node("toast")
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 60
+        width: Math.min(900, toastText.implicitWidth + 60)
+        height: 56
+        Rectangle { anchors.fill: parent; radius: 28; color: "#dd202020" }
+        NodeText {
+            id: toastText
+            node: root.ctl.node("toast")
+            anchors.fill: parent
+            font.pixelSize: 22
+        }
+    }
+}

@@ -1,0 +1,277 @@
+#include "GS.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <cmath>
+
+#include "AlertUI.h"
+#include "Node.h"
+#include "PreLoader.h"
+#include "Runtime.h"
+
+Q_LOGGING_CATEGORY(lcGS, "quillora.gs")
+Q_LOGGING_CATEGORY(lcTraffic, "quillora.traffic")
+
+GS* GS::inst_ = nullptr;
+
+GS::GS(Services& svc, BuildSettings buildSettings)
+    : services(svc), settings(std::move(buildSettings)) {
+    inst_ = this;  // 1
+    if (services.screenAwake) services.screenAwake->KeepAwake(true);  // 2
+    // 3: myProfile starts empty.
+    auto& store = *services.settings;  // 4
+    session = store.GetInt("session", 0);
+    isSound = store.GetInt("sound", 1) == 1;
+    isVibrate = store.GetInt("vibrate", 1) == 1;
+    isMusic = store.GetInt("music", 1) == 1;
+
+    _internetCheckUrl = settings.internetCheckUrl;
+    androidAppLink = settings.androidAppLink;
+    shareLink = settings.shareLink;
+    bonusAmountList = settings.bonusAmountList;
+    EncKeyString = settings.encKey;
+    EncIvString = settings.encIv;
+    debugLog = settings.debugLog;
+    if (services.audio) {
+        services.audio->LoadClips(settings.soundClips);
+        services.audio->SetMusic(settings.music);
+    }
+
+    WriteGameIcon();     // 5
+    LoadCardPictures();  // 6
+    _deviceType = "Android";  // 7
+    dispatchSubscription_ =  // 8
+        OnSocketResponse.Subscribe([this](const Json& frame) { SocketHandler_OnSocketResponse(frame); });
+    if (services.lifecycle)
+        lifecycleSubscription_ = services.lifecycle->Subscribe([this](AppLifecycle::Event) { SaveSettings(); });
+}
+
+GS::~GS() {
+    if (services.lifecycle && lifecycleSubscription_)
+        services.lifecycle->Unsubscribe(lifecycleSubscription_);
+    if (inst_ == this) inst_ = nullptr;
+}
+
+GS& GS::Inst() {
+    if (!inst_) qFatal("GS used before it was created");
+    return *inst_;
+}
+
+void GS::Start() {
+    StartRoutine(InternetCheck());
+    ShuffleCardAssign();
+}
+
+void GS::WriteGameIcon() {
+    QImage icon(QString::fromStdString(settings.gameIcon));
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QString path = QDir(dir).filePath("icon.png");
+    if (icon.isNull() || !QDir().mkpath(dir) || !icon.save(path, "PNG")) {
+        qCWarning(lcGS) << "could not write the app icon to" << path;
+        return;
+    }
+    GameIconPath = path.toStdString();
+}
+
+void GS::LoadCardPictures() {
+    OriginalCard.clear();
+    QString folder = QString::fromStdString(settings.cardFolder);
+    QDirIterator it(folder, {"*.png"}, QDir::Files);
+    while (it.hasNext()) {
+        QFileInfo info(it.next());
+        if (info.baseName() == "back") continue;  // the card back is not a face
+        OriginalCard.push_back({info.baseName().toStdString(), info.filePath().toStdString()});
+    }
+    std::sort(OriginalCard.begin(), OriginalCard.end(),
+              [](const CardPicture& a, const CardPicture& b) { return a.name < b.name; });
+    if (OriginalCard.size() != Deck::kSize)
+        qCWarning(lcGS) << "found" << OriginalCard.size() << "card pictures in" << folder
+                        << "instead of" << Deck::kSize;
+}
+
+void GS::ShuffleCardAssign() { deck.ShuffleCardAssign(OriginalCard, random); }
+
+// ---- screens ----
+
+void GS::OpenScreenUI(const std::string& name) {
+    if (inst_) inst_->OnOpenUI.Raise(name);
+}
+
+// ---- traffic ----
+
+void GS::SocketHandler_OnSocketEmit(const std::string& eventCode, const Json& payload) {
+    Json frame = Json::object();
+    frame["en"] = eventCode;
+    frame["data"] = payload;
+    if (sendData)
+        sendData(frame);
+    else
+        qCDebug(lcTraffic) << "no socket session; dropped" << eventCode.c_str();
+}
+
+void GS::OnReceiveData(const Json& serverFrame) { OnSocketResponse.Raise(serverFrame); }
+
+const std::vector<std::string>& GS::DispatchCodes() {
+    static const std::vector<std::string> codes{
+        "GAME_LOGIN", "GT",     "TOURNAMENTLIST", "JT",        "RTS",       "DEALER", "BLIND",
+        "SDC",        "UTS",    "TUT",            "LT",        "UC",        "CFSB",   "CALL",
+        "ALLIN",      "CHECK",  "FOLD",           "DEALERPOT", "ADJUSTPOT", "WD",     "RML",
+        "COR",        "MP",     "UMP",            "AB",        "RB",        "BU",     "UBU",
+        "ABR",        "BL",     "BUL",            "RBL",       "SUPPORTLIST", "ITF",  "IFFPR",
+        "REDEEM",     "CASHOUT"};
+    return codes;
+}
+
+void GS::RegisterHandler(const std::string& eventCode, Handler handler) {
+    const auto& codes = DispatchCodes();
+    if (std::find(codes.begin(), codes.end(), eventCode) == codes.end()) {
+        qCWarning(lcTraffic) << "no event" << eventCode.c_str() << "in the dispatch table";
+        return;
+    }
+    handlers_[eventCode] = std::move(handler);
+}
+
+void GS::SocketHandler_OnSocketResponse(const Json& serverFrame) {
+    const Json& event = JsonAccess::Child(serverFrame, "data");
+    const std::string status = JsonAccess::STRING_ParseAndGetValue(event, "status", "error");
+    const bool failed = status == "error";
+    const std::string en = JsonAccess::STRING_ParseAndGetValue(event, "en", "");
+    const std::string message = JsonAccess::STRING_ParseAndGetValue(event, "message", "");
+
+    if (en == "LT")
+        Invoke("DisablePreloader", 1, [] {
+            if (auto* p = PreLoader::Instance()) p->DisablePreloader();
+        });
+    else if (auto* p = PreLoader::Instance())
+        p->DisablePreloader();
+
+    if (failed) {
+        FailurePath(en, message, JsonAccess::Child(event, "data"));
+        return;
+    }
+    if (en.empty()) return;
+    auto it = handlers_.find(en);
+    if (it == handlers_.end()) return;
+    try {
+        it->second(event);
+    } catch (const std::exception& e) {
+        // A handler met data it could not take; what it did stands, the next frame goes on.
+        qCWarning(lcTraffic) << "handler of" << en.c_str() << "stopped:" << e.what();
+    }
+}
+
+void GS::FailurePath(const std::string& en, const std::string& message, const Json& payload) {
+    AlertUI* alert = nullptr;
+    if (en == "GAME_LOGIN") {
+        alert = new AlertUI(screensLayer);
+        alert->ShowButton(5);
+        if (currentState != UIState::Dashboard) {
+            services.settings->SetInt("session", 0);
+            services.settings->Save();
+            OpenScreenUI("Login");
+        }
+    } else {
+        Node* parent = screenNodes[currentState == UIState::Play ? "Play" : "Dashboard"];
+        alert = new AlertUI(parent ? parent : screensLayer);
+        alert->ShowButton(0);
+        if (en == "REGISTER_TOURNAMENT" && payload.is_object() && payload.contains("shop"))
+            alert->isRedirectToStore = true;
+    }
+    alert->Init("Alert", message);
+}
+
+Routine GS::CallPlayNow(Json data) {
+    co_await WaitForSeconds(2);
+    SocketHandler_OnSocketEmit("STAJ", data);
+}
+
+void GS::CallCustomPlayNow(const Json& data) { StartRoutine(CallPlayNow(data)); }
+
+// ---- services ----
+
+void GS::PlaySFX(int id) {
+    if (isSound && services.audio) services.audio->PlayEffect(id);
+}
+
+QString GS::FormatNumber(int64_t amount) {
+    QLocale locale;
+    QString separator = locale.language() == QLocale::C ? QStringLiteral(",") : locale.groupSeparator();
+    // Magnitude as unsigned so that the smallest 64-bit amount formats too.
+    uint64_t magnitude = amount < 0 ? uint64_t(0) - uint64_t(amount) : uint64_t(amount);
+    QString digits = QString::number(magnitude);
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return amount < 0 ? "-" + out : out;
+}
+
+QImage GS::ScaleTexture(const QImage& source, int width, int height) {
+    if (source.isNull() || width <= 0 || height <= 0) return {};
+    QImage src = source.convertToFormat(QImage::Format_ARGB32);
+    QImage dst(width, height, QImage::Format_ARGB32);
+    const int sw = src.width(), sh = src.height();
+    for (int y = 0; y < height; ++y) {
+        // Sample point in source pixels, pixel centres at +0.5, clamped at the edges.
+        double v = double(y) / height * sh - 0.5;
+        double fy = std::clamp(v, 0.0, double(sh - 1));
+        int y0 = int(std::floor(fy)), y1 = std::min(y0 + 1, sh - 1);
+        double ty = fy - y0;
+        const QRgb* r0 = reinterpret_cast<const QRgb*>(src.constScanLine(y0));
+        const QRgb* r1 = reinterpret_cast<const QRgb*>(src.constScanLine(y1));
+        QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            double u = double(x) / width * sw - 0.5;
+            double fx = std::clamp(u, 0.0, double(sw - 1));
+            int x0 = int(std::floor(fx)), x1 = std::min(x0 + 1, sw - 1);
+            double tx = fx - x0;
+            auto mix = [&](int (*channel)(QRgb)) {
+                double top = channel(r0[x0]) * (1 - tx) + channel(r0[x1]) * tx;
+                double bottom = channel(r1[x0]) * (1 - tx) + channel(r1[x1]) * tx;
+                return int(std::lround(top * (1 - ty) + bottom * ty));
+            };
+            out[x] = qRgba(mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha));
+        }
+    }
+    return dst.convertToFormat(source.format());
+}
+
+void GS::ShowToastMsg(const std::string& message, int durationCode) {
+    if (services.toast) services.toast->ShowToast(message, durationCode);
+}
+
+bool GS::internetAvail() const {
+    return services.reachability && services.reachability->HasNetwork();
+}
+
+Routine GS::InternetCheck() {
+    isReachable = internetAvail();
+    for (;;) {
+        auto done = std::make_shared<std::optional<bool>>();
+        services.http->Get(_internetCheckUrl,
+                           [done](bool ok, const std::string&, const std::string&) { *done = ok; });
+        co_await WaitUntil([done] { return done->has_value(); });
+        isReachable = **done;
+        co_await WaitForSecondsRealtime(isReachable ? 3 : 1);
+    }
+}
+
+void GS::SaveSettings() {
+    auto& store = *services.settings;
+    store.SetInt("sound", isSound ? 1 : 0);
+    store.SetInt("vibrate", isVibrate ? 1 : 0);
+    store.SetInt("music", isMusic ? 1 : 0);
+    store.Save();
+}
+
+void GS::ApplyConfig(const ConfigBuild& build) {
+    _config = build.config;
+    isWithdraw = build.withdraw;
+    if (build.stacks) bootList = *build.stacks;
+}

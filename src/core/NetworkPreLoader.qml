@@ -1,0 +1,65 @@
+import QtQuick
+
+// The network warning: a tower icon filling up and down while the connection is lost.
+NodeItem {
+    id: root
+    property var ctl
+    node: ctl
+    anchors.fill: parent
+
+    Rectangle { anchors.fill: parent; color: "#99000000" }
+    MouseArea { anchors.fill: parent }
+
+    Item {
+        id: tower
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -30
+        width: 120; height: 120
+        // The empty tower, then the filled one clipped to the fill amount.
+        Canvas {
+            id: outline
+            anchors.fill: parent
+            onPaint: {
+                var c = getContext("2d")
+                c.reset()
+                c.strokeStyle = "#777777"; c.lineWidth = 8; c.lineCap = "round"
+                for (var i = 0; i < 4; ++i) {
+                    c.beginPath(); c.moveTo(16 + i * 28, 110); c.lineTo(16 + i * 28, 110 - 24 * (i + 1)); c.stroke()
+                }
+            }
+        }
+        NodeItem {
+            node: root.ctl.node("NwTowerIcon")
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: parent.height
+            Item {
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                width: parent.width * Math.max(0, Math.min(1, root.ctl.node("NwTowerIcon").fill))
+                height: parent.height
+                clip: true
+                Canvas {
+                    width: tower.width; height: tower.height
+                    onPaint: {
+                        var c = getContext("2d")
+                        c.reset()
+                        c.strokeStyle = "#f3d27a"; c.lineWidth = 8; c.lineCap = "round"
+                        for (var i = 0; i < 4; ++i) {
+                            c.beginPath(); c.moveTo(16 + i * 28, 110); c.lineTo(16 + i * 28, 110 - 24 * (i + 1)); c.stroke()
+                        }
+                    }
+                }
+            }
+        }
+    }
+    NodeText {
+        node: root.ctl.node("warningTxt")
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: tower.bottom
+        anchors.topMargin: 24
+        width: 700; height: 44
+        font.pixelSize: 26
+    }
+}

@@ -1,0 +1,86 @@
+#include "PreLoader.h"
+
+#include "GS.h"
+#include "Runtime.h"
+
+PreLoader* PreLoader::inst_ = nullptr;
+
+PreLoader::PreLoader(Node* parent) : Controller("PreLoader", parent) {
+    normalLoader = AddNode("normalLoader");
+    splashLoader = AddNode("splashLoader");
+    spinner = AddNode("spinner");
+    loadTxt = AddNode("loadTxt");
+    setActive(false);
+    inst_ = this;
+    StartRoutine(Spin());
+}
+
+PreLoader::~PreLoader() {
+    if (inst_ == this) inst_ = nullptr;
+}
+
+PreLoader& PreLoader::Inst() {
+    if (!inst_) qFatal("PreLoader used before it was created");
+    return *inst_;
+}
+
+void PreLoader::EnablePreloader(double seconds, const std::string& message, bool normalStyle) {
+    loadTxt->setText(QString::fromStdString(message.empty() ? loadindStr.front() : message));
+    normalLoader->setActive(normalStyle);
+    splashLoader->setActive(!normalStyle);
+    setActive(true);
+    Invoke("hide", seconds, [this] { DisablePreloader(); });
+}
+
+void PreLoader::DisablePreloader() {
+    CancelInvoke("hide");
+    setActive(false);
+}
+
+Routine PreLoader::Spin() {
+    // The spinner turns on real time so a paused game still shows it working.
+    for (;;) {
+        co_await NextFrame();
+        if (active())
+            spinner->setRotation(std::fmod(spinner->rotation() +
+                                               360.0 * Runtime::Current().clock().realDeltaTime(),
+                                           360.0));
+    }
+}
+
+NetworkPreLoader* NetworkPreLoader::inst_ = nullptr;
+
+NetworkPreLoader::NetworkPreLoader(Node* parent) : Controller("NetworkPreLoader", parent) {
+    NwTowerIcon = AddNode("NwTowerIcon");
+    warningTxt = AddNode("warningTxt");
+    warningTxt->setText("Connection lost. Reconnecting ...");
+    setActive(false);
+    inst_ = this;
+    StartRoutine(Watch());
+}
+
+NetworkPreLoader::~NetworkPreLoader() {
+    if (inst_ == this) inst_ = nullptr;
+}
+
+Routine NetworkPreLoader::Watch() {
+    for (;;) {
+        co_await NextFrame();
+        GS* gs = GS::Instance();
+        if (!gs) continue;
+        if (gs->isSocketDisconnect) {
+            if (gs->currentState == UIState::Play && !active()) {
+                setActive(true);
+                NwTowerIcon->setFill(0);
+                Tweens::Fill(NwTowerIcon, 1, 3)
+                    .SetEase(QEasingCurve::InOutSine)
+                    .SetPingPong()
+                    .SetUpdate(true);
+            }
+        } else if (active()) {
+            Tweens::Kill(NwTowerIcon);
+            NwTowerIcon->setFill(0);
+            setActive(false);
+        }
+    }
+}

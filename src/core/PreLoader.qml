@@ -1,0 +1,59 @@
+import QtQuick
+
+// The busy indicator in its two looks.
+NodeItem {
+    id: root
+    property var ctl
+    node: ctl
+    anchors.fill: parent
+
+    MouseArea { anchors.fill: parent }  // blocks the screen while shown
+
+    NodeItem {
+        node: root.ctl.node("splashLoader")
+        anchors.fill: parent
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#123d27" }
+                GradientStop { position: 1; color: "#05160d" }
+            }
+        }
+        Image {
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: -90
+            width: 200; height: 200
+            source: "qrc:/Art/icon.png"
+            fillMode: Image.PreserveAspectFit
+        }
+    }
+    NodeItem {
+        node: root.ctl.node("normalLoader")
+        anchors.fill: parent
+        Rectangle { anchors.fill: parent; color: "#88000000" }
+    }
+    NodeItem {
+        node: root.ctl.node("spinner")
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: 60
+        width: 72; height: 72
+        Repeater {
+            model: 12
+            Rectangle {
+                required property int index
+                x: 32 + 28 * Math.cos(index * Math.PI / 6) ; y: 32 + 28 * Math.sin(index * Math.PI / 6)
+                width: 9; height: 9; radius: 4.5
+                color: "#f3d27a"
+                opacity: 0.2 + 0.8 * index / 11
+            }
+        }
+    }
+    NodeText {
+        node: root.ctl.node("loadTxt")
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: 130
+        width: 600; height: 44
+        font.pixelSize: 26
+    }
+}

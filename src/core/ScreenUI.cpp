@@ -1,0 +1,19 @@
+#include "ScreenUI.h"
+
+ScreenUI::ScreenUI(QString templateName, std::string screenName, UIState state, Node* parent)
+    : Controller(std::move(templateName), parent), screenName_(std::move(screenName)), state_(state) {
+    titleTxt = AddNode("titleTxt");
+    titleTxt->setText(QString::fromStdString(screenName_));
+    setScale(0);
+    subscription_ = GS::Inst().OnOpenUI.Subscribe([this](const std::string& n) { OnOpenUI(n); });
+}
+
+void ScreenUI::OnOpenUI(const std::string& name) {
+    if (name == screenName_) {
+        setScale(1);
+        GS::Inst().currentState = state_;
+        OnOpened();
+    } else {
+        setScale(0);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "Controller.h"
+#include "Event.h"
+#include "GS.h"
+
+// A main screen: answers the screen router. The one whose name is opened shows itself and
+// sets GS.currentState; every other one hides itself (scales to zero).
+class ScreenUI : public Controller {
+    Q_OBJECT
+public:
+    ScreenUI(QString templateName, std::string screenName, UIState state, Node* parent);
+    const std::string& screenName() const { return screenName_; }
+    UIState state() const { return state_; }
+
+    Node* titleTxt;
+
+protected:
+    virtual void OnOpened() {}
+
+private:
+    void OnOpenUI(const std::string& name);
+    std::string screenName_;
+    UIState state_;
+    Event<const std::string&>::Subscription subscription_;
+};

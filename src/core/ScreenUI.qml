@@ -1,0 +1,27 @@
+import QtQuick
+
+// A main screen without its own layout yet: a felt-coloured page with its name.
+NodeItem {
+    id: root
+    property var ctl
+    node: ctl
+    anchors.fill: parent
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#1d5c3a" }
+            GradientStop { position: 1; color: "#0b2e1c" }
+        }
+    }
+    NodeText {
+        node: root.ctl.node("titleTxt")
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 40
+        width: 600
+        height: 60
+        font.pixelSize: 40
+        defaultColor: "#f3d27a"
+    }
+    NodeChildren { node: root.ctl; anchors.fill: parent }
+}

@@ -1,0 +1,119 @@
+// quillora: the poker client. See --help for the switches.
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <cstdio>
+
+#include "AlertUI.h"
+#include "AppUI.h"
+#include "BuildSettings.h"
+#include "GS.h"
+#include "Runtime.h"
+#include "ScreenUI.h"
+#include "Services.h"
+
+namespace {
+
+// The device back key (Escape on desktop), handed to the runtime's input latch.
+class BackKeyFilter : public QObject {
+public:
+    explicit BackKeyFilter(Runtime& rt) : rt_(rt) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back)) {
+                rt_.input().PressBack();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Runtime& rt_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The platform must be chosen before the application object exists.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--offscreen") == 0) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName("Quillora");
+    QGuiApplication::setApplicationName("quillora");
+    QGuiApplication::setApplicationVersion(QUILLORA_VERSION);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Quillora Poker, the Texas Hold'em client.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption configOpt("config", "Build settings file (default: the built-in one).", "PATH");
+    QCommandLineOption screenOpt("screen", "Open this screen after start (splash, Login, Dashboard, Play, OfflinePlay).", "NAME");
+    QCommandLineOption shotOpt("screenshot", "Write the window to this PNG file, then quit.", "PATH");
+    QCommandLineOption afterOpt("after", "Seconds to wait before the screenshot (default 2).", "SECONDS", "2");
+    QCommandLineOption offscreenOpt("offscreen", "Run without a window system (same as QT_QPA_PLATFORM=offscreen).");
+    QCommandLineOption alertOpt("alert", "Show an alert with this message after start (for reviewing the dialog).", "MESSAGE");
+    QCommandLineOption settingsOpt("settings", "Stored settings file (default: the user's settings).", "PATH");
+    parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, settingsOpt});
+    parser.process(app);
+
+    BuildSettings settings;
+    try {
+        settings = BuildSettings::Load(parser.isSet(configOpt) ? parser.value(configOpt).toStdString()
+                                                               : BuildSettings::kDefaultPath);
+    } catch (const BuildSettingsError& e) {
+        std::fprintf(stderr, "quillora: %s\n", e.what());
+        return 2;
+    }
+
+    Runtime runtime;
+    DesktopServicesOptions options;
+    options.settingsFile = parser.value(settingsOpt);
+    options.appVersion = QUILLORA_VERSION;
+    Services services = MakeDesktopServices(options);
+    GS gs(services, std::move(settings));
+    AppUI ui(gs);
+
+    QQmlApplicationEngine engine;
+    engine.rootContext()->setContextProperty("app", &ui);
+    engine.load(QUrl("qrc:/qml/Main.qml"));
+    if (engine.rootObjects().isEmpty()) {
+        std::fprintf(stderr, "quillora: the window could not be created\n");
+        return 1;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+
+    BackKeyFilter backKey(runtime);
+    app.installEventFilter(&backKey);
+    AppFrameDriver driver(runtime);
+    driver.start();
+
+    gs.Start();
+    GS::OpenScreenUI(parser.isSet(screenOpt) ? parser.value(screenOpt).toStdString() : "splash");
+    if (parser.isSet(alertOpt)) {
+        auto* alert = new AlertUI(gs.screensLayer);
+        alert->ShowButton(0);
+        alert->ShowButton(2);
+        alert->Init("Alert", parser.value(alertOpt).toStdString());
+    }
+
+    if (parser.isSet(shotOpt)) {
+        const QString path = parser.value(shotOpt);
+        const double after = parser.value(afterOpt).toDouble();
+        gs.Invoke(
+            "screenshot", after,
+            [window, path] {
+                QImage shot = window ? window->grabWindow() : QImage();
+                if (shot.isNull() || !shot.save(path, "PNG"))
+                    std::fprintf(stderr, "quillora: could not write %s\n", qPrintable(path));
+                QCoreApplication::quit();
+            },
+            true);
+    }
+    return app.exec();
+}

@@ -1,0 +1,46 @@
+#include "Controller.h"
+
+#include <QLoggingCategory>
+#include <QSet>
+
+Q_LOGGING_CATEGORY(lcView, "quillora.view")
+
+Controller::Controller(QString templateName, Node* parent)
+    : Node(templateName, nullptr), template_(std::move(templateName)) {
+    if (parent) parent->AddChild(this);
+}
+
+Node* Controller::AddNode(const QString& name, Node* parent) {
+    if (nodes_.contains(name)) {
+        qCWarning(lcView) << template_ << "declares" << name << "twice";
+        return nodes_.value(name);
+    }
+    Node* n = new Node(name, parent ? parent : this);
+    nodes_.insert(name, n);
+    order_.push_back(name);
+    return n;
+}
+
+Node* Controller::node(const QString& name) {
+    Node* n = nodes_.value(name);
+    if (!n) {
+        qCWarning(lcView) << template_ << "has no element named" << name;
+        return nullptr;
+    }
+    bound_.insert(name);
+    return n;
+}
+
+void Controller::click(const QString& command) {
+    if (!interactable()) return;
+    OnUIClick(command.toStdString());
+}
+
+void Controller::OnUIClick(const std::string&) {}
+
+QStringList Controller::UnboundNodes() const {
+    QStringList out;
+    for (const QString& n : order_)
+        if (!bound_.contains(n)) out.push_back(n);
+    return out;
+}

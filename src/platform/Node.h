@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+#include "Scheduler.h"
+
+// One element of the view model: the state a QML item shows. C++ writes it, QML binds to it.
+// Position is in design-canvas units, relative to where the layout places the item
+// inside its parent node (0,0 = as laid out). Nodes nest as their QML items nest.
+//
+// A node may hold dynamic children: controllers created from templates (popups, rows,
+// cards). QML renders each by its template name; sibling order is the list order.
+class Node : public QObject, public Owner {
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString templateName READ templateName CONSTANT)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(double x READ x WRITE setX NOTIFY positionChanged)
+    Q_PROPERTY(double y READ y WRITE setY NOTIFY positionChanged)
+    Q_PROPERTY(double scaleX READ scaleX WRITE setScaleX NOTIFY scaleChanged)
+    Q_PROPERTY(double scaleY READ scaleY WRITE setScaleY NOTIFY scaleChanged)
+    Q_PROPERTY(double rotation READ rotation WRITE setRotation NOTIFY rotationChanged)
+    Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString sprite READ sprite WRITE setSprite NOTIFY spriteChanged)
+    Q_PROPERTY(bool interactable READ interactable WRITE setInteractable NOTIFY interactableChanged)
+    Q_PROPERTY(double fill READ fill WRITE setFill NOTIFY fillChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(QList<QObject*> children READ childrenObjects NOTIFY childrenChanged)
+
+public:
+    explicit Node(QString name, Node* parent = nullptr);
+    ~Node() override;
+
+    const QString& name() const { return name_; }
+    virtual QString templateName() const { return {}; }
+    Node* parentNode() const { return parent_; }
+
+    bool active() const { return active_; }
+    void setActive(bool on);
+    bool activeInHierarchy() const;
+
+    QPointF position() const { return pos_; }
+    void setPosition(QPointF p);
+    double x() const { return pos_.x(); }
+    double y() const { return pos_.y(); }
+    void setX(double v) { setPosition({v, pos_.y()}); }
+    void setY(double v) { setPosition({pos_.x(), v}); }
+
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    void setScale(double s) { setScale(s, s); }
+    void setScale(double sx, double sy);
+    void setScaleX(double s) { setScale(s, scaleY_); }
+    void setScaleY(double s) { setScale(scaleX_, s); }
+
+    double rotation() const { return rotation_; }
+    void setRotation(double degrees);
+    double opacity() const { return opacity_; }
+    void setOpacity(double o);
+    const QString& text() const { return text_; }
+    void setText(const QString& t);
+    const QString& sprite() const { return sprite_; }
+    void setSprite(const QString& s);
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on);
+    double fill() const { return fill_; }
+    void setFill(double f);
+    QColor color() const { return color_; }
+    void setColor(const QColor& c);
+    const QVariant& value() const { return value_; }
+    void setValue(const QVariant& v);
+
+    // Where the layout put this item inside its parent node's item (reported by QML).
+    QRectF layoutRect() const { return layout_; }
+    Q_INVOKABLE void reportLayout(double x, double y, double width, double height);
+    // Top-left corner in canvas units: parent's world + layout + position.
+    QPointF worldPosition() const;
+    QPointF worldCenter() const;
+    QPointF WorldToLocal(QPointF world) const;  // the position that puts the item there
+    void setWorldPosition(QPointF world) { setPosition(WorldToLocal(world)); }
+
+    // Written by input fields and sliders; raises valueEdited (programmatic writes do not).
+    Q_INVOKABLE void edit(const QVariant& v);
+
+    // Dynamic children.
+    const QList<Node*>& dynamicChildren() const { return children_; }
+    QList<QObject*> childrenObjects() const;
+    void AddChild(Node* child);  // appended last (drawn on top)
+    void SetSiblingIndex(int index);
+    int SiblingIndex() const;
+    // Destroys the node at the end of this frame (safe from its own routines and callbacks).
+    void Destroy();
+    bool destroyPending() const { return destroyPending_; }
+
+signals:
+    void activeChanged();
+    void positionChanged();
+    void scaleChanged();
+    void rotationChanged();
+    void opacityChanged();
+    void textChanged();
+    void spriteChanged();
+    void interactableChanged();
+    void fillChanged();
+    void colorChanged();
+    void valueChanged();
+    void valueEdited(const QVariant& value);
+    void childrenChanged();
+    void layoutChanged();
+
+private:
+    friend class Runtime;
+    void DetachFromParent();
+
+    QString name_;
+    Node* parent_ = nullptr;
+    QList<Node*> children_;
+    bool active_ = true;
+    QPointF pos_;
+    double scaleX_ = 1, scaleY_ = 1;
+    double rotation_ = 0;
+    double opacity_ = 1;
+    QString text_;
+    QString sprite_;
+    bool interactable_ = true;
+    double fill_ = 1;
+    QColor color_;
+    QVariant value_;
+    QRectF layout_;
+    bool destroyPending_ = false;
+};

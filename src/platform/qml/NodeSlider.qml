@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+
+// A slider whose position is the node's value (0..1 unless from/to say otherwise);
+// moving it writes the value back.
+NodeItem {
+    id: root
+    property alias from: slider.from
+    property alias to: slider.to
+    property alias stepSize: slider.stepSize
+    property alias orientation: slider.orientation
+    implicitWidth: 300
+    implicitHeight: 40
+
+    Slider {
+        id: slider
+        anchors.fill: parent
+        enabled: root.node ? root.node.interactable : false
+        value: root.node && root.node.value !== undefined ? Number(root.node.value) : 0
+        onMoved: if (root.node) root.node.edit(value)
+    }
+}
