@@ -1,0 +1,39 @@
+#include "DesktopHttpClient.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "ServiceLog.h"
+
+DesktopHttpClient::DesktopHttpClient(int transferTimeoutMs)
+    : transferTimeoutMs_(transferTimeoutMs) {}
+
+DesktopHttpClient::~DesktopHttpClient() {
+    // Replies are children of the manager; silence them before they are aborted.
+    for (QNetworkReply* reply : manager_.findChildren<QNetworkReply*>()) {
+        reply->disconnect();
+        reply->abort();
+    }
+}
+
+void DesktopHttpClient::Get(const std::string& url, Callback callback) {
+    QNetworkRequest request(QUrl(QString::fromStdString(url)));
+    request.setTransferTimeout(transferTimeoutMs_);
+    QNetworkReply* reply = manager_.get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, cb = std::move(callback)] {
+        reply->deleteLater();
+        const std::string body = reply->isOpen() ? reply->readAll().toStdString() : std::string();
+        const QNetworkReply::NetworkError error = reply->error();
+        if (error == QNetworkReply::NoError) {
+            cb(true, body, {});
+            return;
+        }
+        // Nothing here aborts a request, so a cancelled one is a transfer time-out.
+        const QString text = error == QNetworkReply::OperationCanceledError
+                                 ? QStringLiteral("timed out")
+                                 : reply->errorString();
+        qCDebug(lcHttp) << "GET" << reply->url().toString() << "failed:" << text;
+        cb(false, body, text.toStdString());
+    });
+}

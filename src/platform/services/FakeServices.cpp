@@ -1,0 +1,106 @@
+#include "FakeServices.h"
+
+#include <charconv>
+
+int FakeSettingsStore::GetInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    int value = 0;
+    const char* first = it->second.data();
+    const char* last = first + it->second.size();
+    auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last ? value : fallback;
+}
+
+void FakeSettingsStore::SetInt(const std::string& key, int value) {
+    values_[key] = std::to_string(value);
+}
+
+std::string FakeSettingsStore::GetText(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+void FakeSettingsStore::SetText(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+
+void FakeHttpClient::Get(const std::string& url, Callback callback) {
+    requests_.push_back(url);
+    if (holding_)
+        pending_.emplace_back(url, std::move(callback));
+    else
+        Deliver(url, callback);
+}
+
+bool FakeHttpClient::ReleaseNext() {
+    if (pending_.empty()) return false;
+    auto [url, callback] = std::move(pending_.front());
+    pending_.pop_front();
+    Deliver(url, callback);
+    return true;
+}
+
+void FakeHttpClient::ReleaseAll() {
+    while (ReleaseNext()) {
+    }
+}
+
+void FakeHttpClient::Deliver(const std::string& url, const Callback& callback) const {
+    auto it = responses_.find(url);
+    if (it == responses_.end()) {
+        callback(false, {}, "no response scripted for " + url);
+        return;
+    }
+    const Response response = it->second;
+    callback(response.ok, response.body, response.error);
+}
+
+bool FakeCredentialStore::Failing(const Callback& done) const {
+    if (failure_.empty()) return false;
+    done({Status::Failed, {}, failure_});
+    return true;
+}
+
+void FakeCredentialStore::Write(const std::string& key, const std::string& secret, Callback done) {
+    if (Failing(done)) return;
+    secrets_[key] = secret;
+    done({Status::Ok, {}, {}});
+}
+
+void FakeCredentialStore::Read(const std::string& key, Callback done) {
+    if (Failing(done)) return;
+    auto it = secrets_.find(key);
+    if (it == secrets_.end())
+        done({Status::NotFound, {}, "no secret stored under " + key});
+    else
+        done({Status::Ok, it->second, {}});
+}
+
+void FakeCredentialStore::Delete(const std::string& key, Callback done) {
+    if (Failing(done)) return;
+    secrets_.erase(key);
+    done({Status::Ok, {}, {}});
+}
+
+namespace {
+template <typename T, typename Base>
+T* Install(std::unique_ptr<Base>& slot) {
+    auto fake = std::make_unique<T>();
+    T* raw = fake.get();
+    slot = std::move(fake);
+    return raw;
+}
+}  // namespace
+
+FakeServices::FakeServices()
+    : settings_(Install<FakeSettingsStore>(services_.settings)),
+      http_(Install<FakeHttpClient>(services_.http)),
+      audio_(Install<FakeAudioService>(services_.audio)),
+      reachability_(Install<FakeReachability>(services_.reachability)),
+      device_(Install<FakeDeviceInfo>(services_.device)),
+      toast_(Install<FakeToast>(services_.toast)),
+      vibration_(Install<FakeVibration>(services_.vibration)),
+      screenAwake_(Install<FakeScreenAwake>(services_.screenAwake)),
+      lifecycle_(Install<FakeAppLifecycle>(services_.lifecycle)),
+      credentials_(Install<FakeCredentialStore>(services_.credentials)) {}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Services.h"
+
+// In-memory stand-ins for tests. They answer at once (inside the call) unless told to
+// hold, and record what they were asked to do.
+
+class FakeSettingsStore : public SettingsStore {
+public:
+    int GetInt(const std::string& key, int fallback) const override;
+    void SetInt(const std::string& key, int value) override;
+    std::string GetText(const std::string& key, const std::string& fallback) const override;
+    void SetText(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+    void Save() override { ++saveCount_; }
+
+    int SaveCount() const { return saveCount_; }
+
+private:
+    std::map<std::string, std::string> values_;
+    int saveCount_ = 0;
+};
+
+class FakeHttpClient : public HttpClient {
+public:
+    struct Response {
+        bool ok = true;
+        std::string body;
+        std::string error;
+    };
+
+    void Get(const std::string& url, Callback callback) override;
+
+    // The answer to every later GET of url. An unscripted URL fails with "no response
+    // scripted". The response is looked up when it is delivered.
+    void Respond(const std::string& url, Response response) { responses_[url] = response; }
+    // While holding, requests wait until released, oldest first.
+    void SetHolding(bool holding) { holding_ = holding; }
+    int PendingCount() const { return static_cast<int>(pending_.size()); }
+    bool ReleaseNext();
+    void ReleaseAll();
+
+    const std::vector<std::string>& Requests() const { return requests_; }
+
+private:
+    void Deliver(const std::string& url, const Callback& callback) const;
+
+    std::map<std::string, Response> responses_;
+    std::deque<std::pair<std::string, Callback>> pending_;
+    std::vector<std::string> requests_;
+    bool holding_ = false;
+};
+
+class FakeAudioService : public AudioService {
+public:
+    void LoadClips(const std::vector<std::string>& paths) override { clips_ = paths; }
+    int ClipCount() const override { return static_cast<int>(clips_.size()); }
+    void PlayEffect(int clipId) override { played_.push_back(clipId); }
+    void SetMusic(const std::string& path) override { music_ = path; }
+    void PlayMusic() override { musicPlaying_ = true; }
+    void StopMusic() override { musicPlaying_ = false; }
+    bool IsMusicPlaying() const override { return musicPlaying_; }
+
+    const std::vector<int>& Played() const { return played_; }
+    void ClearPlayed() { played_.clear(); }
+    const std::vector<std::string>& Clips() const { return clips_; }
+    const std::string& Music() const { return music_; }
+
+private:
+    std::vector<std::string> clips_;
+    std::vector<int> played_;
+    std::string music_;
+    bool musicPlaying_ = false;
+};
+
+class FakeReachability : public Reachability {
+public:
+    bool HasNetwork() const override { return hasNetwork_; }
+    void SetHasNetwork(bool hasNetwork) { hasNetwork_ = hasNetwork; }
+
+private:
+    bool hasNetwork_ = true;
+};
+
+class FakeDeviceInfo : public DeviceInfo {
+public:
+    std::string DeviceId() const override { return deviceId; }
+    std::string AppVersion() const override { return appVersion; }
+    std::string ProductName() const override { return productName; }
+
+    std::string deviceId = "fake-device-id";
+    std::string appVersion = "1.0.0";
+    std::string productName = "quillora";
+};
+
+class FakeToast : public Toast {
+public:
+    struct Shown {
+        std::string message;
+        int durationCode;
+    };
+    void ShowToast(const std::string& message, int durationCode) override {
+        shown_.push_back({message, durationCode});
+    }
+    const std::vector<Shown>& ShownToasts() const { return shown_; }
+
+private:
+    std::vector<Shown> shown_;
+};
+
+class FakeVibration : public Vibration {
+public:
+    void Vibrate() override { ++count_; }
+    int Count() const { return count_; }
+
+private:
+    int count_ = 0;
+};
+
+class FakeScreenAwake : public ScreenAwake {
+public:
+    void KeepAwake(bool on) override { calls_.push_back(on); }
+    bool IsKeptAwake() const { return !calls_.empty() && calls_.back(); }
+    const std::vector<bool>& Calls() const { return calls_; }
+
+private:
+    std::vector<bool> calls_;
+};
+
+class FakeAppLifecycle : public AppLifecycle {
+public:
+    void Quit() override { ++quitCount_; }
+    int QuitCount() const { return quitCount_; }
+
+    void RaisePaused() { Raise(Event::Paused); }
+    void RaiseResumed() { Raise(Event::Resumed); }
+    void RaiseAboutToQuit() { Raise(Event::AboutToQuit); }
+
+private:
+    int quitCount_ = 0;
+};
+
+class FakeCredentialStore : public CredentialStore {
+public:
+    void Write(const std::string& key, const std::string& secret, Callback done) override;
+    void Read(const std::string& key, Callback done) override;
+    void Delete(const std::string& key, Callback done) override;
+
+    // While set (non-empty), every operation fails with this error and changes nothing.
+    void SetFailure(std::string error) { failure_ = std::move(error); }
+    const std::map<std::string, std::string>& Secrets() const { return secrets_; }
+
+private:
+    bool Failing(const Callback& done) const;
+
+    std::map<std::string, std::string> secrets_;
+    std::string failure_;
+};
+
+// Owns one fake of each service; services() is what code under test takes.
+class FakeServices {
+public:
+    FakeServices();
+
+    Services& services() { return services_; }
+
+    FakeSettingsStore& settings() { return *settings_; }
+    FakeHttpClient& http() { return *http_; }
+    FakeAudioService& audio() { return *audio_; }
+    FakeReachability& reachability() { return *reachability_; }
+    FakeDeviceInfo& device() { return *device_; }
+    FakeToast& toast() { return *toast_; }
+    FakeVibration& vibration() { return *vibration_; }
+    FakeScreenAwake& screenAwake() { return *screenAwake_; }
+    FakeAppLifecycle& lifecycle() { return *lifecycle_; }
+    FakeCredentialStore& credentials() { return *credentials_; }
+
+private:
+    Services services_;
+    FakeSettingsStore* settings_;
+    FakeHttpClient* http_;
+    FakeAudioService* audio_;
+    FakeReachability* reachability_;
+    FakeDeviceInfo* device_;
+    FakeToast* toast_;
+    FakeVibration* vibration_;
+    FakeScreenAwake* screenAwake_;
+    FakeAppLifecycle* lifecycle_;
+    FakeCredentialStore* credentials_;
+};

@@ -1,0 +1,28 @@
+#include "Services.h"
+
+#include "DesktopAppLifecycle.h"
+#include "DesktopAudioService.h"
+#include "DesktopCredentialStore.h"
+#include "DesktopDeviceControls.h"
+#include "DesktopDeviceInfo.h"
+#include "DesktopHttpClient.h"
+#include "DesktopReachability.h"
+#include "DesktopSettingsStore.h"
+#include "DesktopToast.h"
+
+Services MakeDesktopServices(const DesktopServicesOptions& options) {
+    Services s;
+    s.settings = options.settingsFile.isEmpty()
+                     ? std::make_unique<DesktopSettingsStore>()
+                     : std::make_unique<DesktopSettingsStore>(options.settingsFile);
+    s.http = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs);
+    s.audio = std::make_unique<DesktopAudioService>();
+    s.reachability = std::make_unique<DesktopReachability>();
+    s.device = std::make_unique<DesktopDeviceInfo>(*s.settings, options.appVersion);
+    s.toast = std::make_unique<DesktopToast>();
+    s.vibration = std::make_unique<DesktopVibration>();
+    s.screenAwake = std::make_unique<DesktopScreenAwake>();
+    s.lifecycle = std::make_unique<DesktopAppLifecycle>();
+    s.credentials = std::make_unique<DesktopCredentialStore>(options.keyringService);
+    return s;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "AppLifecycle.h"
+#include "AudioService.h"
+#include "CredentialStore.h"
+#include "DeviceInfo.h"
+#include "HttpClient.h"
+#include "Reachability.h"
+#include "ScreenAwake.h"
+#include "SettingsStore.h"
+#include "Toast.h"
+#include "Vibration.h"
+
+// Everything the client needs from its surroundings, one of each. The members are
+// declared so that services depending on others (the device info on the settings) are
+// destroyed first.
+struct Services {
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<AudioService> audio;
+    std::unique_ptr<Reachability> reachability;
+    std::unique_ptr<DeviceInfo> device;
+    std::unique_ptr<Toast> toast;
+    std::unique_ptr<Vibration> vibration;
+    std::unique_ptr<ScreenAwake> screenAwake;
+    std::unique_ptr<AppLifecycle> lifecycle;
+    std::unique_ptr<CredentialStore> credentials;
+};
+
+struct DesktopServicesOptions {
+    // Empty: the user's native settings; otherwise an INI file at this path.
+    QString settingsFile;
+    std::string appVersion = "1.0.0";
+    int httpTransferTimeoutMs = 10000;
+    QString keyringService = QStringLiteral("quillora");
+};
+
+// Needs a QGuiApplication for the lifecycle events. services.toast is a DesktopToast,
+// the observable object behind the in-app toast overlay.
+Services MakeDesktopServices(const DesktopServicesOptions& options = {});
