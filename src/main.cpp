@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     gs.Start();
     GS::OpenScreenUI(parser.isSet(screenOpt) ? parser.value(screenOpt).toStdString() : "splash");
     if (parser.isSet(alertOpt)) {
-        auto* alert = new AlertUI(gs.screensLayer);
+        auto* alert = Instantiate<AlertUI>(gs.screensLayer);
         alert->ShowButton(0);
         alert->ShowButton(2);
         alert->Init("Alert", parser.value(alertOpt).toStdString());

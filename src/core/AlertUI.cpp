@@ -6,7 +6,7 @@
 
 AlertUI* AlertUI::inst_ = nullptr;
 
-AlertUI::AlertUI(Node* parent) : Controller("AlertUI", parent) {
+AlertUI::AlertUI() : Controller("AlertUI") {
     _blurBG = AddNode("_blurBG");
     playBG = AddNode("playBG");
     _rect = AddNode("_rect");

@@ -12,7 +12,7 @@ class AlertUI : public Controller {
 public:
     static constexpr int kButtons = 9;
 
-    explicit AlertUI(Node* parent);
+    AlertUI();
     ~AlertUI() override;
 
     // The newest dialog while it exists.

@@ -11,13 +11,13 @@ AppUI::AppUI(GS& gs) : Controller("AppUI") {
     toast = AddNode("toast");
     toast->setActive(false);
 
-    splash = new ScreenUI("ScreenUI", "splash", UIState::Splash, screens);
-    login = new ScreenUI("ScreenUI", "Login", UIState::Login, screens);
-    dashboard = new ScreenUI("ScreenUI", "Dashboard", UIState::Dashboard, screens);
-    play = new ScreenUI("ScreenUI", "Play", UIState::Play, screens);
-    offlinePlay = new ScreenUI("ScreenUI", "OfflinePlay", UIState::OfflinePlay, screens);
-    preLoader = new PreLoader(overlays);
-    networkPreLoader = new NetworkPreLoader(overlays);
+    splash = Instantiate<ScreenUI>(screens, "ScreenUI", "splash", UIState::Splash);
+    login = Instantiate<ScreenUI>(screens, "ScreenUI", "Login", UIState::Login);
+    dashboard = Instantiate<ScreenUI>(screens, "ScreenUI", "Dashboard", UIState::Dashboard);
+    play = Instantiate<ScreenUI>(screens, "ScreenUI", "Play", UIState::Play);
+    offlinePlay = Instantiate<ScreenUI>(screens, "ScreenUI", "OfflinePlay", UIState::OfflinePlay);
+    preLoader = Instantiate<PreLoader>(overlays);
+    networkPreLoader = Instantiate<NetworkPreLoader>(overlays);
 
     gs.screensLayer = screens;
     for (ScreenUI* s : {splash, login, dashboard, play, offlinePlay})

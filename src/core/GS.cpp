@@ -167,7 +167,7 @@ void GS::SocketHandler_OnSocketResponse(const Json& serverFrame) {
 void GS::FailurePath(const std::string& en, const std::string& message, const Json& payload) {
     AlertUI* alert = nullptr;
     if (en == "GAME_LOGIN") {
-        alert = new AlertUI(screensLayer);
+        alert = Instantiate<AlertUI>(screensLayer);
         alert->ShowButton(5);
         if (currentState != UIState::Dashboard) {
             services.settings->SetInt("session", 0);
@@ -176,7 +176,7 @@ void GS::FailurePath(const std::string& en, const std::string& message, const Js
         }
     } else {
         Node* parent = screenNodes[currentState == UIState::Play ? "Play" : "Dashboard"];
-        alert = new AlertUI(parent ? parent : screensLayer);
+        alert = Instantiate<AlertUI>(parent ? parent : screensLayer);
         alert->ShowButton(0);
         if (en == "REGISTER_TOURNAMENT" && payload.is_object() && payload.contains("shop"))
             alert->isRedirectToStore = true;

@@ -5,7 +5,7 @@
 
 PreLoader* PreLoader::inst_ = nullptr;
 
-PreLoader::PreLoader(Node* parent) : Controller("PreLoader", parent) {
+PreLoader::PreLoader() : Controller("PreLoader") {
     normalLoader = AddNode("normalLoader");
     splashLoader = AddNode("splashLoader");
     spinner = AddNode("spinner");
@@ -50,7 +50,7 @@ Routine PreLoader::Spin() {
 
 NetworkPreLoader* NetworkPreLoader::inst_ = nullptr;
 
-NetworkPreLoader::NetworkPreLoader(Node* parent) : Controller("NetworkPreLoader", parent) {
+NetworkPreLoader::NetworkPreLoader() : Controller("NetworkPreLoader") {
     NwTowerIcon = AddNode("NwTowerIcon");
     warningTxt = AddNode("warningTxt");
     warningTxt->setText("Connection lost. Reconnecting ...");

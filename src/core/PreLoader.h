@@ -9,7 +9,7 @@
 class PreLoader : public Controller {
     Q_OBJECT
 public:
-    explicit PreLoader(Node* parent);
+    PreLoader();
     ~PreLoader() override;
     static PreLoader& Inst();
     static PreLoader* Instance() { return inst_; }
@@ -36,7 +36,7 @@ private:
 class NetworkPreLoader : public Controller {
     Q_OBJECT
 public:
-    explicit NetworkPreLoader(Node* parent);
+    NetworkPreLoader();
     ~NetworkPreLoader() override;
     static NetworkPreLoader* Instance() { return inst_; }
 

@@ -1,7 +1,7 @@
 #include "ScreenUI.h"
 
-ScreenUI::ScreenUI(QString templateName, std::string screenName, UIState state, Node* parent)
-    : Controller(std::move(templateName), parent), screenName_(std::move(screenName)), state_(state) {
+ScreenUI::ScreenUI(QString templateName, std::string screenName, UIState state)
+    : Controller(std::move(templateName)), screenName_(std::move(screenName)), state_(state) {
     titleTxt = AddNode("titleTxt");
     titleTxt->setText(QString::fromStdString(screenName_));
     setScale(0);

@@ -11,7 +11,7 @@
 class ScreenUI : public Controller {
     Q_OBJECT
 public:
-    ScreenUI(QString templateName, std::string screenName, UIState state, Node* parent);
+    ScreenUI(QString templateName, std::string screenName, UIState state);
     const std::string& screenName() const { return screenName_; }
     UIState state() const { return state_; }
 

@@ -5,10 +5,8 @@
 
 Q_LOGGING_CATEGORY(lcView, "quillora.view")
 
-Controller::Controller(QString templateName, Node* parent)
-    : Node(templateName, nullptr), template_(std::move(templateName)) {
-    if (parent) parent->AddChild(this);
-}
+Controller::Controller(QString templateName)
+    : Node(templateName, nullptr), template_(std::move(templateName)) {}
 
 Node* Controller::AddNode(const QString& name, Node* parent) {
     if (nodes_.contains(name)) {

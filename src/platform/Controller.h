@@ -12,7 +12,7 @@
 //
 //     class ExitDialog : public Controller {
 //     public:
-//         explicit ExitDialog(Node* parent) : Controller("ExitDialog", parent) {
+//         ExitDialog() : Controller("ExitDialog") {
 //             title = AddNode("Title");
 //             AddNode("btnYes");
 //         }
@@ -20,12 +20,12 @@
 //         Node* title;
 //     };
 //
-// A controller given a parent becomes that node's dynamic child (created from a template);
-// Destroy() removes it at the end of the frame.
+// Instantiate<T>(parent, ...) creates a controller from its template as the parent's
+// dynamic child; Destroy() removes it at the end of the frame.
 class Controller : public Node {
     Q_OBJECT
 public:
-    Controller(QString templateName, Node* parent = nullptr);
+    explicit Controller(QString templateName);
 
     QString templateName() const override { return template_; }
 
@@ -48,3 +48,12 @@ private:
     QStringList order_;
     QSet<QString> bound_;
 };
+
+// Creates a controller and makes it the last dynamic child of parent, once it is fully
+// built (its QML appears with every element declared).
+template <class T, class... Args>
+T* Instantiate(Node* parent, Args&&... args) {
+    T* controller = new T(std::forward<Args>(args)...);
+    if (parent) parent->AddChild(controller);
+    return controller;
+}

@@ -132,7 +132,7 @@ private:
     QString sprite_;
     bool interactable_ = true;
     double fill_ = 1;
-    QColor color_;
+    QColor color_{Qt::transparent};  // transparent: the view's own colour
     QVariant value_;
     QRectF layout_;
     bool destroyPending_ = false;

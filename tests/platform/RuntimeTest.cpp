@@ -218,14 +218,14 @@ TEST_F(RuntimeTest, TweensOfADestroyedNodeStop) {
 
 class Row : public Controller {
 public:
-    explicit Row(Node* parent) : Controller("Row", parent) { AddNode("label"); }
+    Row() : Controller("Row") { AddNode("label"); }
 };
 
 TEST_F(RuntimeTest, TemplatesBecomeDynamicChildrenAndDieAtTheEndOfTheFrame) {
     Node list("list");
     QSignalSpy changed(&list, &Node::childrenChanged);
-    auto* r1 = new Row(&list);
-    auto* r2 = new Row(&list);
+    auto* r1 = Instantiate<Row>(&list);
+    auto* r2 = Instantiate<Row>(&list);
     EXPECT_EQ(list.dynamicChildren(), (QList<Node*>{r1, r2}));
     r2->SetSiblingIndex(0);
     EXPECT_EQ(list.dynamicChildren(), (QList<Node*>{r2, r1}));

@@ -35,7 +35,7 @@ NodeItem {
         font.bold: true
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        fontSizeMode: Text.Shrink
+        fontSizeMode: Text.Fit
         minimumPixelSize: 10
     }
     MouseArea {

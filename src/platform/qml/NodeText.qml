@@ -22,7 +22,7 @@ NodeItem {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText  // server texts are never markup
-        fontSizeMode: Text.Shrink
+        fontSizeMode: Text.Fit
         minimumPixelSize: 10
         font.pixelSize: 24
     }
