@@ -126,10 +126,17 @@ const std::vector<std::string>& GS::DispatchCodes() {
     return codes;
 }
 
+// "ALLIN" is handled by the handler of "CALL".
+static const std::string& HandlerCodeOf(const std::string& code) {
+    static const std::string call = "CALL";
+    return code == "ALLIN" ? call : code;
+}
+
 void GS::RegisterHandler(const std::string& eventCode, Handler handler) {
     const auto& codes = DispatchCodes();
-    if (std::find(codes.begin(), codes.end(), eventCode) == codes.end()) {
-        qCWarning(lcTraffic) << "no event" << eventCode.c_str() << "in the dispatch table";
+    if (eventCode == "ALLIN" ||
+        std::find(codes.begin(), codes.end(), eventCode) == codes.end()) {
+        qCWarning(lcTraffic) << "no handler slot for" << eventCode.c_str();
         return;
     }
     handlers_[eventCode] = std::move(handler);
@@ -154,7 +161,7 @@ void GS::SocketHandler_OnSocketResponse(const Json& serverFrame) {
         return;
     }
     if (en.empty()) return;
-    auto it = handlers_.find(en);
+    auto it = handlers_.find(HandlerCodeOf(en));
     if (it == handlers_.end()) return;
     try {
         it->second(event);

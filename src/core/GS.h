@@ -79,7 +79,8 @@ public:
     Event<const Json&> OnSocketResponse;
     // The socket session's SendData (set when the session exists).
     std::function<void(const Json& frame)> sendData;
-    // Handlers by event code, filled by the parts that handle them.
+    // Handlers by event code, filled by the parts that handle them. Only codes of the
+    // dispatch table have a slot; "ALLIN" shares the slot of "CALL".
     void RegisterHandler(const std::string& eventCode, Handler handler);
     static const std::vector<std::string>& DispatchCodes();
 

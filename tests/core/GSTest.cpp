@@ -1,0 +1,237 @@
+#include <QImage>
+#include <limits>
+
+#include "CoreFixture.h"
+
+namespace {
+
+using GSTest = CoreFixture;
+
+TEST_F(GSTest, FirstRunHasEverythingOnAndNoSession) {
+    EXPECT_TRUE(gs->isSound);
+    EXPECT_TRUE(gs->isVibrate);
+    EXPECT_TRUE(gs->isMusic);
+    EXPECT_EQ(gs->session, 0);
+    EXPECT_EQ(gs->_deviceType, "Android");
+    EXPECT_EQ(gs->currentState, UIState::None);
+    EXPECT_EQ(gs->myProfile.si, -1);
+    EXPECT_TRUE(fakes.screenAwake().IsKeptAwake());
+}
+
+TEST_F(GSTest, StoredSettingsAreReadAtCreation) {
+    fakes.settings().SetInt("session", 3);
+    fakes.settings().SetInt("sound", 0);
+    fakes.settings().SetInt("vibrate", 1);
+    fakes.settings().SetInt("music", 2);  // only 1 means on
+    Create();
+    EXPECT_EQ(gs->session, 3);
+    EXPECT_FALSE(gs->isSound);
+    EXPECT_TRUE(gs->isVibrate);
+    EXPECT_FALSE(gs->isMusic);
+}
+
+TEST_F(GSTest, SettingsArePersistedOnPauseResumeAndQuit) {
+    struct Case {
+        const char* name;
+        void (FakeAppLifecycle::*raise)();
+    } cases[] = {{"pause", &FakeAppLifecycle::RaisePaused},
+                 {"resume", &FakeAppLifecycle::RaiseResumed},
+                 {"quit", &FakeAppLifecycle::RaiseAboutToQuit}};
+    bool music = true;
+    for (const Case& c : cases) {
+        music = !music;
+        gs->isMusic = music;  // toggled just before the event
+        gs->isSound = false;
+        int saves = fakes.settings().SaveCount();
+        (fakes.lifecycle().*c.raise)();
+        EXPECT_EQ(fakes.settings().GetInt("music", -1), music ? 1 : 0) << c.name;
+        EXPECT_EQ(fakes.settings().GetInt("sound", -1), 0) << c.name;
+        EXPECT_EQ(fakes.settings().GetInt("vibrate", -1), 1) << c.name;
+        EXPECT_EQ(fakes.settings().SaveCount(), saves + 1) << c.name;
+    }
+}
+
+TEST(FormatNumberTest, GroupsThousandsWithoutDecimals) {
+    struct Case {
+        int64_t amount;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {1234567, "1,234,567"},
+                 {-2500, "-2,500"},
+                 {-999, "-999"},
+                 {std::numeric_limits<int64_t>::max(), "9,223,372,036,854,775,807"},
+                 {std::numeric_limits<int64_t>::min(), "-9,223,372,036,854,775,808"}};
+    for (const Case& c : cases) EXPECT_EQ(GS::FormatNumber(c.amount), c.text) << c.amount;
+}
+
+TEST(ScaleTextureTest, SamplesBilinearlyAndKeepsThePixelFormat) {
+    QImage src(2, 1, QImage::Format_RGB32);
+    src.setPixel(0, 0, qRgb(0, 0, 0));
+    src.setPixel(1, 0, qRgb(200, 100, 40));
+    QImage out = GS::ScaleTexture(src, 4, 2);
+    ASSERT_EQ(out.size(), QSize(4, 2));
+    EXPECT_EQ(out.format(), QImage::Format_RGB32);
+    // Target x samples the source at x / width: 0, 0.5, 1, 1.5 source pixels.
+    EXPECT_EQ(QColor(out.pixel(0, 0)), QColor(0, 0, 0));        // clamped to the first
+    EXPECT_EQ(QColor(out.pixel(1, 0)), QColor(0, 0, 0));        // first pixel centre
+    EXPECT_EQ(QColor(out.pixel(2, 0)), QColor(100, 50, 20));    // half way
+    EXPECT_EQ(QColor(out.pixel(3, 0)), QColor(200, 100, 40));   // second pixel centre
+    EXPECT_EQ(out.pixel(2, 0), out.pixel(2, 1));                // one source row
+
+    QImage photo(640, 480, QImage::Format_ARGB32);
+    photo.fill(qRgba(10, 20, 30, 128));
+    QImage avatar = GS::ScaleTexture(photo, 512, 512);
+    EXPECT_EQ(avatar.size(), QSize(512, 512));
+    EXPECT_EQ(avatar.pixel(511, 0), qRgba(10, 20, 30, 128));
+    EXPECT_TRUE(GS::ScaleTexture(QImage(), 512, 512).isNull());
+}
+
+TEST_F(GSTest, OpeningAScreenShowsItAndHidesTheOthers) {
+    GS::OpenScreenUI("Dashboard");
+    EXPECT_EQ(gs->currentState, UIState::Dashboard);
+    for (ScreenUI* s : {ui->splash, ui->login, ui->dashboard, ui->play, ui->offlinePlay})
+        EXPECT_EQ(s->scaleX(), s == ui->dashboard ? 1 : 0) << s->screenName();
+
+    GS::OpenScreenUI("Nowhere");
+    EXPECT_EQ(gs->currentState, UIState::Dashboard);
+    for (ScreenUI* s : {ui->splash, ui->login, ui->dashboard, ui->play, ui->offlinePlay})
+        EXPECT_EQ(s->scaleX(), 0) << s->screenName();
+}
+
+TEST_F(GSTest, InternetCheckRetriesEverySecondWhenFailingAndEveryThreeWhenReachable) {
+    const std::string url = gs->_internetCheckUrl;
+    fakes.http().Respond(url, {false, "", "Connection refused"});
+    fakes.reachability().SetHasNetwork(true);
+    gs->Start();
+    drive.Frames(1);
+    EXPECT_TRUE(gs->internetAvail());
+    EXPECT_FALSE(gs->INTERNETAvail());
+    EXPECT_EQ(fakes.http().Requests().size(), 1u);
+    drive.Advance(1);
+    EXPECT_EQ(fakes.http().Requests().size(), 2u);
+
+    fakes.http().Respond(url, {true, "pong", ""});
+    drive.Advance(1);
+    EXPECT_EQ(fakes.http().Requests().size(), 3u);
+    EXPECT_TRUE(gs->INTERNETAvail());
+    drive.Advance(2.9);
+    EXPECT_EQ(fakes.http().Requests().size(), 3u);
+    drive.Advance(0.1);
+    EXPECT_EQ(fakes.http().Requests().size(), 4u);
+
+    // The waits are wall-clock time: a frozen game clock does not stretch them.
+    rt.clock().setTimeScale(0);
+    drive.Advance(3);
+    EXPECT_EQ(fakes.http().Requests().size(), 5u);
+}
+
+TEST_F(GSTest, InternetCheckWaitsForASlowAnswer) {
+    fakes.http().SetHolding(true);
+    gs->Start();
+    drive.Advance(10);
+    EXPECT_EQ(fakes.http().Requests().size(), 1u);
+    fakes.http().Respond(gs->_internetCheckUrl, {true, "", ""});
+    fakes.http().ReleaseAll();
+    drive.Frames(1);
+    EXPECT_TRUE(gs->INTERNETAvail());
+}
+
+TEST_F(GSTest, DelayedTableJoinSendsTwoSecondsLaterInKeyOrder) {
+    Json payload = Json::parse(R"({"game_type":"free","bv":250,"_ip":0,"ms":5,"table_mode":"Online"})");
+    gs->CallCustomPlayNow(payload);  // owned by GS: the calling popup may close at once
+    drive.Advance(1.9);
+    EXPECT_TRUE(sent.empty());
+    drive.Advance(0.1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].dump(),
+              R"({"en":"STAJ","data":{"game_type":"free","bv":250,"_ip":0,"ms":5,"table_mode":"Online"}})");
+}
+
+TEST_F(GSTest, StartBuildsTheDeckFromTheCardPictures) {
+    EXPECT_EQ(gs->OriginalCard.size(), 52u);
+    gs->Start();
+    ASSERT_EQ(gs->totalCards().size(), 52u);
+    CardPtr ace = gs->deck.getCardFromDeck("l-1");
+    EXPECT_EQ(ace->card_name, "L-1");
+    EXPECT_EQ(ace->card_sprite.source, ":/Cards/L-1.png");
+    gs->ShuffleCardAssign();
+    EXPECT_NE(gs->deck.getCardFromDeck("l-1"), ace);
+}
+
+TEST_F(GSTest, AppIconIsWrittenToTheCache) {
+    ASSERT_FALSE(gs->GameIconPath.empty());
+    EXPECT_FALSE(QImage(QString::fromStdString(gs->GameIconPath)).isNull());
+}
+
+TEST_F(GSTest, SoundEffectsPlayOnlyWhenSoundIsOn) {
+    EXPECT_EQ(fakes.audio().ClipCount(), 12);
+    gs->PlaySFX(9);
+    gs->isSound = false;
+    gs->PlaySFX(8);
+    EXPECT_EQ(fakes.audio().Played(), std::vector<int>{9});
+}
+
+TEST_F(GSTest, ConfigurationSetsWithdrawalAndStakes) {
+    const char* base = R"({"host":"h","port":"1","config":{"AV":1,"IV":1%s}})";
+    auto build = [&](const char* extra) {
+        std::string text = base;
+        text.replace(text.find("%s"), 2, extra);
+        std::string error;
+        auto b = Config::FromDiscovery(Json::parse(text), &error);
+        EXPECT_TRUE(b) << error;
+        gs->ApplyConfig(*b);
+    };
+    std::vector<int64_t> defaults = gs->bootList;
+    build(R"(,"STACKS":[])");
+    EXPECT_EQ(gs->bootList, defaults);
+    EXPECT_FALSE(gs->isWithdraw);
+    build(R"(,"STACKS":["10","x"],"WITHDRAWAL":true)");
+    EXPECT_EQ(gs->bootList, (std::vector<int64_t>{10, 0}));
+    EXPECT_TRUE(gs->isWithdraw);
+    ASSERT_TRUE(gs->_config);
+    EXPECT_EQ(gs->_config->host, "h");
+}
+
+TEST(BuildSettingsTest, AMissingOrMistypedSettingNamesItsKey) {
+    Json good = Json::parse(R"({
+        "debugLog": true, "internetCheckUrl": "http://x/ping",
+        "encryption": {"enabled": false, "key": "k", "iv": "v"},
+        "androidAppLink": "a", "shareLink": "s", "bonusAmountList": [1, 2],
+        "soundClips": [":/a.wav"], "music": ":/m.wav", "gameIcon": ":/i.png",
+        "avatarFolder": ":/A/", "cardFolder": ":/C/"})");
+    EXPECT_NO_THROW(BuildSettings::FromJson(good));
+    struct Case {
+        const char* pointer;
+        Json value;  // null: remove the key
+        const char* message;
+    } cases[] = {
+        {"/debugLog", nullptr, "build setting \"debugLog\" is missing"},
+        {"/debugLog", "yes", "build setting \"debugLog\" must be true or false"},
+        {"/encryption/key", nullptr, "build setting \"encryption.key\" is missing"},
+        {"/encryption/enabled", 1, "build setting \"encryption.enabled\" must be true or false"},
+        {"/bonusAmountList", Json::parse("[1, \"2\"]"),
+         "build setting \"bonusAmountList\" must be a list of whole numbers"},
+        {"/soundClips", "one", "build setting \"soundClips\" must be a list of texts"},
+        {"/cardFolder", 3, "build setting \"cardFolder\" must be a text"},
+    };
+    for (const Case& c : cases) {
+        Json doc = good;
+        Json::json_pointer ptr(c.pointer);
+        if (c.value.is_null())
+            doc[ptr.parent_pointer()].erase(ptr.back());
+        else
+            doc[ptr] = c.value;
+        try {
+            BuildSettings::FromJson(doc);
+            ADD_FAILURE() << c.pointer << " accepted";
+        } catch (const BuildSettingsError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_THROW(BuildSettings::FromText("{not json", "x.json"), BuildSettingsError);
+    EXPECT_THROW(BuildSettings::Load("/nonexistent/client.json"), BuildSettingsError);
+}
+
+}  // namespace
