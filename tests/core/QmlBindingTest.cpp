@@ -1,0 +1,338 @@
+// Loads each controller's QML template against a real controller and checks that the layout
+// binds cleanly: no QML or view warnings, no component errors, every declared element bound,
+// dynamic children shown and removed, texts shown as the controller set them.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QMutex>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSet>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AlertUI.h"
+#include "AppUI.h"
+#include "BuildSettings.h"
+#include "FakeServices.h"
+#include "GS.h"
+#include "PreLoader.h"
+#include "Runtime.h"
+#include "ScreenUI.h"
+
+namespace {
+
+// Every warning and critical message logged while it exists (the previous handler still
+// prints them). Qt may log from the render thread, hence the lock.
+class MessageRecorder {
+public:
+    MessageRecorder() {
+        QMutexLocker lock(&mutex_);
+        current_ = this;
+        previous_ = qInstallMessageHandler(&MessageRecorder::Handle);
+    }
+    ~MessageRecorder() {
+        qInstallMessageHandler(previous_);
+        QMutexLocker lock(&mutex_);
+        current_ = nullptr;
+    }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    QStringList messages() const {
+        QMutexLocker lock(&mutex_);
+        return messages_;
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        {
+            QMutexLocker lock(&mutex_);
+            if (current_ && (type == QtWarningMsg || type == QtCriticalMsg)) {
+                const QString category = context.category ? QString(context.category) : QString();
+                current_->messages_.push_back(
+                    category.isEmpty() || category == "default" ? text : category + ": " + text);
+            }
+        }
+        if (previous_) previous_(type, context, text);
+    }
+
+    static inline QMutex mutex_;
+    static inline MessageRecorder* current_ = nullptr;
+    static inline QtMessageHandler previous_ = nullptr;
+    QStringList messages_;
+};
+
+// The items below root (root included) that satisfy pred, in tree order.
+QList<QQuickItem*> FindItems(QQuickItem* root, const std::function<bool(QQuickItem*)>& pred) {
+    QList<QQuickItem*> found;
+    if (!root) return found;
+    if (pred(root)) found.push_back(root);
+    for (QQuickItem* child : root->childItems()) found += FindItems(child, pred);
+    return found;
+}
+
+// The root items of loaded templates of one name: their `ctl` is a controller of that template
+// and they show the controller node itself (buttons have a `ctl` too, but show their own node).
+QList<QQuickItem*> TemplateItems(QQuickItem* root, const QString& templateName) {
+    return FindItems(root, [&](QQuickItem* item) {
+        auto* ctl = qobject_cast<Controller*>(item->property("ctl").value<QObject*>());
+        return ctl && ctl->templateName() == templateName &&
+               item->property("node").value<QObject*>() == ctl;
+    });
+}
+
+QList<QQuickItem*> TextItemsShowing(QQuickItem* root, const QString& text) {
+    return FindItems(root, [&](QQuickItem* item) {
+        return item->inherits("QQuickText") && item->property("text").toString() == text;
+    });
+}
+
+int DistinctColours(const QImage& image) {
+    QSet<QRgb> colours;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); y += 4)
+        for (int x = 0; x < rgb.width(); x += 4) colours.insert(rgb.pixel(x, y));
+    return int(colours.size());
+}
+
+// One run of the client's core without the network or the desktop: the runtime, fake
+// services, the global state from the built-in settings, and a 1280 × 720 window with a
+// QML engine that templates are loaded into.
+class QmlFixture {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+
+    QmlFixture() : gs(fakes.services(), BuildSettings::Load(BuildSettings::kDefaultPath)) {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(kWidth, kHeight);
+        window->setColor(Qt::black);
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list) qmlWarnings.push_back(e.toString());
+        });
+    }
+    ~QmlFixture() {
+        // The view goes before the controllers it binds to.
+        root.reset();
+        window.reset();
+    }
+
+    // Loads qrc:/qml/<templateName>.qml with ctl = controller into the window, shows the
+    // window and runs a few frames. Every warning of the load lands in `problems`.
+    bool Load(Controller* controller) {
+        MessageRecorder recorder;
+        const QUrl url(QStringLiteral("qrc:/qml/%1.qml").arg(controller->templateName()));
+        QQmlComponent component(&engine, url);
+        for (const QQmlError& e : component.errors()) problems.push_back(e.toString());
+        QObject* object = component.createWithInitialProperties(
+            {{"ctl", QVariant::fromValue<QObject*>(controller)}});
+        for (const QQmlError& e : component.errors())
+            if (!problems.contains(e.toString())) problems.push_back(e.toString());
+        root.reset(qobject_cast<QQuickItem*>(object));
+        if (object && !root) {
+            problems.push_back(url.toString() + ": the root is not an item");
+            delete object;
+        }
+        if (root) {
+            root->setParentItem(window->contentItem());
+            window->show();
+            Pump(5);
+        }
+        problems += recorder.messages();
+        problems += qmlWarnings;
+        qmlWarnings.clear();
+        return root != nullptr;
+    }
+
+    // Runs runtime frames and lets Qt deliver events, delete what was released and render.
+    void Pump(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            drive.Frames(1);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // Like Pump, with the warnings of the frames added to `problems`.
+    void PumpChecked(int frames) {
+        MessageRecorder recorder;
+        Pump(frames);
+        problems += recorder.messages();
+        problems += qmlWarnings;
+        qmlWarnings.clear();
+    }
+
+    Runtime runtime;
+    VirtualFrameDriver drive{runtime};
+    FakeServices fakes;
+    GS gs;
+    std::unique_ptr<Controller> controller;  // the template's controller, owned here
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> root;
+    QStringList problems;  // warnings and errors seen while loading or pumping
+    QStringList qmlWarnings;
+};
+
+// Software rendering unless the environment chose a backend: grabbing works offscreen.
+// Chosen once, before the first window.
+void UseSoftwareRenderingByDefault() {
+    static const bool chosen = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    (void)chosen;
+}
+
+// ---- every controller template binds cleanly ----
+
+struct TemplateCase {
+    const char* templateName;
+    // Builds the controller in the state its template is checked in.
+    std::function<Controller*(QmlFixture&)> make;
+};
+
+const TemplateCase kTemplates[] = {
+    {"AppUI", [](QmlFixture& f) { return new AppUI(f.gs); }},
+    {"ScreenUI",
+     [](QmlFixture&) {
+         auto* screen = new ScreenUI("ScreenUI", "Dashboard", UIState::Dashboard);
+         screen->setScale(1);
+         return screen;
+     }},
+    {"AlertUI",
+     [](QmlFixture&) {
+         auto* alert = new AlertUI;
+         alert->Init("Title", "Message");
+         alert->ShowButton(0);
+         alert->ShowButton(2);
+         return alert;
+     }},
+    {"PreLoader",
+     [](QmlFixture&) {
+         auto* loader = new PreLoader;
+         loader->EnablePreloader(10, "", false);
+         return loader;
+     }},
+    {"NetworkPreLoader",
+     [](QmlFixture&) {
+         auto* warning = new NetworkPreLoader;
+         warning->setActive(true);
+         return warning;
+     }},
+};
+
+class QmlTemplateTest : public ::testing::TestWithParam<TemplateCase> {
+protected:
+    static void SetUpTestSuite() { UseSoftwareRenderingByDefault(); }
+    QmlFixture f;
+};
+
+TEST_P(QmlTemplateTest, LoadsWithoutWarningsAndBindsEveryElement) {
+    const TemplateCase& c = GetParam();
+    f.controller.reset(c.make(f));
+    ASSERT_EQ(f.controller->templateName(), c.templateName);
+
+    ASSERT_TRUE(f.Load(f.controller.get())) << f.problems.join('\n').toStdString();
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+    EXPECT_TRUE(f.controller->UnboundNodes().isEmpty())
+        << "unbound: " << f.controller->UnboundNodes().join(", ").toStdString();
+    // The template covers the design canvas.
+    EXPECT_EQ(f.root->size(), QSizeF(QmlFixture::kWidth, QmlFixture::kHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(QmlTemplates, QmlTemplateTest, ::testing::ValuesIn(kTemplates),
+                         [](const auto& info) { return std::string(info.param.templateName); });
+
+// ---- the app shell with its screens and dynamic children ----
+
+class QmlAppTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseSoftwareRenderingByDefault(); }
+    void SetUp() override {
+        app = new AppUI(f.gs);
+        f.controller.reset(app);
+        ASSERT_TRUE(f.Load(app)) << f.problems.join('\n').toStdString();
+        ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+    }
+    AlertUI* ShowAlert(const std::string& message) {
+        auto* alert = Instantiate<AlertUI>(app->screens);
+        alert->ShowButton(0);
+        alert->ShowButton(2);
+        alert->Init("Alert", message);
+        return alert;
+    }
+
+    QmlFixture f;
+    AppUI* app = nullptr;
+};
+
+TEST_F(QmlAppTest, ScreensAndOverlaysAreLoadedFromTheirTemplates) {
+    EXPECT_EQ(TemplateItems(f.root.get(), "ScreenUI").size(), 5);
+    EXPECT_EQ(TemplateItems(f.root.get(), "PreLoader").size(), 1);
+    EXPECT_EQ(TemplateItems(f.root.get(), "NetworkPreLoader").size(), 1);
+    for (Controller* c : std::initializer_list<Controller*>{app->splash, app->dashboard,
+                                                            app->preLoader, app->networkPreLoader})
+        EXPECT_TRUE(c->UnboundNodes().isEmpty()) << c->name().toStdString();
+}
+
+TEST_F(QmlAppTest, AnAlertAppearsWithItsTextAndGoesWhenDestroyed) {
+    const QString message = QStringLiteral("The table is full. Try another one.");
+    AlertUI* alert = ShowAlert(message.toStdString());
+    f.PumpChecked(3);
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+
+    const QList<QQuickItem*> alerts = TemplateItems(f.root.get(), "AlertUI");
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.front()->property("ctl").value<QObject*>(), alert);
+    EXPECT_EQ(alerts.front()->size(), QSizeF(QmlFixture::kWidth, QmlFixture::kHeight));
+    EXPECT_TRUE(alert->UnboundNodes().isEmpty())
+        << "unbound: " << alert->UnboundNodes().join(", ").toStdString();
+    EXPECT_EQ(TextItemsShowing(alerts.front(), message).size(), 1);
+
+    // A later text change reaches the view too.
+    const QString changed = QStringLiteral("Seat taken.");
+    alert->Msg->setText(changed);
+    f.Pump(1);
+    EXPECT_EQ(TextItemsShowing(alerts.front(), changed).size(), 1);
+
+    alert->Destroy();
+    f.PumpChecked(1);
+    EXPECT_TRUE(TemplateItems(f.root.get(), "AlertUI").isEmpty());
+    EXPECT_TRUE(TextItemsShowing(f.root.get(), changed).isEmpty());
+    EXPECT_EQ(TemplateItems(f.root.get(), "ScreenUI").size(), 5);  // siblings stay
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+}
+
+TEST_F(QmlAppTest, SplashWithAnAlertRendersAPicture) {
+    GS::OpenScreenUI("splash");
+    ShowAlert("Some message");
+    f.PumpChecked(60);  // the alert's appearing animation has ended
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+
+    const QImage shot = f.window->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QDir(QString::fromStdString(::testing::TempDir()))
+                             .filePath("QmlBindingTest_splash_alert.png");
+    EXPECT_TRUE(shot.save(path, "PNG")) << path.toStdString();
+    EXPECT_GT(DistinctColours(shot), 1) << "a single colour: " << path.toStdString();
+    // The dialog's panel is drawn over the dimmed screen, left of the message.
+    const QColor panel = shot.pixelColor(shot.width() * 320 / QmlFixture::kWidth,
+                                         shot.height() * 300 / QmlFixture::kHeight);
+    const QColor expected("#1e2a36");
+    EXPECT_LE(std::abs(panel.red() - expected.red()) + std::abs(panel.green() - expected.green()) +
+                  std::abs(panel.blue() - expected.blue()),
+              6)
+        << panel.name().toStdString() << " in " << path.toStdString();
+}
+
+}  // namespace
