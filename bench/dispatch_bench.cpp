@@ -1,0 +1,99 @@
+// Server frames parsed and dispatched per second, for a mix of table and lobby events
+// like the ones a busy online table receives.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <string>
+#include <vector>
+
+#include "AppUI.h"
+#include "BuildSettings.h"
+#include "FakeServices.h"
+#include "GS.h"
+#include "Runtime.h"
+
+namespace {
+
+const std::vector<std::string>& Frames() {
+    static const std::vector<std::string> frames{
+        R"({"data":{"status":"success","en":"UTS","message":"","data":{"si":3,"t":10,"cp":[1,0],"mb":500,"ca":250,"ai":false}}})",
+        R"({"data":{"status":"success","en":"CALL","message":"","data":{"si":3,"ba":250,"tb":750,"pc":12500,"uc":"1843000","status":"c"}}})",
+        R"({"data":{"status":"success","en":"CHECK","message":"","data":{"si":4,"status":"cl"}}})",
+        R"({"data":{"status":"success","en":"FOLD","message":"","data":{"si":0,"status":"f"}}})",
+        R"({"data":{"status":"success","en":"ALLIN","message":"","data":{"si":1,"ba":9007199254740993,"tb":9007199254740993,"pc":9007199254750000}}})",
+        R"({"data":{"status":"success","en":"DEALERPOT","message":"","data":{"pot":[{"amount":12500,"si":[0,1,3,4]}],"cc":["l-1","k-13","f-10"]}}})",
+        R"({"data":{"status":"success","en":"COR","message":"","data":{"si":2,"msg":"Nice hand, Zoë! 🃏","un":"Ωmega"}}})",
+        R"({"data":{"status":"success","en":"UC","message":"","data":{"chips":"1843000","diamonds":120,"bonus_diamonds":20}}})",
+        R"({"data":{"status":"success","en":"SDC","message":"","data":{"cards":{"0":["l-1","c-5"],"1":["f-12","k-2"],"3":["l-9","l-10"]},"dealer":1}}})",
+        R"({"data":{"status":"success","en":"WD","message":"","data":{"winners":[{"si":3,"amount":12500,"hand":"Flush","cards":["l-1","l-9","l-10","l-4","l-7"]}]}}})",
+        R"({"data":{"status":"success","en":"RTS","message":"","data":{"t":5,"minBlind":50,"maxBlind":100,"bv":100}}})",
+        R"({"data":{"status":"success","en":"TUT","message":"","data":{}}})",
+    };
+    return frames;
+}
+
+// A handler that reads its payload the way event handlers do: single keys with defaults.
+void ReadSeatEvent(const Json& frame, int64_t* sink) {
+    const Json& data = JsonAccess::Child(frame, "data");
+    auto si = JsonAccess::RequiredInt(data, "si");
+    if (!si) return;
+    *sink += *si + JsonAccess::LONG_ParseAndGetValue(data, "ba", 0) +
+             JsonAccess::LONG_ParseAndGetValue(data, "pc", 0) +
+             JsonAccess::STRING_ParseAndGetValue(data, "status", "").size();
+}
+
+void BM_ParseAndDispatch(benchmark::State& state) {
+    Runtime rt;
+    FakeServices fakes;
+    GS gs(fakes.services(), BuildSettings::Load(BuildSettings::kDefaultPath));
+    AppUI ui(gs);
+    int64_t sink = 0;
+    for (const char* code : {"UTS", "CALL", "CHECK", "FOLD", "COR", "UC"})
+        gs.RegisterHandler(code, [&sink](const Json& f) { ReadSeatEvent(f, &sink); });
+    gs.RegisterHandler("DEALERPOT", [&sink](const Json& f) {
+        for (const Json& c : JsonAccess::Child(JsonAccess::Child(f, "data"), "cc"))
+            sink += JsonAccess::TextOf(c).size();
+    });
+
+    const auto& frames = Frames();
+    size_t bytes = 0, i = 0;
+    for (auto _ : state) {
+        const std::string& text = frames[i++ % frames.size()];
+        Json frame = Json::parse(text, nullptr, false);
+        gs.OnReceiveData(frame);
+        bytes += text.size();
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(BM_ParseAndDispatch);
+
+// The dispatch alone, on frames parsed beforehand.
+void BM_DispatchOnly(benchmark::State& state) {
+    Runtime rt;
+    FakeServices fakes;
+    GS gs(fakes.services(), BuildSettings::Load(BuildSettings::kDefaultPath));
+    AppUI ui(gs);
+    int64_t sink = 0;
+    for (const char* code : {"UTS", "CALL", "CHECK", "FOLD", "COR", "UC"})
+        gs.RegisterHandler(code, [&sink](const Json& f) { ReadSeatEvent(f, &sink); });
+    std::vector<Json> parsed;
+    for (const auto& t : Frames()) parsed.push_back(Json::parse(t));
+    size_t i = 0;
+    for (auto _ : state) gs.OnReceiveData(parsed[i++ % parsed.size()]);
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DispatchOnly);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
