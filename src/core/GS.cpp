@@ -20,7 +20,7 @@ GS* GS::inst_ = nullptr;
 
 GS::GS(Services& svc, BuildSettings buildSettings)
     : services(svc), settings(std::move(buildSettings)) {
-    inst_ = this;  // 1
+    inst_ = this;                                                     // 1
     if (services.screenAwake) services.screenAwake->KeepAwake(true);  // 2
     // 3: myProfile starts empty.
     auto& store = *services.settings;  // 4
@@ -41,13 +41,15 @@ GS::GS(Services& svc, BuildSettings buildSettings)
         services.audio->SetMusic(settings.music);
     }
 
-    WriteGameIcon();     // 5
-    LoadCardPictures();  // 6
+    WriteGameIcon();          // 5
+    LoadCardPictures();       // 6
     _deviceType = "Android";  // 7
-    dispatchSubscription_ =  // 8
-        OnSocketResponse.Subscribe([this](const Json& frame) { SocketHandler_OnSocketResponse(frame); });
+    dispatchSubscription_ =   // 8
+        OnSocketResponse.Subscribe(
+            [this](const Json& frame) { SocketHandler_OnSocketResponse(frame); });
     if (services.lifecycle)
-        lifecycleSubscription_ = services.lifecycle->Subscribe([this](AppLifecycle::Event) { SaveSettings(); });
+        lifecycleSubscription_ =
+            services.lifecycle->Subscribe([this](AppLifecycle::Event) { SaveSettings(); });
 }
 
 GS::~GS() {
@@ -93,7 +95,9 @@ void GS::LoadCardPictures() {
                         << "instead of" << Deck::kSize;
 }
 
-void GS::ShuffleCardAssign() { deck.ShuffleCardAssign(OriginalCard, random); }
+void GS::ShuffleCardAssign() {
+    deck.ShuffleCardAssign(OriginalCard, random);
+}
 
 // ---- screens ----
 
@@ -113,16 +117,24 @@ void GS::SocketHandler_OnSocketEmit(const std::string& eventCode, const Json& pa
         qCDebug(lcTraffic) << "no socket session; dropped" << eventCode.c_str();
 }
 
-void GS::OnReceiveData(const Json& serverFrame) { OnSocketResponse.Raise(serverFrame); }
+void GS::OnReceiveData(const Json& serverFrame) {
+    OnSocketResponse.Raise(serverFrame);
+}
 
 const std::vector<std::string>& GS::DispatchCodes() {
-    static const std::vector<std::string> codes{
-        "GAME_LOGIN", "GT",     "TOURNAMENTLIST", "JT",        "RTS",       "DEALER", "BLIND",
-        "SDC",        "UTS",    "TUT",            "LT",        "UC",        "CFSB",   "CALL",
-        "ALLIN",      "CHECK",  "FOLD",           "DEALERPOT", "ADJUSTPOT", "WD",     "RML",
-        "COR",        "MP",     "UMP",            "AB",        "RB",        "BU",     "UBU",
-        "ABR",        "BL",     "BUL",            "RBL",       "SUPPORTLIST", "ITF",  "IFFPR",
-        "REDEEM",     "CASHOUT"};
+    static const std::vector<std::string> codes{"GAME_LOGIN", "GT",    "TOURNAMENTLIST",
+                                                "JT",         "RTS",   "DEALER",
+                                                "BLIND",      "SDC",   "UTS",
+                                                "TUT",        "LT",    "UC",
+                                                "CFSB",       "CALL",  "ALLIN",
+                                                "CHECK",      "FOLD",  "DEALERPOT",
+                                                "ADJUSTPOT",  "WD",    "RML",
+                                                "COR",        "MP",    "UMP",
+                                                "AB",         "RB",    "BU",
+                                                "UBU",        "ABR",   "BL",
+                                                "BUL",        "RBL",   "SUPPORTLIST",
+                                                "ITF",        "IFFPR", "REDEEM",
+                                                "CASHOUT"};
     return codes;
 }
 
@@ -134,8 +146,7 @@ static const std::string& HandlerCodeOf(const std::string& code) {
 
 void GS::RegisterHandler(const std::string& eventCode, Handler handler) {
     const auto& codes = DispatchCodes();
-    if (eventCode == "ALLIN" ||
-        std::find(codes.begin(), codes.end(), eventCode) == codes.end()) {
+    if (eventCode == "ALLIN" || std::find(codes.begin(), codes.end(), eventCode) == codes.end()) {
         qCWarning(lcTraffic) << "no handler slot for" << eventCode.c_str();
         return;
     }
@@ -196,7 +207,9 @@ Routine GS::CallPlayNow(Json data) {
     SocketHandler_OnSocketEmit("STAJ", data);
 }
 
-void GS::CallCustomPlayNow(const Json& data) { StartRoutine(CallPlayNow(data)); }
+void GS::CallCustomPlayNow(const Json& data) {
+    StartRoutine(CallPlayNow(data));
+}
 
 // ---- services ----
 
@@ -206,7 +219,8 @@ void GS::PlaySFX(int id) {
 
 QString GS::FormatNumber(int64_t amount) {
     QLocale locale;
-    QString separator = locale.language() == QLocale::C ? QStringLiteral(",") : locale.groupSeparator();
+    QString separator =
+        locale.language() == QLocale::C ? QStringLiteral(",") : locale.groupSeparator();
     // Magnitude as unsigned so that the smallest 64-bit amount formats too.
     uint64_t magnitude = amount < 0 ? uint64_t(0) - uint64_t(amount) : uint64_t(amount);
     QString digits = QString::number(magnitude);
@@ -260,11 +274,13 @@ bool GS::internetAvail() const {
 Routine GS::InternetCheck() {
     isReachable = internetAvail();
     for (;;) {
+        // Shared with the callback, which may come after this routine has stopped.
         auto done = std::make_shared<std::optional<bool>>();
         services.http->Get(_internetCheckUrl,
                            [done](bool ok, const std::string&, const std::string&) { *done = ok; });
-        co_await WaitUntil([done] { return done->has_value(); });
-        isReachable = **done;
+        const std::optional<bool>* answer = done.get();
+        co_await WaitUntil([answer] { return answer->has_value(); });
+        isReachable = **answer;
         co_await WaitForSecondsRealtime(isReachable ? 3 : 1);
     }
 }

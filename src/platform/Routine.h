@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 // A resumable routine: a C++20 coroutine that waits game time, real time, frames
@@ -81,8 +82,8 @@ private:
 struct Wait {
     enum class Kind { GameSeconds, RealSeconds, NextFrame, EndOfFrame, Until };
     Kind kind = Kind::NextFrame;
-    double seconds = 0;                  // GameSeconds, RealSeconds; poll interval for Until
-    std::function<bool()> condition;     // Until
+    double seconds = 0;               // GameSeconds, RealSeconds; poll interval for Until
+    std::function<bool()> condition;  // Until
 };
 
 namespace routine_detail {
@@ -104,11 +105,25 @@ inline WaitAwaiter WaitForSeconds(double seconds) {
 inline WaitAwaiter WaitForSecondsRealtime(double seconds) {
     return {{Wait::Kind::RealSeconds, seconds, {}}};
 }
-inline WaitAwaiter NextFrame() { return {{Wait::Kind::NextFrame, 0, {}}}; }
+inline WaitAwaiter NextFrame() {
+    return {{Wait::Kind::NextFrame, 0, {}}};
+}
 // After the tweens of this frame, before deferred destruction.
-inline WaitAwaiter EndOfFrame() { return {{Wait::Kind::EndOfFrame, 0, {}}}; }
+inline WaitAwaiter EndOfFrame() {
+    return {{Wait::Kind::EndOfFrame, 0, {}}};
+}
 // Until the condition holds; checked at once, then every pollSeconds of real time
 // (every frame when 0).
-inline WaitAwaiter WaitUntil(std::function<bool()> condition, double pollSeconds = 0) {
-    return {{Wait::Kind::Until, pollSeconds, std::move(condition)}};
+//
+// g++ 12 destroys a lambda temporary in a co_await expression twice, so a condition written
+// in place may capture only what is trivially destructible (references, pointers, numbers);
+// a condition with richer captures is bound to a name first and passed as that name.
+template <class Condition>
+WaitAwaiter WaitUntil(Condition&& condition, double pollSeconds = 0) {
+    static_assert(std::is_lvalue_reference_v<Condition> ||
+                      std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>,
+                  "capture only references, pointers or numbers in a condition written in a "
+                  "co_await expression, or name the condition first");
+    return {{Wait::Kind::Until, pollSeconds,
+             std::function<bool()>(std::forward<Condition>(condition))}};
 }

@@ -152,6 +152,23 @@ TEST_F(RuntimeTest, WaitUntilPollsAtItsInterval) {
     EXPECT_NEAR(at, 2.0, 1e-9);
 }
 
+Routine WaitForShared(std::shared_ptr<bool> flag, bool* resumed) {
+    auto ready = [flag] { return *flag; };  // a rich capture: named before the co_await
+    co_await WaitUntil(ready);
+    *resumed = true;
+}
+
+TEST_F(RuntimeTest, ANamedConditionKeepsItsCapturesAlive) {
+    auto flag = std::make_shared<bool>(false);
+    bool resumed = false;
+    owner->StartRoutine(WaitForShared(flag, &resumed));
+    drive.Frames(2);
+    *flag = true;
+    drive.Frames(1);
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(flag.use_count(), 1);  // every copy released exactly once
+}
+
 TEST_F(RuntimeTest, DelayedAndRepeatingCallsByName) {
     int once = 0, repeats = 0;
     owner->Invoke("hide", 10, [&] { ++once; });
@@ -169,9 +186,9 @@ TEST_F(RuntimeTest, DelayedAndRepeatingCallsByName) {
 TEST_F(RuntimeTest, TweenReachesItsTargetExactlyAtItsDurationAndCompletesOnce) {
     Node n("n");
     int completed = 0;
-    Tweens::Move(&n, {100, -40}, 0.5)
-        .SetEase(QEasingCurve::OutExpo)
-        .OnComplete([&] { ++completed; });
+    Tweens::Move(&n, {100, -40}, 0.5).SetEase(QEasingCurve::OutExpo).OnComplete([&] {
+        ++completed;
+    });
     drive.Advance(0.25);
     EXPECT_GT(n.x(), 90);  // out-expo covers most of the way early
     EXPECT_LT(n.x(), 100);
@@ -193,8 +210,8 @@ TEST_F(RuntimeTest, TweenDelayTimeScaleAndPingPong) {
     EXPECT_EQ(a.opacity(), 1);  // still in its delay
     rt.clock().setTimeScale(0);
     drive.Advance(1);
-    EXPECT_EQ(a.opacity(), 1);  // frozen game time
-    EXPECT_EQ(b.scaleX(), 0);   // real time ran on
+    EXPECT_EQ(a.opacity(), 1);         // frozen game time
+    EXPECT_EQ(b.scaleX(), 0);          // real time ran on
     EXPECT_NEAR(c.fill(), 0.5, 1e-9);  // 1.5 s into a 1 s ping-pong: on its way back
     rt.clock().setTimeScale(1);
     drive.Advance(0.5);
