@@ -27,19 +27,22 @@ Item {
         }
     ]
 
-    function reportLayout() {
-        if (!node)
-            return
+    // Where the layout put this item relative to the item of its parent node. It follows the
+    // plain items in between too: a Row or an anchored group moves its content without
+    // moving each item inside it.
+    readonly property rect laidOut: {
         var px = x, py = y
         for (var p = parent; p && !p.isNodeItem; p = p.parent) {
             px += p.x
             py += p.y
         }
-        node.reportLayout(px, py, width, height)
+        return Qt.rect(px, py, width, height)
     }
-    onXChanged: reportLayout()
-    onYChanged: reportLayout()
-    onWidthChanged: reportLayout()
-    onHeightChanged: reportLayout()
+
+    function reportLayout() {
+        if (node)
+            node.reportLayout(laidOut.x, laidOut.y, laidOut.width, laidOut.height)
+    }
+    onLaidOutChanged: reportLayout()
     onNodeChanged: reportLayout()
 }
