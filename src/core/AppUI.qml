@@ -27,11 +27,15 @@ NodeItem {
         width: Math.min(900, toastText.implicitWidth + 60)
         height: 56
         Rectangle { anchors.fill: parent; radius: 28; color: "#dd202020" }
-        NodeText {
+        Text {
             id: toastText
-            node: root.ctl.node("toast")
             anchors.fill: parent
+            text: toast.node ? toast.node.text : ""
+            color: "white"
             font.pixelSize: 22
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
         }
     }
 }
