@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QQmlComponent>
@@ -14,9 +15,11 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSet>
+#include <QTest>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "AlertUI.h"
@@ -94,6 +97,51 @@ QList<QQuickItem*> TextItemsShowing(QQuickItem* root, const QString& text) {
     return FindItems(root, [&](QQuickItem* item) {
         return item->inherits("QQuickText") && item->property("text").toString() == text;
     });
+}
+
+Node* NodeOf(QQuickItem* item) {
+    return item->property("isNodeItem").toBool()
+               ? qobject_cast<Node*>(item->property("node").value<QObject*>())
+               : nullptr;
+}
+
+// The item that shows node (a NodeItem bound to it), or null.
+QQuickItem* ItemOf(QQuickItem* root, const Node* node) {
+    const QList<QQuickItem*> items =
+        FindItems(root, [&](QQuickItem* item) { return NodeOf(item) == node; });
+    return items.isEmpty() ? nullptr : items.front();
+}
+
+// Every node item whose node's reported layout is not where the item is laid out (relative
+// to the nearest node item above it, before the node's own offset, scale and rotation),
+// and every node shown by more than one item.
+QStringList LayoutMismatches(QQuickItem* root) {
+    QStringList out;
+    QHash<Node*, int> shownBy;
+    for (QQuickItem* item : FindItems(root, [](QQuickItem* i) { return NodeOf(i) != nullptr; })) {
+        Node* node = NodeOf(item);
+        if (++shownBy[node] == 2) out.push_back(node->name() + " is shown by several items");
+        // The plain items in between (rows, groups, loaders) are not transformed.
+        QPointF at = item->position();
+        for (QQuickItem* p = item->parentItem(); p && !p->property("isNodeItem").toBool();
+             p = p->parentItem())
+            at += p->position();
+        const QRectF expected(at, item->size());
+        if (node->layoutRect() != expected) {
+            const QRectF r = node->layoutRect();
+            out.push_back(QStringLiteral("%1 reports (%2,%3 %4x%5), laid out at (%6,%7 %8x%9)")
+                              .arg(node->name())
+                              .arg(r.x())
+                              .arg(r.y())
+                              .arg(r.width())
+                              .arg(r.height())
+                              .arg(expected.x())
+                              .arg(expected.y())
+                              .arg(expected.width())
+                              .arg(expected.height()));
+        }
+    }
+    return out;
 }
 
 int DistinctColours(const QImage& image) {
@@ -231,6 +279,10 @@ const TemplateCase kTemplates[] = {
      }},
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << c.templateName;
+}
+
 class QmlTemplateTest : public ::testing::TestWithParam<TemplateCase> {
 protected:
     static void SetUpTestSuite() { UseSoftwareRenderingByDefault(); }
@@ -248,6 +300,14 @@ TEST_P(QmlTemplateTest, LoadsWithoutWarningsAndBindsEveryElement) {
         << "unbound: " << f.controller->UnboundNodes().join(", ").toStdString();
     // The template covers the design canvas.
     EXPECT_EQ(f.root->size(), QSizeF(QmlFixture::kWidth, QmlFixture::kHeight));
+}
+
+TEST_P(QmlTemplateTest, NodesKnowWhereTheLayoutPutThem) {
+    f.controller.reset(GetParam().make(f));
+    ASSERT_TRUE(f.Load(f.controller.get())) << f.problems.join('\n').toStdString();
+    f.Pump(60);  // appearing animations and late layout changes are over
+    const QStringList mismatches = LayoutMismatches(f.root.get());
+    EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(QmlTemplates, QmlTemplateTest, ::testing::ValuesIn(kTemplates),
@@ -287,10 +347,12 @@ TEST_F(QmlAppTest, ScreensAndOverlaysAreLoadedFromTheirTemplates) {
 
 TEST_F(QmlAppTest, AnAlertAppearsWithItsTextAndGoesWhenDestroyed) {
     const QString message = QStringLiteral("The table is full. Try another one.");
+    const QList<QQuickItem*> screens = TemplateItems(f.root.get(), "ScreenUI");
     AlertUI* alert = ShowAlert(message.toStdString());
     f.PumpChecked(3);
     EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
 
+    EXPECT_EQ(TemplateItems(f.root.get(), "ScreenUI"), screens) << "sibling views were rebuilt";
     const QList<QQuickItem*> alerts = TemplateItems(f.root.get(), "AlertUI");
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.front()->property("ctl").value<QObject*>(), alert);
@@ -309,8 +371,37 @@ TEST_F(QmlAppTest, AnAlertAppearsWithItsTextAndGoesWhenDestroyed) {
     f.PumpChecked(1);
     EXPECT_TRUE(TemplateItems(f.root.get(), "AlertUI").isEmpty());
     EXPECT_TRUE(TextItemsShowing(f.root.get(), changed).isEmpty());
-    EXPECT_EQ(TemplateItems(f.root.get(), "ScreenUI").size(), 5);  // siblings stay
+    EXPECT_EQ(TemplateItems(f.root.get(), "ScreenUI"), screens);  // siblings stay as they were
     EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+}
+
+TEST_F(QmlAppTest, APressReachesTheTopmostDialogInSiblingOrder) {
+    GS::OpenScreenUI("splash");
+    AlertUI* first = ShowAlert("first");
+    AlertUI* second = ShowAlert("second");
+    first->SetSiblingIndex(-1 + int(app->screens->dynamicChildren().size()));  // back on top
+    f.PumpChecked(60);  // both dialogs are fully open
+    ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+
+    // Both dialogs put their OK button at the same place; a press there is the top one's.
+    auto pressOk = [&](AlertUI* alert) {
+        QQuickItem* ok = ItemOf(f.root.get(), alert->buttons[0]);
+        ASSERT_NE(ok, nullptr);
+        const QPoint centre = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint();
+        QTest::mouseClick(f.window.get(), Qt::LeftButton, {}, centre);
+        f.Pump(1);
+    };
+    pressOk(first);
+    EXPECT_FALSE(first->interactable()) << "the dialog moved on top did not take the press";
+    EXPECT_TRUE(second->interactable());
+
+    f.Pump(60);  // the first dialog has closed and is gone
+    EXPECT_TRUE(TextItemsShowing(f.root.get(), "first").isEmpty());
+    AlertUI* third = ShowAlert("third");
+    f.Pump(60);
+    pressOk(third);
+    EXPECT_FALSE(third->interactable()) << "the newest dialog did not take the press";
+    EXPECT_TRUE(second->interactable());
 }
 
 TEST_F(QmlAppTest, SplashWithAnAlertRendersAPicture) {
