@@ -379,7 +379,7 @@ TEST_F(QmlAppTest, APressReachesTheTopmostDialogInSiblingOrder) {
     GS::OpenScreenUI("splash");
     AlertUI* first = ShowAlert("first");
     AlertUI* second = ShowAlert("second");
-    first->SetSiblingIndex(-1 + int(app->screens->dynamicChildren().size()));  // back on top
+    first->SetSiblingIndex(int(app->screens->dynamicChildren().size()) - 1);  // back on top
     f.PumpChecked(60);  // both dialogs are fully open
     ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
 
