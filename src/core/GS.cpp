@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -72,7 +73,10 @@ void GS::WriteGameIcon() {
     QImage icon(QString::fromStdString(settings.gameIcon));
     QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     QString path = QDir(dir).filePath("icon.png");
-    if (icon.isNull() || !QDir().mkpath(dir) || !icon.save(path, "PNG")) {
+    // Written aside and renamed, so that a reader never sees half a picture.
+    QSaveFile file(path);
+    if (icon.isNull() || !QDir().mkpath(dir) || !file.open(QIODevice::WriteOnly) ||
+        !icon.save(&file, "PNG") || !file.commit()) {
         qCWarning(lcGS) << "could not write the app icon to" << path;
         return;
     }

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "CoreFixture.h"
+#include "DesktopToast.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ TEST(ScaleTextureTest, SamplesBilinearlyAndKeepsThePixelFormat) {
     ASSERT_EQ(out.size(), QSize(4, 2));
     EXPECT_EQ(out.format(), QImage::Format_RGB32);
     // Target x samples the source at x / width: 0, 0.5, 1, 1.5 source pixels.
-    EXPECT_EQ(QColor(out.pixel(0, 0)), QColor(0, 0, 0));        // clamped to the first
-    EXPECT_EQ(QColor(out.pixel(1, 0)), QColor(0, 0, 0));        // first pixel centre
-    EXPECT_EQ(QColor(out.pixel(2, 0)), QColor(100, 50, 20));    // half way
-    EXPECT_EQ(QColor(out.pixel(3, 0)), QColor(200, 100, 40));   // second pixel centre
-    EXPECT_EQ(out.pixel(2, 0), out.pixel(2, 1));                // one source row
+    EXPECT_EQ(QColor(out.pixel(0, 0)), QColor(0, 0, 0));       // clamped to the first
+    EXPECT_EQ(QColor(out.pixel(1, 0)), QColor(0, 0, 0));       // first pixel centre
+    EXPECT_EQ(QColor(out.pixel(2, 0)), QColor(100, 50, 20));   // half way
+    EXPECT_EQ(QColor(out.pixel(3, 0)), QColor(200, 100, 40));  // second pixel centre
+    EXPECT_EQ(out.pixel(2, 0), out.pixel(2, 1));               // one source row
 
     QImage photo(640, 480, QImage::Format_ARGB32);
     photo.fill(qRgba(10, 20, 30, 128));
@@ -139,14 +140,16 @@ TEST_F(GSTest, InternetCheckWaitsForASlowAnswer) {
 }
 
 TEST_F(GSTest, DelayedTableJoinSendsTwoSecondsLaterInKeyOrder) {
-    Json payload = Json::parse(R"({"game_type":"free","bv":250,"_ip":0,"ms":5,"table_mode":"Online"})");
+    Json payload =
+        Json::parse(R"({"game_type":"free","bv":250,"_ip":0,"ms":5,"table_mode":"Online"})");
     gs->CallCustomPlayNow(payload);  // owned by GS: the calling popup may close at once
     drive.Advance(1.9);
     EXPECT_TRUE(sent.empty());
     drive.Advance(0.1);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].dump(),
-              R"({"en":"STAJ","data":{"game_type":"free","bv":250,"_ip":0,"ms":5,"table_mode":"Online"}})");
+    EXPECT_EQ(
+        sent[0].dump(),
+        R"({"en":"STAJ","data":{"game_type":"free","bv":250,"_ip":0,"ms":5,"table_mode":"Online"}})");
 }
 
 TEST_F(GSTest, StartBuildsTheDeckFromTheCardPictures) {
@@ -171,6 +174,22 @@ TEST_F(GSTest, SoundEffectsPlayOnlyWhenSoundIsOn) {
     gs->isSound = false;
     gs->PlaySFX(8);
     EXPECT_EQ(fakes.audio().Played(), std::vector<int>{9});
+}
+
+TEST_F(GSTest, ToastsShowInTheOverlayForTheirDuration) {
+    fakes.services().toast = std::make_unique<DesktopToast>();
+    Create();
+    rt.clock().setTimeScale(0);  // toasts run on real time
+    gs->ShowToastMsg("Copied to clipboard", 2);
+    EXPECT_TRUE(ui->toast->active());
+    EXPECT_EQ(ui->toast->text(), "Copied to clipboard");
+    drive.Advance(3);
+    gs->ShowToastMsg("Second", 2);  // replaces the first and restarts its time
+    drive.Advance(3);
+    EXPECT_EQ(ui->toast->text(), "Second");
+    EXPECT_TRUE(ui->toast->active());
+    drive.Advance(0.6);
+    EXPECT_FALSE(ui->toast->active());
 }
 
 TEST_F(GSTest, ConfigurationSetsWithdrawalAndStakes) {
