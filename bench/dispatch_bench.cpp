@@ -42,28 +42,35 @@ void ReadSeatEvent(const Json& frame, int64_t* sink) {
              JsonAccess::STRING_ParseAndGetValue(data, "status", "").size();
 }
 
-void BM_ParseAndDispatch(benchmark::State& state) {
+// The core as the app builds it, with handlers for the seat and lobby events of the mix.
+struct BenchApp {
     Runtime rt;
     FakeServices fakes;
-    GS gs(fakes.services(), BuildSettings::Load(BuildSettings::kDefaultPath));
-    AppUI ui(gs);
+    GS gs{fakes.services(), BuildSettings::Load(BuildSettings::kDefaultPath)};
+    AppUI ui{gs};
     int64_t sink = 0;
-    for (const char* code : {"UTS", "CALL", "CHECK", "FOLD", "COR", "UC"})
-        gs.RegisterHandler(code, [&sink](const Json& f) { ReadSeatEvent(f, &sink); });
-    gs.RegisterHandler("DEALERPOT", [&sink](const Json& f) {
-        for (const Json& c : JsonAccess::Child(JsonAccess::Child(f, "data"), "cc"))
-            sink += JsonAccess::TextOf(c).size();
-    });
 
+    BenchApp() {
+        for (const char* code : {"UTS", "CALL", "CHECK", "FOLD", "COR", "UC"})
+            gs.RegisterHandler(code, [this](const Json& f) { ReadSeatEvent(f, &sink); });
+        gs.RegisterHandler("DEALERPOT", [this](const Json& f) {
+            for (const Json& c : JsonAccess::Child(JsonAccess::Child(f, "data"), "cc"))
+                sink += JsonAccess::TextOf(c).size();
+        });
+    }
+};
+
+void BM_ParseAndDispatch(benchmark::State& state) {
+    BenchApp app;
     const auto& frames = Frames();
     size_t bytes = 0, i = 0;
     for (auto _ : state) {
         const std::string& text = frames[i++ % frames.size()];
         Json frame = Json::parse(text, nullptr, false);
-        gs.OnReceiveData(frame);
+        app.gs.OnReceiveData(frame);
         bytes += text.size();
     }
-    benchmark::DoNotOptimize(sink);
+    benchmark::DoNotOptimize(app.sink);
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(int64_t(bytes));
 }
@@ -71,18 +78,12 @@ BENCHMARK(BM_ParseAndDispatch);
 
 // The dispatch alone, on frames parsed beforehand.
 void BM_DispatchOnly(benchmark::State& state) {
-    Runtime rt;
-    FakeServices fakes;
-    GS gs(fakes.services(), BuildSettings::Load(BuildSettings::kDefaultPath));
-    AppUI ui(gs);
-    int64_t sink = 0;
-    for (const char* code : {"UTS", "CALL", "CHECK", "FOLD", "COR", "UC"})
-        gs.RegisterHandler(code, [&sink](const Json& f) { ReadSeatEvent(f, &sink); });
+    BenchApp app;
     std::vector<Json> parsed;
     for (const auto& t : Frames()) parsed.push_back(Json::parse(t));
     size_t i = 0;
-    for (auto _ : state) gs.OnReceiveData(parsed[i++ % parsed.size()]);
-    benchmark::DoNotOptimize(sink);
+    for (auto _ : state) app.gs.OnReceiveData(parsed[i++ % parsed.size()]);
+    benchmark::DoNotOptimize(app.sink);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DispatchOnly);
