@@ -24,7 +24,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back)) {
+            if (!key->isAutoRepeat() &&
+                (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back)) {
                 rt_.input().PressBack();
                 return true;
             }
@@ -52,20 +53,31 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription("Quillora Poker, the Texas Hold'em client.");
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption configOpt("config", "Build settings file (default: the built-in one).", "PATH");
-    QCommandLineOption screenOpt("screen", "Open this screen after start (splash, Login, Dashboard, Play, OfflinePlay).", "NAME");
-    QCommandLineOption shotOpt("screenshot", "Write the window to this PNG file, then quit.", "PATH");
-    QCommandLineOption afterOpt("after", "Seconds to wait before the screenshot (default 2).", "SECONDS", "2");
-    QCommandLineOption offscreenOpt("offscreen", "Run without a window system (same as QT_QPA_PLATFORM=offscreen).");
-    QCommandLineOption alertOpt("alert", "Show an alert with this message after start (for reviewing the dialog).", "MESSAGE");
-    QCommandLineOption settingsOpt("settings", "Stored settings file (default: the user's settings).", "PATH");
-    parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, settingsOpt});
+    QCommandLineOption configOpt("config", "Build settings file (default: the built-in one).",
+                                 "PATH");
+    QCommandLineOption screenOpt(
+        "screen", "Open this screen after start (splash, Login, Dashboard, Play, OfflinePlay).",
+        "NAME");
+    QCommandLineOption shotOpt("screenshot", "Write the window to this PNG file, then quit.",
+                               "PATH");
+    QCommandLineOption afterOpt("after", "Seconds to wait before the screenshot (default 2).",
+                                "SECONDS", "2");
+    QCommandLineOption offscreenOpt(
+        "offscreen", "Run without a window system (same as QT_QPA_PLATFORM=offscreen).");
+    QCommandLineOption alertOpt(
+        "alert", "Show an alert with this message after start (for reviewing the dialog).",
+        "MESSAGE");
+    QCommandLineOption settingsOpt("settings",
+                                   "Stored settings file (default: the user's settings).", "PATH");
+    parser.addOptions(
+        {configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, settingsOpt});
     parser.process(app);
 
     BuildSettings settings;
     try {
-        settings = BuildSettings::Load(parser.isSet(configOpt) ? parser.value(configOpt).toStdString()
-                                                               : BuildSettings::kDefaultPath);
+        settings =
+            BuildSettings::Load(parser.isSet(configOpt) ? parser.value(configOpt).toStdString()
+                                                        : BuildSettings::kDefaultPath);
     } catch (const BuildSettingsError& e) {
         std::fprintf(stderr, "quillora: %s\n", e.what());
         return 2;

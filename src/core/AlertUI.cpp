@@ -26,8 +26,9 @@ AlertUI::AlertUI() : Controller("AlertUI") {
     Invoke(
         "appear", 0.2,
         [this] {
-            Tweens::Value(this, 0, 0.7, 0.3, [this](double v) { _blurBG->setOpacity(v); })
-                .SetEase(QEasingCurve::OutExpo);
+            Tweens::Value(this, 0, 0.7, 0.3, [this](double v) {
+                _blurBG->setOpacity(v);
+            }).SetEase(QEasingCurve::OutExpo);
             Tweens::Scale(_rect, 1, 0.5).SetEase(QEasingCurve::OutExpo);
         },
         true);

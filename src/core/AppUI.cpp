@@ -24,14 +24,15 @@ AppUI::AppUI(GS& gs) : Controller("AppUI") {
         gs.screenNodes[s->screenName()] = s;
 
     if (auto* desktop = dynamic_cast<DesktopToast*>(gs.services.toast.get()))
-        connect(desktop, &DesktopToast::toastChanged, this, [this, desktop] {
-            ShowToast(desktop->text(), desktop->durationMs());
-        });
+        connect(desktop, &DesktopToast::toastChanged, this,
+                [this, desktop] { ShowToast(desktop->text(), desktop->durationMs()); });
 }
 
 void AppUI::ShowToast(const QString& text, int durationMs) {
     CancelInvoke("hideToast");
     toast->setText(text);
     toast->setActive(!text.isEmpty());
-    if (!text.isEmpty()) Invoke("hideToast", durationMs / 1000.0, [this] { toast->setActive(false); }, true);
+    if (!text.isEmpty())
+        Invoke(
+            "hideToast", durationMs / 1000.0, [this] { toast->setActive(false); }, true);
 }

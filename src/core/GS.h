@@ -18,12 +18,18 @@
 #include "Random.h"
 #include "Records.h"
 #include "Scheduler.h"
-#include "Shuffle.h"
 #include "Services.h"
+#include "Shuffle.h"
 
 class Node;
 
-enum class PlayMode : int32_t { Offline = 0, Online = 1, Tournament = 2, ComePlay = 3, Private = 4 };
+enum class PlayMode : int32_t {
+    Offline = 0,
+    Online = 1,
+    Tournament = 2,
+    ComePlay = 3,
+    Private = 4
+};
 enum class TableMode : int32_t { Chips = 0, Diamonds = 1 };
 enum class GameSession : int32_t { None = 0, Guest = 1, fb = 2, gmail = 3, custom = 4 };
 enum class UIState : int32_t {
@@ -36,7 +42,14 @@ enum class UIState : int32_t {
     Play = 6,
     OfflinePlay = 7
 };
-enum class PlayerStatus : int32_t { None = -1, Call = 0, Check = 1, Fold = 2, Blind = 3, AllIn = 4 };
+enum class PlayerStatus : int32_t {
+    None = -1,
+    Call = 0,
+    Check = 1,
+    Fold = 2,
+    Blind = 3,
+    AllIn = 4
+};
 enum class ChooseSERVER : int32_t { Local = 0, Live = 1 };
 
 // The calls from the core into screens that other parts of the client build. Each is
@@ -44,7 +57,7 @@ enum class ChooseSERVER : int32_t { Local = 0, Live = 1 };
 struct AppSeams {
     std::function<void(const std::string& command)> dashboardClick;  // DashboardUI.OnUIClick
     std::function<void()> openKyc;                                   // identity check popup
-    std::function<void(bool)> offlineClearResetTable;                // OfflinePlayUI.ClearResetTable
+    std::function<void(bool)> offlineClearResetTable;  // OfflinePlayUI.ClearResetTable
 };
 
 // The global state and service object: created before any screen, alive for the whole run.

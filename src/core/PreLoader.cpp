@@ -42,9 +42,8 @@ Routine PreLoader::Spin() {
     for (;;) {
         co_await NextFrame();
         if (active())
-            spinner->setRotation(std::fmod(spinner->rotation() +
-                                               360.0 * Runtime::Current().clock().realDeltaTime(),
-                                           360.0));
+            spinner->setRotation(std::fmod(
+                spinner->rotation() + 360.0 * Runtime::Current().clock().realDeltaTime(), 360.0));
     }
 }
 

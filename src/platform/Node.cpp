@@ -140,7 +140,9 @@ void Node::AddChild(Node* child) {
     emit childrenChanged();
 }
 
-int Node::SiblingIndex() const { return parent_ ? parent_->children_.indexOf(this) : -1; }
+int Node::SiblingIndex() const {
+    return parent_ ? parent_->children_.indexOf(this) : -1;
+}
 
 void Node::SetSiblingIndex(int index) {
     if (!parent_) return;

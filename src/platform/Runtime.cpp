@@ -43,7 +43,9 @@ void Runtime::Tick(double realSeconds) {
     input_.backThisFrame_ = false;
 }
 
-void Runtime::DeferDestroy(Node* node) { doomed_.emplace_back(node); }
+void Runtime::DeferDestroy(Node* node) {
+    doomed_.emplace_back(node);
+}
 
 void Runtime::ForgetOwner(const Owner* owner) {
     scheduler_.StopAll(owner);

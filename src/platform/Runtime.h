@@ -13,7 +13,7 @@ class Node;
 // Device keys, latched once per frame.
 class Input {
 public:
-    void PressBack() { backPending_ = true; }             // from the window (any time)
+    void PressBack() { backPending_ = true; }  // from the window (any time)
     bool BackReleasedThisFrame() const { return backThisFrame_; }
 
 private:

@@ -72,10 +72,18 @@ void Scheduler::Suspend(std::coroutine_handle<> leaf, Wait wait) {
     e.waiting = true;
     e.sinceFrame = clock_.frame();
     switch (wait.kind) {
-        case Wait::Kind::GameSeconds: e.due = clock_.gameTime() + wait.seconds; break;
-        case Wait::Kind::RealSeconds: e.due = clock_.realTime() + wait.seconds; break;
-        case Wait::Kind::Until: e.due = clock_.realTime() + wait.seconds; break;
-        default: e.due = 0; break;
+        case Wait::Kind::GameSeconds:
+            e.due = clock_.gameTime() + wait.seconds;
+            break;
+        case Wait::Kind::RealSeconds:
+            e.due = clock_.realTime() + wait.seconds;
+            break;
+        case Wait::Kind::Until:
+            e.due = clock_.realTime() + wait.seconds;
+            break;
+        default:
+            e.due = 0;
+            break;
     }
     e.wait = std::move(wait);
 }
@@ -149,11 +157,16 @@ bool Scheduler::HasNamed(const Owner* owner, const std::string& name) const {
 bool Scheduler::IsDue(const Entry& e) const {
     if (!e.waiting || e.stopped || clock_.frame() <= e.sinceFrame) return false;
     switch (e.wait.kind) {
-        case Wait::Kind::GameSeconds: return clock_.gameTime() + kEpsilon >= e.due;
-        case Wait::Kind::RealSeconds: return clock_.realTime() + kEpsilon >= e.due;
-        case Wait::Kind::NextFrame: return true;
-        case Wait::Kind::EndOfFrame: return false;
-        case Wait::Kind::Until: return clock_.realTime() + kEpsilon >= e.due;
+        case Wait::Kind::GameSeconds:
+            return clock_.gameTime() + kEpsilon >= e.due;
+        case Wait::Kind::RealSeconds:
+            return clock_.realTime() + kEpsilon >= e.due;
+        case Wait::Kind::NextFrame:
+            return true;
+        case Wait::Kind::EndOfFrame:
+            return false;
+        case Wait::Kind::Until:
+            return clock_.realTime() + kEpsilon >= e.due;
     }
     return false;
 }

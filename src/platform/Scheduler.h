@@ -55,8 +55,8 @@ private:
         Routine::Handle root;
         std::coroutine_handle<> leaf;
         Wait wait;
-        double due = 0;            // for timed waits and polls
-        uint64_t sinceFrame = 0;   // frame in which the wait began
+        double due = 0;           // for timed waits and polls
+        uint64_t sinceFrame = 0;  // frame in which the wait began
         bool waiting = false;
         bool running = false;
         bool stopped = false;

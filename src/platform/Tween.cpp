@@ -96,9 +96,13 @@ size_t TweenManager::Count(const void* target) const {
 }
 
 namespace {
-double Lerp(double from, double to, double p) { return p >= 1.0 ? to : from + (to - from) * p; }
+double Lerp(double from, double to, double p) {
+    return p >= 1.0 ? to : from + (to - from) * p;
+}
 
-TweenManager& Manager() { return Runtime::Current().tweens(); }
+TweenManager& Manager() {
+    return Runtime::Current().tweens();
+}
 
 // A tween of one double property of a node, read when the tween starts.
 Tween& NodeValue(Node* node, double to, double duration, double (Node::*get)() const,
@@ -121,8 +125,8 @@ Tween& Move(Node* node, QPointF to, double duration, Space space) {
             if (space == Space::World) *target = node->WorldToLocal(*target);
         },
         [node, from, target](double p) {
-            node->setPosition(QPointF(Lerp(from->x(), target->x(), p),
-                                      Lerp(from->y(), target->y(), p)));
+            node->setPosition(
+                QPointF(Lerp(from->x(), target->x(), p), Lerp(from->y(), target->y(), p)));
         });
 }
 Tween& MoveX(Node* node, double to, double duration) {
@@ -156,10 +160,9 @@ Tween& Fill(Node* node, double amount, double duration) {
 }
 Tween& Value(const Owner* owner, double from, double to, double duration,
              std::function<void(double)> setter) {
-    return Manager().Add(owner, duration, nullptr,
-                         [from, to, setter = std::move(setter)](double p) {
-                             setter(Lerp(from, to, p));
-                         });
+    return Manager().Add(
+        owner, duration, nullptr,
+        [from, to, setter = std::move(setter)](double p) { setter(Lerp(from, to, p)); });
 }
 void Kill(const void* target, bool complete) {
     if (auto* rt = Runtime::Instance()) rt->tweens().Kill(target, complete);

@@ -56,8 +56,8 @@ private:
     bool forward_ = true;
     bool finished_ = false;
     QEasingCurve ease_{QEasingCurve::OutQuad};
-    std::function<void()> onStart_;          // captures the start value
-    std::function<void(double)> apply_;      // eased progress 0..1 (exactly 1 at the end)
+    std::function<void()> onStart_;      // captures the start value
+    std::function<void(double)> apply_;  // eased progress 0..1 (exactly 1 at the end)
     std::function<void()> onComplete_;
 };
 

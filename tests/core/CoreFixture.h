@@ -29,7 +29,8 @@ struct CoreFixture : ::testing::Test {
     void Create() {
         ui.reset();
         gs.reset();
-        gs = std::make_unique<GS>(fakes.services(), BuildSettings::Load(BuildSettings::kDefaultPath));
+        gs = std::make_unique<GS>(fakes.services(),
+                                  BuildSettings::Load(BuildSettings::kDefaultPath));
         gs->sendData = [this](const Json& frame) { sent.push_back(frame); };
         ui = std::make_unique<AppUI>(*gs);
     }

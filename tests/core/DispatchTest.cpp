@@ -53,7 +53,8 @@ TEST_F(DispatchTest, TournamentRegistrationFailureWithShopOpensTheStoreAfterClos
     Open("Dashboard");
     for (const char* payload : {R"({"shop":true})", R"({})", R"("shop")"}) {
         dashboardCommands.clear();
-        std::string frame = R"({"data":{"status":"error","en":"REGISTER_TOURNAMENT","message":"Buy diamonds","data":)";
+        std::string frame =
+            R"({"data":{"status":"error","en":"REGISTER_TOURNAMENT","message":"Buy diamonds","data":)";
         frame += payload;
         frame += "}}";
         Receive(frame.c_str());
@@ -67,8 +68,8 @@ TEST_F(DispatchTest, TournamentRegistrationFailureWithShopOpensTheStoreAfterClos
         EXPECT_TRUE(dashboardCommands.empty()) << "store opened before the dialog closed";
         EXPECT_EQ(AlertUI::Inst(), alert);
         drive.Advance(0.02);
-        EXPECT_EQ(dashboardCommands, shop ? std::vector<std::string>{"store"}
-                                          : std::vector<std::string>{})
+        EXPECT_EQ(dashboardCommands,
+                  shop ? std::vector<std::string>{"store"} : std::vector<std::string>{})
             << payload;
         EXPECT_EQ(AlertUI::Inst(), nullptr);
     }
@@ -89,11 +90,13 @@ TEST_F(DispatchTest, FramesWithoutStatusOrDataAreFailures) {
 
 TEST_F(DispatchTest, SuccessCallsTheHandlerOfItsCodeWithTheEventFrame) {
     std::vector<std::string> calls;
-    gs->RegisterHandler("CALL", [&](const Json& f) { calls.push_back(f["en"].get<std::string>() + ":" + f["data"]["si"].dump()); });
+    gs->RegisterHandler("CALL", [&](const Json& f) {
+        calls.push_back(f["en"].get<std::string>() + ":" + f["data"]["si"].dump());
+    });
     gs->RegisterHandler("FOLD", [&](const Json&) { calls.push_back("fold"); });
     Receive(R"({"data":{"status":"success","en":"CALL","message":"","data":{"si":1}}})");
     Receive(R"({"data":{"status":"ok","en":"ALLIN","data":{"si":"2"}}})");
-    Receive(R"({"data":{"status":"success","en":"fold"}})");    // codes are case-sensitive
+    Receive(R"({"data":{"status":"success","en":"fold"}})");  // codes are case-sensitive
     Receive(R"({"data":{"status":"success","en":"NOPE"}})");
     Receive(R"({"data":{"status":"success","en":""}})");
     EXPECT_EQ(calls, (std::vector<std::string>{"CALL:1", "ALLIN:\"2\""}));
@@ -203,8 +206,12 @@ TEST_F(DispatchTest, AlertCommands) {
         std::vector<std::string> seams;
         int quits;
     } cases[] = {
-        {"login", {"dashboard:profile"}, 0}, {"kyc", {"kyc"}, 0}, {"quit", {}, 1},
-        {"okay", {}, 0},  {"cancel", {}, 0}, {"whatever", {}, 0},
+        {"login", {"dashboard:profile"}, 0},
+        {"kyc", {"kyc"}, 0},
+        {"quit", {}, 1},
+        {"okay", {}, 0},
+        {"cancel", {}, 0},
+        {"whatever", {}, 0},
     };
     Open("Dashboard");
     for (const Case& c : cases) {
