@@ -313,6 +313,18 @@ TEST_P(QmlTemplateTest, NodesKnowWhereTheLayoutPutThem) {
 INSTANTIATE_TEST_SUITE_P(QmlTemplates, QmlTemplateTest, ::testing::ValuesIn(kTemplates),
                          [](const auto& info) { return std::string(info.param.templateName); });
 
+TEST(QmlTemplateListTest, EveryTemplateFileHasARow) {
+    // The reusable components are named Node*; Main.qml is the window.
+    QStringList files;
+    for (const QString& name : QDir(":/qml").entryList({"*.qml"}, QDir::Files))
+        if (!name.startsWith("Node") && name != "Main.qml") files << name.chopped(4);
+    QStringList rows;
+    for (const TemplateCase& c : kTemplates) rows << c.templateName;
+    files.sort();
+    rows.sort();
+    EXPECT_EQ(files, rows) << "a template without a binding test row, or a row without a file";
+}
+
 // ---- the app shell with its screens and dynamic children ----
 
 class QmlAppTest : public ::testing::Test {
