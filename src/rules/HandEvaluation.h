@@ -71,8 +71,12 @@ public:
     std::int32_t CardPoints = 0;
 
 private:
+    // The rating by the list walks of the single checks, for hands the compact table does
+    // not hold (cards outside the four suits or the values 0..13, very long lists).
+    HandType rateByListWalks(std::vector<CardPtr>& cards, const std::vector<CardPtr>& own);
     bool isListed(HandType type) const;
 
     std::vector<HandDetail> _handTypeList;
+    std::uint32_t _listedTypes = 0;  // bit t: HandType t is in _handTypeList
     std::vector<CardPtr> _ownCards;
 };
