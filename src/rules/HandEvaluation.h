@@ -70,10 +70,12 @@ public:
     std::vector<CardPtr> SelectedCards;
     std::int32_t CardPoints = 0;
 
-private:
-    // The rating by the list walks of the single checks, for hands the compact table does
-    // not hold (cards outside the four suits or the values 0..13, very long lists).
+    // The same rating by the list walks of the single checks: used for hands the compact
+    // table of getBestHandType does not hold (cards outside the four suits or the values
+    // 0..13, very long lists), and the reference that the table is tested against.
     HandType rateByListWalks(std::vector<CardPtr>& cards, const std::vector<CardPtr>& own);
+
+private:
     bool isListed(HandType type) const;
 
     std::vector<HandDetail> _handTypeList;

@@ -285,4 +285,31 @@ TEST(SortingCardsTest, RandomHandsAreConsistent) {
     EXPECT_EQ(seen.size(), 9u) << "every category should occur";
 }
 
+TEST(SortingCardsTest, TheTableAndTheListWalksAgree) {
+    Random rng(7);
+    std::vector<CardPicture> pictures = allCardPictures();
+    Deck deck;
+    deck.ShuffleCardAssign(pictures, rng);
+    std::vector<CardPtr> pack = deck.totalCards();
+    const CardPtr blank = std::make_shared<CARD>();  // what a failed lookup gives
+    SortingCards table, walks;
+
+    for (int hand = 0; hand < 100000; ++hand) {
+        ShuffleList(pack, rng);
+        const int size = rng.range(5, 7);
+        std::vector<CardPtr> cards(pack.begin(), pack.begin() + size);
+        if (hand % 10 == 0) cards[rng.range(0, size - 1)] = blank;
+        if (hand % 15 == 0) cards[rng.range(0, size - 1)] = cards[0];  // one record twice
+        const std::vector<CardPtr> own(cards.end() - 2, cards.end());
+        std::vector<CardPtr> copy = cards;
+        const HandType fast = table.getBestHandType(cards, own);
+        const HandType slow = walks.rateByListWalks(copy, own);
+        SCOPED_TRACE(testing::PrintToString(namesOf(copy)));
+        ASSERT_EQ(fast, slow);
+        ASSERT_EQ(table.CardPoints, walks.CardPoints);
+        ASSERT_EQ(table.SelectedCards, walks.SelectedCards);
+        ASSERT_EQ(cards, copy);  // sorted alike
+    }
+}
+
 }  // namespace
