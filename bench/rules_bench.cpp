@@ -20,18 +20,20 @@ void BM_RateSevenCards(benchmark::State& state) {
     deck.ShuffleCardAssign(pictures, rng);
 
     std::vector<CardPtr> pack = deck.totalCards();
-    std::vector<std::vector<CardPtr>> hands(4096);
-    for (auto& hand : hands) {
+    std::vector<std::vector<CardPtr>> hands(4096), owns(4096);
+    for (std::size_t i = 0; i < hands.size(); ++i) {
         ShuffleList(pack, rng);
-        hand.assign(pack.begin(), pack.begin() + 7);
+        hands[i].assign(pack.begin(), pack.begin() + 7);
+        owns[i].assign(pack.begin() + 5, pack.begin() + 7);
     }
 
     SortingCards evaluator;
+    std::vector<CardPtr> cards;  // the rating sorts its input: each hand is copied in first
+    cards.reserve(7);
     std::size_t next = 0;
     for (auto _ : state) {
-        std::vector<CardPtr> cards = hands[next];
-        const std::vector<CardPtr> own(cards.end() - 2, cards.end());
-        benchmark::DoNotOptimize(evaluator.getBestHandType(cards, own));
+        cards.assign(hands[next].begin(), hands[next].end());
+        benchmark::DoNotOptimize(evaluator.getBestHandType(cards, owns[next]));
         benchmark::DoNotOptimize(evaluator.CardPoints);
         next = (next + 1) % hands.size();
     }
