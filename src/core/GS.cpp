@@ -1,8 +1,6 @@
 #include "GS.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -10,6 +8,7 @@
 #include <cmath>
 
 #include "AlertUI.h"
+#include "CardArt.h"
 #include "Node.h"
 #include "PreLoader.h"
 #include "Runtime.h"
@@ -84,16 +83,8 @@ void GS::WriteGameIcon() {
 }
 
 void GS::LoadCardPictures() {
-    OriginalCard.clear();
     QString folder = QString::fromStdString(settings.cardFolder);
-    QDirIterator it(folder, {"*.png"}, QDir::Files);
-    while (it.hasNext()) {
-        QFileInfo info(it.next());
-        if (info.baseName() == "back") continue;  // the card back is not a face
-        OriginalCard.push_back({info.baseName().toStdString(), info.filePath().toStdString()});
-    }
-    std::sort(OriginalCard.begin(), OriginalCard.end(),
-              [](const CardPicture& a, const CardPicture& b) { return a.name < b.name; });
+    OriginalCard = cardFacePictures(folder);
     if (OriginalCard.size() != Deck::kSize)
         qCWarning(lcGS) << "found" << OriginalCard.size() << "card pictures in" << folder
                         << "instead of" << Deck::kSize;

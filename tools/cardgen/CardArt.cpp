@@ -3,13 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-std::vector<CardPicture> cardFacePictures() {
+std::vector<CardPicture> cardFacePictures(const QString& folder) {
     std::vector<CardPicture> pictures;
-    const QDir dir(":/Cards");
+    const QDir dir(folder);
     for (const QFileInfo& file : dir.entryInfoList({"*.png"}, QDir::Files, QDir::Name)) {
         if (file.completeBaseName() == "back") continue;
-        pictures.push_back(
-            {file.completeBaseName().toStdString(), (":/Cards/" + file.fileName()).toStdString()});
+        pictures.push_back({file.completeBaseName().toStdString(), file.filePath().toStdString()});
     }
     return pictures;
 }

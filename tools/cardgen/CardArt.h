@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <vector>
 
 #include "Card.h"
@@ -8,6 +9,6 @@
 // and ":/Cards/back.png".
 inline constexpr const char* kCardBackSource = ":/Cards/back.png";
 
-// The 52 face pictures (every picture of ":/Cards/" except "back"), sorted by name; the
-// picture list from which the deck is built.
-std::vector<CardPicture> cardFacePictures();
+// The face pictures of a card folder (every picture there except "back"), sorted by name;
+// the picture list from which the deck is built.
+std::vector<CardPicture> cardFacePictures(const QString& folder = QStringLiteral(":/Cards/"));
