@@ -99,7 +99,8 @@ void AlertUI::Exit() {
 Routine AlertUI::WatchBackKey() {
     for (;;) {
         co_await NextFrame();
-        if (isExitPopup && Runtime::Current().input().BackReleasedThisFrame()) {
+        // A dialog already closing has had its answer.
+        if (isExitPopup && !closing_ && Runtime::Current().input().BackReleasedThisFrame()) {
             isExitPopup = false;
             Exit();
         }

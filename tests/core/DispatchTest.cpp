@@ -261,6 +261,17 @@ TEST_F(DispatchTest, ExitConfirmationLeavesTheOnlineTableOnceForTwoBackPresses) 
     EXPECT_EQ(AlertUI::Inst(), nullptr);
 }
 
+TEST_F(DispatchTest, BackKeyAfterCancellingTheExitConfirmationStaysAtTheTable) {
+    Open("Play");
+    auto* alert = Instantiate<AlertUI>(ui->play);
+    alert->MakeExitPopup();
+    alert->click("cancel");
+    rt.input().PressBack();
+    drive.Frames(1);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(gs->currentState, UIState::Play);
+}
+
 TEST_F(DispatchTest, ExitFromThePracticeTableClearsItAndOpensTheDashboard) {
     std::vector<bool> cleared;
     gs->seams.offlineClearResetTable = [&](bool all) { cleared.push_back(all); };
