@@ -188,8 +188,8 @@ void GS::FailurePath(const std::string& en, const std::string& message, const Js
             OpenScreenUI("Login");
         }
     } else {
-        Node* parent = screenNodes[currentState == UIState::Play ? "Play" : "Dashboard"];
-        alert = Instantiate<AlertUI>(parent ? parent : screensLayer);
+        auto screen = screenNodes.find(currentState == UIState::Play ? "Play" : "Dashboard");
+        alert = Instantiate<AlertUI>(screen != screenNodes.end() ? screen->second : screensLayer);
         alert->ShowButton(0);
         if (en == "REGISTER_TOURNAMENT" && payload.is_object() && payload.contains("shop"))
             alert->isRedirectToStore = true;
