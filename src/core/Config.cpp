@@ -7,15 +7,10 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Decimal floating-point text: optional blanks, optional sign, digits with optional fraction and
 // exponent. Infinities and NaN are not numbers here.
 std::optional<float> ParseFloat(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    text = JsonAccess::TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

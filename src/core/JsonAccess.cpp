@@ -18,16 +18,6 @@ std::string_view TrimQuotes(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 std::optional<int32_t> NarrowToInt(std::optional<int64_t> value) {
     if (!value || *value < std::numeric_limits<int32_t>::min() ||
         *value > std::numeric_limits<int32_t>::max())
@@ -43,6 +33,13 @@ std::string JsonAccess::TextOf(const Json& value) {
     if (value.is_string()) return std::string(TrimQuotes(value.get_ref<const std::string&>()));
     const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     return std::string(TrimQuotes(text));
+}
+
+std::string_view JsonAccess::TrimBlanks(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 std::optional<int64_t> JsonAccess::ParseLong(std::string_view text) {

@@ -53,6 +53,8 @@ public:
     // Building blocks, exposed for readers of array elements and similar.
     // Text form of `value` with leading and trailing '"' removed.
     static std::string TextOf(const Json& value);
+    // The text without leading and trailing blanks (space, tab, line breaks, form feed).
+    static std::string_view TrimBlanks(std::string_view text);
     // Integer parse of a text: optional blanks, optional sign, decimal digits, optional blanks.
     static std::optional<int64_t> ParseLong(std::string_view text);
     static std::optional<int32_t> ParseInt(std::string_view text);
