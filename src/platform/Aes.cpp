@@ -1,0 +1,222 @@
+#include "Aes.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+namespace Aes {
+namespace {
+
+constexpr size_t kBlock = 16;
+
+struct CtxFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+struct CipherFree {
+    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+};
+using CipherPtr = std::unique_ptr<EVP_CIPHER, CipherFree>;
+
+// Fetched once: an implicit fetch on every init is a large part of the cost of a short frame.
+const EVP_CIPHER* CipherFor(size_t keyBytes) {
+    static const CipherPtr aes128(EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr));
+    static const CipherPtr aes192(EVP_CIPHER_fetch(nullptr, "AES-192-CBC", nullptr));
+    static const CipherPtr aes256(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+    switch (keyBytes) {
+        case 16:
+            return aes128.get();
+        case 24:
+            return aes192.get();
+        case 32:
+            return aes256.get();
+        default:
+            return nullptr;
+    }
+}
+
+std::nullopt_t Fail(std::string* error, std::string reason) {
+    // Leave nothing on this thread's OpenSSL error queue for unrelated callers to trip over.
+    ERR_clear_error();
+    if (error) *error = std::move(reason);
+    return std::nullopt;
+}
+
+// The key and vector bytes, or the reason they cannot be used.
+struct Params {
+    std::string key, iv;
+    const EVP_CIPHER* cipher = nullptr;
+};
+
+std::optional<Params> ReadParams(std::string_view key, std::string_view iv, std::string* error) {
+    Params p{AsciiBytes(key), AsciiBytes(iv)};
+    if (p.key.empty()) return Fail(error, "empty key");
+    if (p.iv.empty()) return Fail(error, "empty initialisation vector");
+    p.cipher = CipherFor(p.key.size());
+    if (!p.cipher) {
+        return Fail(error,
+                    "key is " + std::to_string(p.key.size()) + " bytes; AES takes 16, 24 or 32");
+    }
+    if (p.iv.size() != kBlock) {
+        return Fail(error, "initialisation vector is " + std::to_string(p.iv.size()) +
+                               " bytes; AES-CBC takes 16");
+    }
+    return p;
+}
+
+const unsigned char* Bytes(std::string_view s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+unsigned char* Bytes(std::string& s) {
+    return reinterpret_cast<unsigned char*>(s.data());
+}
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Value of each Base64 character, or -1.
+constexpr std::array<int8_t, 256> MakeDecodeTable() {
+    std::array<int8_t, 256> table{};
+    for (auto& v : table) v = -1;
+    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = int8_t(i);
+    return table;
+}
+constexpr std::array<int8_t, 256> kDecode = MakeDecodeTable();
+
+}  // namespace
+
+std::string AsciiBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i++]);
+        if (lead < 0x80) {
+            out.push_back(char(lead));
+            continue;
+        }
+        out.push_back('?');
+        const size_t more = lead >= 0xF0 && lead <= 0xF4   ? 3
+                            : lead >= 0xE0 && lead <= 0xEF ? 2
+                            : lead >= 0xC2 && lead <= 0xDF ? 1
+                                                           : 0;
+        for (size_t k = 0; k < more && i < text.size(); ++k, ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) break;
+        }
+    }
+    return out;
+}
+
+std::string ToBase64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    const unsigned char* in = Bytes(bytes);
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8 | in[i + 2];
+        out.push_back(kAlphabet[v >> 18]);
+        out.push_back(kAlphabet[(v >> 12) & 63]);
+        out.push_back(kAlphabet[(v >> 6) & 63]);
+        out.push_back(kAlphabet[v & 63]);
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        const uint32_t v = uint32_t(in[i]) << 16 | (rest == 2 ? uint32_t(in[i + 1]) << 8 : 0);
+        out.push_back(kAlphabet[v >> 18]);
+        out.push_back(kAlphabet[(v >> 12) & 63]);
+        out.push_back(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
+        out.push_back('=');
+    }
+    return out;
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    size_t pad = 0;
+    if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+    // A '=' anywhere before the padding is outside the table and fails like any other character.
+    const unsigned char* in = Bytes(text);
+    const size_t whole = pad ? text.size() - 4 : text.size();
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < whole; i += 4) {
+        const int a = kDecode[in[i]], b = kDecode[in[i + 1]], c = kDecode[in[i + 2]],
+                  d = kDecode[in[i + 3]];
+        if ((a | b | c | d) < 0) return std::nullopt;
+        const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        out.push_back(char(v >> 16));
+        out.push_back(char((v >> 8) & 0xFF));
+        out.push_back(char(v & 0xFF));
+    }
+    if (pad) {
+        const unsigned char* last = in + whole;
+        const int a = kDecode[last[0]], b = kDecode[last[1]], c = pad == 1 ? kDecode[last[2]] : 0;
+        if ((a | b | c) < 0) return std::nullopt;
+        const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6;
+        // The bits past the last byte must be zero, so that each byte string has one encoding.
+        if ((pad == 2 ? v & 0xFFFF : v & 0xFF) != 0) return std::nullopt;
+        out.push_back(char(v >> 16));
+        if (pad == 1) out.push_back(char((v >> 8) & 0xFF));
+    }
+    return out;
+}
+
+std::optional<std::string> Encrypt(std::string_view plain, std::string_view key,
+                                   std::string_view iv, std::string* error) {
+    if (plain.empty()) return Fail(error, "nothing to encrypt");
+    if (plain.size() > size_t(INT_MAX) - kBlock) return Fail(error, "text too long to encrypt");
+    auto p = ReadParams(key, iv, error);
+    if (!p) return std::nullopt;
+
+    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return Fail(error, "out of memory for the cipher context");
+    if (EVP_EncryptInit_ex2(ctx.get(), p->cipher, Bytes(p->key), Bytes(p->iv), nullptr) != 1) {
+        return Fail(error, "cipher set-up failed");
+    }
+    std::string cipher(plain.size() / kBlock * kBlock + kBlock, '\0');
+    int body = 0, tail = 0;
+    if (EVP_EncryptUpdate(ctx.get(), Bytes(cipher), &body, Bytes(plain), int(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), Bytes(cipher) + body, &tail) != 1) {
+        return Fail(error, "encryption failed");
+    }
+    cipher.resize(size_t(body) + size_t(tail));
+    return ToBase64(cipher);
+}
+
+std::optional<std::string> Decrypt(std::string_view base64, std::string_view key,
+                                   std::string_view iv, std::string* error) {
+    if (base64.empty()) return Fail(error, "nothing to decrypt");
+    auto p = ReadParams(key, iv, error);
+    if (!p) return std::nullopt;
+    auto cipher = FromBase64(base64);
+    if (!cipher) return Fail(error, "cipher text is not valid Base64");
+    if (cipher->empty() || cipher->size() % kBlock != 0) {
+        return Fail(error, "cipher text is " + std::to_string(cipher->size()) +
+                               " bytes, not a whole number of 16-byte blocks");
+    }
+    if (cipher->size() > size_t(INT_MAX) - kBlock) return Fail(error, "cipher text too long");
+
+    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return Fail(error, "out of memory for the cipher context");
+    if (EVP_DecryptInit_ex2(ctx.get(), p->cipher, Bytes(p->key), Bytes(p->iv), nullptr) != 1) {
+        return Fail(error, "cipher set-up failed");
+    }
+    std::string plain(cipher->size() + kBlock, '\0');
+    int body = 0, tail = 0;
+    if (EVP_DecryptUpdate(ctx.get(), Bytes(plain), &body, Bytes(*cipher), int(cipher->size())) !=
+        1) {
+        return Fail(error, "decryption failed");
+    }
+    if (EVP_DecryptFinal_ex(ctx.get(), Bytes(plain) + body, &tail) != 1) {
+        return Fail(error, "bad padding after decryption (wrong key or vector, or damaged data)");
+    }
+    plain.resize(size_t(body) + size_t(tail));
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (std::string_view(plain).substr(0, kBom.size()) == kBom) plain.erase(0, kBom.size());
+    return plain;
+}
+
+}  // namespace Aes
