@@ -110,25 +110,27 @@ std::string AsciiBytes(std::string_view text) {
     return out;
 }
 
+// Both codecs write through a pointer into a string sized up front: push_back per character costs
+// more than the cipher itself.
 std::string ToBase64(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '\0');
     const unsigned char* in = Bytes(bytes);
+    char* o = out.data();
     size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         const uint32_t v = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8 | in[i + 2];
-        out.push_back(kAlphabet[v >> 18]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(kAlphabet[(v >> 6) & 63]);
-        out.push_back(kAlphabet[v & 63]);
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = kAlphabet[v & 63];
     }
     const size_t rest = bytes.size() - i;
     if (rest > 0) {
         const uint32_t v = uint32_t(in[i]) << 16 | (rest == 2 ? uint32_t(in[i + 1]) << 8 : 0);
-        out.push_back(kAlphabet[v >> 18]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
-        out.push_back('=');
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        o[3] = '=';
     }
     return out;
 }
@@ -140,16 +142,16 @@ std::optional<std::string> FromBase64(std::string_view text) {
     // A '=' anywhere before the padding is outside the table and fails like any other character.
     const unsigned char* in = Bytes(text);
     const size_t whole = pad ? text.size() - 4 : text.size();
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < whole; i += 4) {
+    std::string out(text.size() / 4 * 3 - pad, '\0');
+    char* o = out.data();
+    for (size_t i = 0; i < whole; i += 4, o += 3) {
         const int a = kDecode[in[i]], b = kDecode[in[i + 1]], c = kDecode[in[i + 2]],
                   d = kDecode[in[i + 3]];
         if ((a | b | c | d) < 0) return std::nullopt;
         const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
-        out.push_back(char(v >> 16));
-        out.push_back(char((v >> 8) & 0xFF));
-        out.push_back(char(v & 0xFF));
+        o[0] = char(v >> 16);
+        o[1] = char((v >> 8) & 0xFF);
+        o[2] = char(v & 0xFF);
     }
     if (pad) {
         const unsigned char* last = in + whole;
@@ -158,8 +160,8 @@ std::optional<std::string> FromBase64(std::string_view text) {
         const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6;
         // The bits past the last byte must be zero, so that each byte string has one encoding.
         if ((pad == 2 ? v & 0xFFFF : v & 0xFF) != 0) return std::nullopt;
-        out.push_back(char(v >> 16));
-        if (pad == 1) out.push_back(char((v >> 8) & 0xFF));
+        o[0] = char(v >> 16);
+        if (pad == 1) o[1] = char((v >> 8) & 0xFF);
     }
     return out;
 }
