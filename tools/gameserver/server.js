@@ -1,0 +1,212 @@
+#!/usr/bin/env node
+"use strict";
+// Local game server for the Quillora client: discovery document, internet check, Socket.IO game
+// transport and (with --control) the control API used by tests. Prints one JSON line on stdout
+// when listening; everything else goes to stderr.
+const fs = require("fs");
+const http = require("http");
+const https = require("https");
+const { createCipher } = require("./src/cipher");
+const { createProtocol } = require("./src/protocol");
+const { createGame } = require("./src/game");
+const { createControl } = require("./src/control");
+
+const USAGE = `usage: node server.js [--host 127.0.0.1] [--port 7300] [--control]
+  [--config PATH] [--encrypt on|off] [--key K] [--iv V]
+  [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS] [--max-payload BYTES]
+  [--tls-cert FILE --tls-key FILE] [--exit-with-stdin]`;
+
+function log(message) {
+    process.stderr.write(`${new Date().toISOString().slice(11, 23)} ${message}\n`);
+}
+
+function fail(message) {
+    process.stderr.write(`${message}\n${USAGE}\n`);
+    process.exit(2);
+}
+
+function parseArgs(argv) {
+    const flags = new Set(["control", "exit-with-stdin"]);
+    const valued = new Set(["host", "port", "config", "encrypt", "key", "iv", "ping-interval",
+        "ping-timeout", "max-payload", "connect-timeout", "tls-cert", "tls-key"]);
+    const args = {};
+    for (let i = 0; i < argv.length; ++i) {
+        const m = /^--([a-z-]+)(?:=(.*))?$/.exec(argv[i]);
+        if (!m) fail(`unexpected argument ${argv[i]}`);
+        const [, name, inline] = m;
+        if (name === "help") {
+            process.stdout.write(`${USAGE}\n`);
+            process.exit(0);
+        }
+        if (flags.has(name) && inline === undefined) args[name] = true;
+        else if (valued.has(name)) {
+            const value = inline !== undefined ? inline : argv[++i];
+            if (value === undefined) fail(`--${name} needs a value`);
+            args[name] = value;
+        } else fail(`unknown option --${name}`);
+    }
+    return args;
+}
+
+function wholeNumber(args, name, fallback) {
+    if (args[name] === undefined) return fallback;
+    if (!/^\d+$/.test(args[name])) fail(`--${name} must be a whole number`);
+    return Number(args[name]);
+}
+
+function settings(args) {
+    let encryption = { enabled: false, key: "", iv: "" };
+    if (args.config) {
+        try {
+            const config = JSON.parse(fs.readFileSync(args.config, "utf8"));
+            encryption = { ...encryption, ...(config.encryption || {}) };
+        } catch (e) {
+            fail(`cannot read --config ${args.config}: ${e.message}`);
+        }
+    }
+    if (args.encrypt !== undefined && !["on", "off"].includes(args.encrypt)) {
+        fail("--encrypt is on or off");
+    }
+    if (Boolean(args["tls-cert"]) !== Boolean(args["tls-key"])) {
+        fail("--tls-cert and --tls-key go together");
+    }
+    return {
+        host: args.host || "127.0.0.1",
+        port: wholeNumber(args, "port", 7300),
+        control: Boolean(args.control),
+        exitWithStdin: Boolean(args["exit-with-stdin"]),
+        encrypt: args.encrypt !== undefined ? args.encrypt === "on" : Boolean(encryption.enabled),
+        key: args.key !== undefined ? args.key : String(encryption.key || ""),
+        iv: args.iv !== undefined ? args.iv : String(encryption.iv || ""),
+        pingInterval: wholeNumber(args, "ping-interval", undefined),
+        pingTimeout: wholeNumber(args, "ping-timeout", undefined),
+        connectTimeout: wholeNumber(args, "connect-timeout", undefined),
+        maxPayload: wholeNumber(args, "max-payload", 1000000),
+        tlsCert: args["tls-cert"],
+        tlsKey: args["tls-key"],
+    };
+}
+
+// What GET /discovery answers, and the control API's changes to it.
+function createDiscovery(s, tls) {
+    const day = 24 * 3600 * 1000;
+    const maintenanceStart = new Date(Date.now() + day).toISOString();
+    const maintenanceEnd = new Date(Date.now() + day + 2 * 3600 * 1000).toISOString();
+    let override = {};
+
+    function document(req, port) {
+        const wildcard = s.host === "0.0.0.0" || s.host === "::";
+        let host = s.host;
+        if (wildcard && req.headers.host) host = new URL(`http://${req.headers.host}`).hostname;
+        return {
+            host,
+            port: String(port),
+            proto: tls ? "https" : "http",
+            config: {
+                STT: 15,
+                RTS: 5,
+                NRT: 5,
+                diamondRate: 100,
+                AV: "1.0",
+                IV: "1.0",
+                MMSFLAG: false,
+                MMSD: maintenanceStart,
+                MMED: maintenanceEnd,
+                MMMSG: "We are under maintenance!",
+                WITHDRAWAL: true,
+                STACKS: [100, 500, 1000, 5000, 10000],
+                SITS: [3, 5, 9],
+            },
+        };
+    }
+
+    return {
+        set: (value) => (override = value),
+        reset: () => (override = {}),
+        serve(req, res, port) {
+            const o = override;
+            const send = () => {
+                const doc = o.document ?? document(req, port);
+                const body = o.body !== undefined ? o.body : JSON.stringify(doc);
+                res.writeHead(o.status ?? 200, { "Content-Type": "application/json" });
+                res.end(body);
+            };
+            if (o.delayMs > 0) setTimeout(send, o.delayMs);
+            else send();
+        },
+    };
+}
+
+function main() {
+    const s = settings(parseArgs(process.argv.slice(2)));
+    let cipher = null;
+    if (s.encrypt) {
+        if (!s.key || !s.iv) fail("--encrypt on needs a key and an IV (--key/--iv or --config)");
+        try {
+            cipher = createCipher(s.key, s.iv);
+        } catch (e) {
+            fail(`encryption: ${e.message}`);
+        }
+    }
+    const tls = Boolean(s.tlsCert);
+    let tlsOptions = null;
+    if (tls) {
+        try {
+            tlsOptions = { cert: fs.readFileSync(s.tlsCert), key: fs.readFileSync(s.tlsKey) };
+        } catch (e) {
+            fail(`cannot read the TLS files: ${e.message}`);
+        }
+    }
+
+    const discovery = createDiscovery(s, tls);
+    let control = null;
+    const onHttp = (req, res) => {
+        const path = new URL(req.url, "http://localhost").pathname;
+        if (req.method === "GET" && path === "/ping") {
+            res.writeHead(200, { "Content-Type": "text/plain" });
+            return res.end("pong");
+        }
+        if (req.method === "GET" && path === "/discovery") {
+            return discovery.serve(req, res, server.address().port);
+        }
+        if (control && path.startsWith("/control/")) {
+            return control.handle(req, res, path.slice("/control/".length));
+        }
+        res.writeHead(404, { "Content-Type": "text/plain" });
+        res.end("not found");
+    };
+    const server = tls ? https.createServer(tlsOptions, onHttp) : http.createServer(onHttp);
+
+    const game = createGame({ log });
+    const protocol = createProtocol(server, s, { cipher, onRequest: game.handle, log });
+    if (s.control) control = createControl({ protocol, discovery, log });
+
+    let closing = false;
+    const shutdown = (why) => {
+        if (closing) return;
+        closing = true;
+        log(`stopping (${why})`);
+        protocol.close(() => process.exit(0));
+        setTimeout(() => process.exit(0), 1000).unref();
+    };
+    process.on("SIGTERM", () => shutdown("SIGTERM"));
+    process.on("SIGINT", () => shutdown("SIGINT"));
+    if (s.exitWithStdin) {
+        process.stdin.on("end", () => shutdown("stdin closed"));
+        process.stdin.on("error", () => shutdown("stdin closed"));
+        process.stdin.resume();
+    }
+
+    server.on("error", (e) => {
+        log(`cannot listen on ${s.host}:${s.port}: ${e.message}`);
+        process.exit(1);
+    });
+    server.listen(s.port, s.host, () => {
+        const port = server.address().port;
+        process.stdout.write(`${JSON.stringify({ listening: true, port, tls })}\n`);
+        const extras = `${cipher ? ", encrypted" : ""}${s.control ? ", control on" : ""}`;
+        log(`listening on ${tls ? "https" : "http"}://${s.host}:${port}${extras}`);
+    });
+}
+
+main();

@@ -1,0 +1,125 @@
+"use strict";
+// Control API for tests and manual runs: JSON in and out under /control/, loopback callers only.
+// Each POST answers {"ok": true}; GETs answer the data asked for.
+
+const MAX_BODY = 64 * 1024 * 1024;
+
+class BadRequest extends Error {}
+
+function isLoopback(address) {
+    return /^(127\.|::1$|::ffff:127\.)/.test(address || "");
+}
+
+function flag(body, name) {
+    if (typeof body[name] !== "boolean") throw new BadRequest(`"${name}" must be true or false`);
+    return body[name];
+}
+
+function createControl({ protocol, discovery, log }) {
+    function push(body) {
+        if (body.frame !== undefined) return protocol.pushFrame(body.frame);
+        if (typeof body.event === "string") {
+            return protocol.pushEvent(body.event, body.payload ?? {});
+        }
+        if (typeof body.raw === "string") return protocol.pushRaw(body.raw);
+        if (body.binary === true) return protocol.pushRaw(Buffer.from([0x01, 0x02, 0x03, 0x04]));
+        if (Number.isInteger(body.size) && body.size > 0) {
+            return protocol.pushPadded(body.size, typeof body.en === "string" ? body.en : "PAD");
+        }
+        throw new BadRequest('push needs "frame", "event", "raw", "binary" or "size"');
+    }
+
+    function setDiscovery(body) {
+        const known = ["document", "status", "body", "delayMs"];
+        const unknown = Object.keys(body).filter((k) => !known.includes(k));
+        if (unknown.length) throw new BadRequest(`unknown discovery field ${unknown[0]}`);
+        const { status, delayMs } = body;
+        if (status !== undefined && !(Number.isInteger(status) && status >= 200 && status <= 599)) {
+            throw new BadRequest('"status" must be an HTTP status');
+        }
+        if (body.body !== undefined && typeof body.body !== "string") {
+            throw new BadRequest('"body" must be text');
+        }
+        if (delayMs !== undefined && !(Number.isInteger(delayMs) && delayMs >= 0)) {
+            throw new BadRequest('"delayMs" must be a whole number of milliseconds');
+        }
+        discovery.set(body);
+    }
+
+    const ROUTES = {
+        "GET state": () => protocol.state(),
+        "GET received": () => ({ frames: protocol.received() }),
+        "POST clear": () => protocol.clearReceived(),
+        "POST push": push,
+        "POST pings": (body) => protocol.setSwitch("pings", flag(body, "enabled")),
+        "POST hb": (body) => protocol.setSwitch("answerHb", flag(body, "answer")),
+        "POST reject": (body) => {
+            const enabled = flag(body, "enabled");
+            const message = typeof body.message === "string" ? body.message : "Connection refused";
+            protocol.setSwitch("reject", enabled ? { message, data: body.data } : null);
+        },
+        "POST up": (body) => protocol.setSwitch("up", flag(body, "enabled")),
+        "POST disconnect": () => protocol.disconnectAll(),
+        "POST kill": () => protocol.killAll(),
+        "POST discovery": setDiscovery,
+        "POST reset": () => {
+            protocol.reset();
+            discovery.reset();
+        },
+    };
+
+    function answer(res, status, value) {
+        const body = JSON.stringify(value);
+        res.writeHead(status, {
+            "Content-Type": "application/json",
+            "Content-Length": Buffer.byteLength(body),
+        });
+        res.end(body);
+    }
+
+    // name: the path after /control/.
+    function handle(req, res, name) {
+        if (!isLoopback(req.socket.remoteAddress)) {
+            return answer(res, 403, { ok: false, error: "loopback only" });
+        }
+        const route = ROUTES[`${req.method} ${name}`];
+        if (!route) {
+            const error = `no control ${req.method} /control/${name}`;
+            return answer(res, 404, { ok: false, error });
+        }
+
+        const chunks = [];
+        let length = 0;
+        req.on("data", (chunk) => {
+            length += chunk.length;
+            if (length > MAX_BODY) req.destroy();
+            else chunks.push(chunk);
+        });
+        req.on("end", () => {
+            try {
+                const text = Buffer.concat(chunks).toString("utf8");
+                let body = {};
+                if (text.trim() !== "") {
+                    try {
+                        body = JSON.parse(text);
+                    } catch (e) {
+                        throw new BadRequest(`bad JSON: ${e.message}`);
+                    }
+                }
+                if (body === null || typeof body !== "object" || Array.isArray(body)) {
+                    throw new BadRequest("the body must be a JSON object");
+                }
+                const result = route(body);
+                log(`control ${req.method} ${name}`);
+                answer(res, 200, result && typeof result === "object" ? result : { ok: true });
+            } catch (e) {
+                if (!(e instanceof BadRequest)) log(`control ${name} failed: ${e.message}`);
+                answer(res, 400, { ok: false, error: e.message });
+            }
+        });
+    }
+
+    return { handle };
+}
+
+module.exports = { createControl };
