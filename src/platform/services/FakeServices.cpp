@@ -96,6 +96,7 @@ T* Install(std::unique_ptr<Base>& slot) {
 FakeServices::FakeServices()
     : settings_(Install<FakeSettingsStore>(services_.settings)),
       http_(Install<FakeHttpClient>(services_.http)),
+      httpSecondary_(Install<FakeHttpClient>(services_.httpSecondary)),
       audio_(Install<FakeAudioService>(services_.audio)),
       reachability_(Install<FakeReachability>(services_.reachability)),
       device_(Install<FakeDeviceInfo>(services_.device)),

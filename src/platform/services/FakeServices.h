@@ -172,6 +172,7 @@ public:
 
     FakeSettingsStore& settings() { return *settings_; }
     FakeHttpClient& http() { return *http_; }
+    FakeHttpClient& httpSecondary() { return *httpSecondary_; }
     FakeAudioService& audio() { return *audio_; }
     FakeReachability& reachability() { return *reachability_; }
     FakeDeviceInfo& device() { return *device_; }
@@ -185,6 +186,7 @@ private:
     Services services_;
     FakeSettingsStore* settings_;
     FakeHttpClient* http_;
+    FakeHttpClient* httpSecondary_;
     FakeAudioService* audio_;
     FakeReachability* reachability_;
     FakeDeviceInfo* device_;

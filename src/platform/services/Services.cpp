@@ -16,6 +16,7 @@ Services MakeDesktopServices(const DesktopServicesOptions& options) {
                      ? std::make_unique<DesktopSettingsStore>()
                      : std::make_unique<DesktopSettingsStore>(options.settingsFile);
     s.http = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs);
+    s.httpSecondary = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs);
     s.audio = std::make_unique<DesktopAudioService>();
     s.reachability = std::make_unique<DesktopReachability>();
     s.device = std::make_unique<DesktopDeviceInfo>(*s.settings, options.appVersion);

@@ -21,6 +21,9 @@
 struct Services {
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<HttpClient> http;
+    // A second, independent client (own connections and cookies) for retries that must
+    // not share the state of a request that just failed.
+    std::unique_ptr<HttpClient> httpSecondary;
     std::unique_ptr<AudioService> audio;
     std::unique_ptr<Reachability> reachability;
     std::unique_ptr<DeviceInfo> device;
