@@ -39,6 +39,13 @@ std::vector<int32_t> Ints(const Json& doc, const std::string& key) {
     return out;
 }
 
+double Number(const Json& doc, const std::string& key, double min) {
+    const Json& v = Require(doc, key);
+    if (!v.is_number() || v.get<double>() < min)
+        WrongType(key, min > 0 ? "a positive number" : "a number of at least 0");
+    return v.get<double>();
+}
+
 std::vector<std::string> Texts(const Json& doc, const std::string& key) {
     const Json& v = Require(doc, key);
     if (!v.is_array()) WrongType(key, "a list of texts");
@@ -70,6 +77,29 @@ BuildSettings BuildSettings::FromJson(const Json& doc) {
     s.gameIcon = Text(doc, "gameIcon");
     s.avatarFolder = Text(doc, "avatarFolder");
     s.cardFolder = Text(doc, "cardFolder");
+
+    const Json& socket = Require(doc, "socket");
+    if (!socket.is_object()) WrongType("socket", "an object");
+    SocketSettings& so = s.socket;
+    so.isPopup = Flag(socket, "socket.isPopup");
+    so.isDirect = Flag(socket, "socket.isDirect");
+    so.chooseServer = Texts(socket, "socket.chooseServer");
+    so.serverURL = Texts(socket, "socket.serverURL");
+    so.uploadPaths = Texts(socket, "socket.uploadPaths");
+    if (so.chooseServer.empty())
+        WrongType("socket.chooseServer", "a list of one text per server type");
+    if (so.serverURL.size() != so.chooseServer.size())
+        WrongType("socket.serverURL", "as long as socket.chooseServer");
+    if (so.uploadPaths.size() != so.chooseServer.size())
+        WrongType("socket.uploadPaths", "as long as socket.chooseServer");
+    const double type = Number(socket, "socket.serverType", 0);
+    if (type != double(int32_t(type)) || type >= double(so.chooseServer.size()))
+        WrongType("socket.serverType", "the index of an entry of socket.chooseServer");
+    so.serverType = int32_t(type);
+    so.connectTimeoutSeconds = Number(socket, "socket.connectTimeoutSeconds", 0.001);
+    so.discoveryTimeoutSeconds = Number(socket, "socket.discoveryTimeoutSeconds", 0.001);
+    so.maxIncomingBytes = int64_t(Number(socket, "socket.maxIncomingBytes", 1024));
+    so.caCertificates = Texts(socket, "socket.caCertificates");
     s.raw = doc;
     return s;
 }

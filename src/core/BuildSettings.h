@@ -12,6 +12,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where the game server is and how the socket session talks to it.
+struct SocketSettings {
+    bool isPopup = false;   // show the server chooser at start
+    bool isDirect = false;  // skip discovery, connect to serverURL
+    int32_t serverType = 0;
+    // One entry per server type (Local, Live), all three lists of the same length.
+    std::vector<std::string> chooseServer;    // discovery addresses
+    std::vector<std::string> serverURL;       // complete socket addresses
+    std::vector<std::string> uploadPaths;     // base addresses of the upload service
+    double connectTimeoutSeconds = 10;        // one connection attempt
+    double discoveryTimeoutSeconds = 15;      // the second discovery attempt
+    int64_t maxIncomingBytes = 1000000;       // largest message taken from the server
+    std::vector<std::string> caCertificates;  // PEM files trusted beside the system's
+};
+
 // The build settings of the client (addresses, debug switches, key and vector, lists of
 // amounts, pictures and sounds), read once at start from one JSON file. The default file
 // is compiled in; --config PATH replaces it.
@@ -29,6 +44,7 @@ struct BuildSettings {
     std::string gameIcon;
     std::string avatarFolder;
     std::string cardFolder;
+    SocketSettings socket;
 
     Json raw;  // the whole document, for settings read by later screens
 

@@ -214,12 +214,8 @@ TEST_F(GSTest, ConfigurationSetsWithdrawalAndStakes) {
 }
 
 TEST(BuildSettingsTest, AMissingOrMistypedSettingNamesItsKey) {
-    Json good = Json::parse(R"({
-        "debugLog": true, "internetCheckUrl": "http://x/ping",
-        "encryption": {"enabled": false, "key": "k", "iv": "v"},
-        "androidAppLink": "a", "shareLink": "s", "bonusAmountList": [1, 2],
-        "soundClips": [":/a.wav"], "music": ":/m.wav", "gameIcon": ":/i.png",
-        "avatarFolder": ":/A/", "cardFolder": ":/C/"})");
+    // The shipped settings are complete; each case breaks one key of them.
+    Json good = BuildSettings::Load(BuildSettings::kDefaultPath).raw;
     EXPECT_NO_THROW(BuildSettings::FromJson(good));
     struct Case {
         const char* pointer;
@@ -234,6 +230,17 @@ TEST(BuildSettingsTest, AMissingOrMistypedSettingNamesItsKey) {
          "build setting \"bonusAmountList\" must be a list of whole numbers"},
         {"/soundClips", "one", "build setting \"soundClips\" must be a list of texts"},
         {"/cardFolder", 3, "build setting \"cardFolder\" must be a text"},
+        {"/socket/serverURL", nullptr, "build setting \"socket.serverURL\" is missing"},
+        {"/socket/serverURL", Json::parse(R"(["ws://a"])"),
+         "build setting \"socket.serverURL\" must be as long as socket.chooseServer"},
+        {"/socket/serverType", 2,
+         "build setting \"socket.serverType\" must be the index of an entry of "
+         "socket.chooseServer"},
+        {"/socket/serverType", 0.5,
+         "build setting \"socket.serverType\" must be the index of an entry of "
+         "socket.chooseServer"},
+        {"/socket/connectTimeoutSeconds", 0,
+         "build setting \"socket.connectTimeoutSeconds\" must be a positive number"},
     };
     for (const Case& c : cases) {
         Json doc = good;
