@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "Aes.h"
 #include "AlertUI.h"
 #include "CardArt.h"
 #include "Node.h"
@@ -204,6 +205,14 @@ Routine GS::CallPlayNow(Json data) {
 
 void GS::CallCustomPlayNow(const Json& data) {
     StartRoutine(CallPlayNow(data));
+}
+
+std::optional<std::string> GS::AESEncrypt(const std::string& plain, std::string* error) const {
+    return Aes::Encrypt(plain, EncKeyString, EncIvString, error);
+}
+
+std::optional<std::string> GS::AESDecrypt(const std::string& cipher, std::string* error) const {
+    return Aes::Decrypt(cipher, EncKeyString, EncIvString, error);
 }
 
 // ---- services ----

@@ -58,6 +58,7 @@ struct AppSeams {
     std::function<void(const std::string& command)> dashboardClick;  // DashboardUI.OnUIClick
     std::function<void()> openKyc;                                   // identity check popup
     std::function<void(bool)> offlineClearResetTable;  // OfflinePlayUI.ClearResetTable
+    std::function<void()> loginUser;  // LoginUI.LoginUser: the login for the stored kind
 };
 
 // The global state and service object: created before any screen, alive for the whole run.
@@ -99,6 +100,13 @@ public:
 
     void CallCustomPlayNow(const Json& data);
     Routine CallPlayNow(Json data);
+
+    // ---- encryption of frames, with the key and vector of the build settings ----
+    // Base64 of the cipher text; std::nullopt (and the reason in *error) on failure.
+    std::optional<std::string> AESEncrypt(const std::string& plain,
+                                          std::string* error = nullptr) const;
+    std::optional<std::string> AESDecrypt(const std::string& cipher,
+                                          std::string* error = nullptr) const;
 
     // ---- services ----
     void PlaySFX(int id);
