@@ -14,8 +14,24 @@
 #include "Runtime.h"
 #include "ScreenUI.h"
 #include "Services.h"
+#include "SocketHandler.h"
+#include "SocketIoClient.h"
 
 namespace {
+
+// The Socket.IO client as the build settings describe it. A CA file that cannot be read
+// is reported and left out: the connection is then verified without it.
+std::unique_ptr<SocketIoClient> MakeSocketClient(const SocketSettings& settings) {
+    SocketIoClient::Options options;
+    options.maxIncomingBytes = settings.maxIncomingBytes;
+    options.connectTimeoutSeconds = settings.connectTimeoutSeconds;
+    for (const std::string& path : settings.caCertificates) {
+        const auto certs = QSslCertificate::fromPath(QString::fromStdString(path));
+        if (certs.isEmpty()) std::fprintf(stderr, "quillora: no certificate in %s\n", path.c_str());
+        options.caCertificates += certs;
+    }
+    return std::make_unique<SocketIoClient>(options);
+}
 
 // The device back key (Escape on desktop), handed to the runtime's input latch.
 class BackKeyFilter : public QObject {
@@ -89,6 +105,7 @@ int main(int argc, char** argv) {
     options.appVersion = QUILLORA_VERSION;
     Services services = MakeDesktopServices(options);
     GS gs(services, std::move(settings));
+    SocketHandler session(gs, MakeSocketClient(gs.settings.socket));
     AppUI ui(gs);
 
     QQmlApplicationEngine engine;
@@ -106,6 +123,7 @@ int main(int argc, char** argv) {
     driver.start();
 
     gs.Start();
+    session.Start();
     GS::OpenScreenUI(parser.isSet(screenOpt) ? parser.value(screenOpt).toStdString() : "splash");
     if (parser.isSet(alertOpt)) {
         auto* alert = Instantiate<AlertUI>(gs.screensLayer);

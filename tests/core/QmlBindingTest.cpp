@@ -26,10 +26,12 @@
 #include "AppUI.h"
 #include "BuildSettings.h"
 #include "FakeServices.h"
+#include "FakeSocketIo.h"
 #include "GS.h"
 #include "PreLoader.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
+#include "SocketHandler.h"
 
 namespace {
 
@@ -222,6 +224,7 @@ public:
     VirtualFrameDriver drive{runtime};
     FakeServices fakes;
     GS gs;
+    std::unique_ptr<SocketHandler> session;  // for the templates that talk to it
     std::unique_ptr<Controller> controller;  // the template's controller, owned here
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
@@ -270,6 +273,11 @@ const TemplateCase kTemplates[] = {
          auto* loader = new PreLoader;
          loader->EnablePreloader(10, "", false);
          return loader;
+     }},
+    {"Testingpopup",
+     [](QmlFixture& f) {
+         f.session = std::make_unique<SocketHandler>(f.gs, std::make_unique<FakeSocketIo>());
+         return new Testingpopup(*f.session);
      }},
     {"NetworkPreLoader",
      [](QmlFixture&) {

@@ -1,0 +1,349 @@
+#include "SocketHandler.h"
+
+#include <QLoggingCategory>
+
+#include "PreLoader.h"
+#include "Runtime.h"
+#include "Testingpopup.h"
+
+Q_LOGGING_CATEGORY(lcSession, "quillora.session")
+
+SocketHandler* SocketHandler::inst_ = nullptr;
+
+SocketHandler::SocketHandler(GS& gs, std::unique_ptr<SocketIo> io)
+    : socket(std::move(io)), gs_(gs) {
+    inst_ = this;
+    const BuildSettings& settings = gs.settings;
+    isDebugLog = settings.debugLog;
+    isEncrypt = settings.encryptionEnabled;
+    isPopup = settings.socket.isPopup;
+    isDirect = settings.socket.isDirect;
+    _serverType = ChooseSERVER(settings.socket.serverType);
+    chooseServer = settings.socket.chooseServer;
+    serverURL = settings.socket.serverURL;
+    _uploadImgpaths = settings.socket.uploadPaths;
+    discoveryTimeoutSeconds = settings.socket.discoveryTimeoutSeconds;
+    gs.sendData = [this](const Json& frame) { SendData(frame); };
+}
+
+SocketHandler::~SocketHandler() {
+    if (gs_.services.lifecycle && lifecycleSubscription_)
+        gs_.services.lifecycle->Unsubscribe(lifecycleSubscription_);
+    if (GS::Instance() == &gs_) gs_.sendData = nullptr;
+    if (popup) popup->Destroy();
+    if (inst_ == this) inst_ = nullptr;
+}
+
+SocketHandler& SocketHandler::Inst() {
+    if (!inst_) qFatal("SocketHandler used before it was created");
+    return *inst_;
+}
+
+void SocketHandler::Log(const std::string& text) const {
+    qCInfo(lcSession).noquote() << QString::fromStdString(text);
+}
+
+int SocketHandler::ServerIndex() const {
+    return int(_serverType);
+}
+
+void SocketHandler::Start() {
+    if (gs_.services.lifecycle && !lifecycleSubscription_)
+        lifecycleSubscription_ = gs_.services.lifecycle->Subscribe([this](AppLifecycle::Event e) {
+            if (e == AppLifecycle::Event::AboutToQuit) Close();
+        });
+    StartRoutine(WatchForLoss());
+    StartRoutine(Begin());
+}
+
+Routine SocketHandler::Begin() {
+    while (!gs_.internetAvail() && !gs_.INTERNETAvail()) co_await WaitForSecondsRealtime(0.5);
+    if (isPopup) {
+        popup = Instantiate<Testingpopup>(gs_.screensLayer, *this);
+        co_return;
+    }
+    ConnectToServer();
+}
+
+void SocketHandler::ConnectUsingPopup(int selectedIndex) {
+    if (selectedIndex < 0 || selectedIndex >= int(chooseServer.size())) return;
+    if (popup) {
+        popup->Destroy();
+        popup = nullptr;
+    }
+    if (auto* loader = PreLoader::Instance())
+        loader->EnablePreloader(10000000, "Connecting ...", true);
+    _serverType = ChooseSERVER(selectedIndex);
+    ConnectToServer();
+}
+
+void SocketHandler::ConnectToServer() {
+    if (isDirect) {
+        // The splash stays in charge of what is shown; no screen is asked for here.
+        socket->SetUrl(serverURL[ServerIndex()]);
+        Invoke("Init", 1, [this] { Init(); });
+        return;
+    }
+    ChooseServer();
+}
+
+void SocketHandler::Init() {
+    socket->OnOpen([this](const std::string&) { TestOpen(); });
+    socket->OnError([this](const std::string&) { TestError(); });
+    socket->OnClose([this](const std::string&) { TestClose(); });
+    socket->On("res", [this](const Json& payload) { TestResponse(payload); });
+    socket->On("hb", [this](const Json&) { TestPong(); });
+    if (!heartbeat_.IsRunning()) heartbeat_ = StartRoutine(Heartbeat());
+    Connect();
+}
+
+void SocketHandler::Connect() {
+    if (!socket->IsConnected()) socket->Connect();
+}
+
+Routine SocketHandler::Heartbeat() {
+    co_await WaitForSecondsRealtime(4);
+    for (;;) {
+        if (isSocketConnected() && gs_.internetAvail()) {
+            isPongReceived = false;
+            socket->Emit("hb", Json::object());
+            co_await WaitForSecondsRealtime(3);
+            if (isPongReceived) {
+                pingMissCounter = 0;
+            } else if (++pingMissCounter > 3) {
+                pingMissCounter = 0;
+            }
+        } else {
+            co_await WaitForSecondsRealtime(1);
+        }
+    }
+}
+
+void SocketHandler::TestPong() {
+    isPongReceived = true;
+}
+
+void SocketHandler::TestOpen() {
+    if (isDebugLog) Log("[SocketIO] TestOpen");
+}
+
+void SocketHandler::TestError() {
+    if (isDebugLog) Log("[SocketIO] TestError");
+    OnLoss();
+}
+
+void SocketHandler::TestClose() {
+    if (isDebugLog) Log("[SocketIO] TestClose");
+    OnLoss();
+}
+
+void SocketHandler::OnLoss() {
+    if (!gs_.isReloginCalled) gs_.isSocketDisconnect = true;
+}
+
+Routine SocketHandler::WatchForLoss() {
+    for (;;) {
+        co_await NextFrame();
+        if (gs_.isSocketDisconnect && !gs_.onceTry) {
+            gs_.onceTry = true;
+            gs_.isReloginCalled = false;
+            StartRoutine(Reconnect());
+        }
+    }
+}
+
+Routine SocketHandler::Reconnect() {
+    co_await WaitForSecondsRealtime(1);
+    for (;;) {
+        if (gs_.INTERNETAvail() && gs_.internetAvail()) {
+            if (isSocketConnected()) {
+                gs_.isReloginCalled = true;
+                ReLogin();
+                co_return;
+            }
+            Connect();
+            co_await WaitForSecondsRealtime(3);
+        } else {
+            co_await WaitForSecondsRealtime(0.5);
+        }
+    }
+}
+
+void SocketHandler::ReLogin() {
+    Log("==============>ReLogin");
+    if (gs_.currentState != UIState::Login && gs_.seams.loginUser) {
+        gs_.seams.loginUser();
+        return;
+    }
+    // Nobody to log in again: the session simply continues.
+    gs_.onceTry = false;
+    gs_.isSocketDisconnect = false;
+    gs_.isReloginCalled = false;
+}
+
+bool SocketHandler::SessionReady() const {
+    return isSocketConnected() && !gs_.onceTry && !gs_.isReloginCalled;
+}
+
+void SocketHandler::SendWhenSessionReady(const std::string& eventCode, const Json& payload) {
+    StartRoutine(WaitThenSend(eventCode, payload));
+}
+
+Routine SocketHandler::WaitThenSend(std::string eventCode, Json payload) {
+    co_await WaitUntil([this] { return SessionReady(); }, 0.1);
+    gs_.SocketHandler_OnSocketEmit(eventCode, payload);
+}
+
+Json SocketHandler::MaskSecrets(const Json& frame) {
+    Json out = frame;
+    std::function<void(Json&)> mask = [&mask](Json& v) {
+        if (v.is_object()) {
+            for (auto& [key, value] : v.items()) {
+                if (key == "password")
+                    value = "********";
+                else
+                    mask(value);
+            }
+        } else if (v.is_array()) {
+            for (Json& e : v) mask(e);
+        }
+    };
+    mask(out);
+    return out;
+}
+
+void SocketHandler::SendData(const Json& frame) {
+    if (isDebugLog)
+        Log("<color=blue>[SocketIO] SEND : </color>" +
+            MaskSecrets(frame).dump(4, ' ', false, Json::error_handler_t::replace));
+    if (!isEncrypt) {
+        socket->Emit("req", frame);
+        return;
+    }
+    std::string error;
+    auto cipher =
+        gs_.AESEncrypt(frame.dump(-1, ' ', false, Json::error_handler_t::replace), &error);
+    if (!cipher) {
+        qCWarning(lcSession) << "could not encrypt a frame; not sent:" << error.c_str();
+        return;
+    }
+    Json wrapped = Json::object();
+    wrapped["data"] = *cipher;
+    socket->Emit("req", wrapped);
+}
+
+void SocketHandler::TestResponse(const Json& payload) {
+    Json frame;
+    if (isEncrypt) {
+        std::string error;
+        auto plain = gs_.AESDecrypt(JsonAccess::TextOf(JsonAccess::Child(payload, "data")), &error);
+        if (!plain) {
+            qCWarning(lcSession) << "dropped a frame that does not decrypt:" << error.c_str();
+            return;
+        }
+        frame = Json::parse(*plain, nullptr, false);
+    } else {
+        frame = payload;
+    }
+    if (!frame.is_object()) {
+        qCWarning(lcSession) << "dropped a frame that is not a JSON object";
+        return;
+    }
+    if (isDebugLog)
+        Log("<color=green>Received: </color>" +
+            frame.dump(-1, ' ', false, Json::error_handler_t::replace));
+    gs_.OnReceiveData(frame);
+}
+
+void SocketHandler::Close() {
+    if (isSocketConnected()) socket->Close();
+}
+
+std::string SocketHandler::UploadPath() const {
+    return _uploadImgpaths.at(ServerIndex());
+}
+
+// ---- discovery ----
+
+std::string SocketHandler::SocketAddress(const std::string& host, const std::string& port,
+                                         const std::string& proto) {
+    if (host.find("://") != std::string::npos) return host + kSocketPath;
+    return (proto == "http" ? "ws://" : "wss://") + host + ":" + port + kSocketPath;
+}
+
+void SocketHandler::ChooseServer() {
+    const std::string url = chooseServer[ServerIndex()];
+    QPointer<SocketHandler> self(this);
+    gs_.services.http->Get(
+        url, [self, url](bool ok, const std::string& body, const std::string& error) {
+            if (!self) return;
+            if (!ok) {
+                self->Log("### ChooseServer ### Err : " + error);
+                self->AdvanceWWWRequest(url, "choose");
+                return;
+            }
+            Json reply = Json::parse(body, nullptr, false);
+            if (reply.is_discarded()) {
+                self->Log("discovery failed: the reply of " + url + " is not JSON");
+                return;
+            }
+            self->DataSplit(reply);
+        });
+}
+
+void SocketHandler::AdvanceWWWRequest(const std::string& url, const std::string& purpose) {
+    if (purpose == "choose") StartRoutine(SecondAttempt(url));
+}
+
+Routine SocketHandler::SecondAttempt(std::string url) {
+    co_await WaitForSecondsRealtime(1);
+    struct Result {
+        bool done = false;
+        bool ok = false;
+        std::string body, error;
+    };
+    // Shared with the callback, which may come after this routine has stopped.
+    auto result = std::make_shared<Result>();
+    gs_.services.httpSecondary->Get(
+        url, [result](bool ok, const std::string& body, const std::string& error) {
+            *result = Result{true, ok, body, error};
+        });
+    const Clock& clock = Runtime::Current().clock();
+    const double deadline = clock.realTime() + discoveryTimeoutSeconds;
+    const Result* r = result.get();
+    const Clock* c = &clock;
+    // Looked at once per frame until the answer is there or the time limit is reached.
+    co_await WaitUntil([r, c, deadline] { return r->done || c->realTime() >= deadline; });
+    if (!r->done) {
+        Log("discovery failed: no answer from " + url + " within " +
+            std::to_string(int(discoveryTimeoutSeconds)) + " s");
+        co_return;
+    }
+    if (!r->ok || r->body.empty()) {
+        Log("discovery failed: " + (r->ok ? std::string("empty reply") : r->error));
+        co_return;
+    }
+    Json reply = Json::parse(r->body, nullptr, false);
+    if (reply.is_discarded()) {
+        Log("discovery failed: the reply of " + url + " is not JSON");
+        co_return;
+    }
+    DataSplit(reply);
+}
+
+bool SocketHandler::DataSplit(const Json& reply) {
+    if (isDebugLog) Log("config : " + reply.dump(-1, ' ', false, Json::error_handler_t::replace));
+    std::string error;
+    auto build = Config::FromDiscovery(reply, &error);
+    if (!build) {
+        Log("discovery failed: " + error);
+        return false;
+    }
+    gs_.ApplyConfig(*build);
+    const std::string address =
+        SocketAddress(build->config.host, build->config.port, build->config.proto);
+    Log("svrURL >>  " + address);
+    socket->SetUrl(address);
+    Invoke("Init", 1, [this] { Init(); });
+    return true;
+}

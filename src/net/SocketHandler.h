@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GS.h"
+#include "Scheduler.h"
+#include "SocketIo.h"
+
+#include "Testingpopup.h"
+
+// The one connection to the game server: waits for the network, finds the server (or
+// takes a fixed address), connects, sends every request frame as "req", hands every
+// "res" to GS, sends the heartbeat, notices a loss, reconnects and logs in again.
+class SocketHandler : public QObject, public Owner {
+    Q_OBJECT
+public:
+    SocketHandler(GS& gs, std::unique_ptr<SocketIo> socket);
+    ~SocketHandler() override;
+
+    static SocketHandler& Inst();
+    static SocketHandler* Instance() { return inst_; }
+
+    // At start: waits for the network, then the server chooser or ConnectToServer. Also
+    // watches for a loss once per frame, and closes the session when the app quits.
+    void Start();
+
+    // ---- session ----
+    void SendData(const Json& frame);
+    bool isSocketConnected() const { return socket && socket->IsConnected(); }
+    void Connect();
+    void Init();
+    void ConnectToServer();
+    void ConnectUsingPopup(int selectedIndex);
+    void ReLogin();
+    void Close();
+    // Connected, and no reconnection or re-login is under way.
+    bool SessionReady() const;
+    // Sends the request once the session is ready (checked every 0.1 s).
+    void SendWhenSessionReady(const std::string& eventCode, const Json& payload);
+
+    void TestResponse(const Json& payload);
+    void TestPong();
+    void TestOpen();
+    void TestError();
+    void TestClose();
+
+    // ---- discovery ----
+    void ChooseServer();
+    void AdvanceWWWRequest(const std::string& url, const std::string& purpose);
+    // Accepts a discovery reply: configuration, socket address, Init a second later.
+    bool DataSplit(const Json& reply);
+    static std::string SocketAddress(const std::string& host, const std::string& port,
+                                     const std::string& proto);
+    static constexpr const char* kSocketPath = "/socket.io/?EIO=4&transport=websocket";
+
+    // The base address of the upload service for the current server type.
+    std::string UploadPath() const;
+
+    // The frame as the debug log shows it: every "password" value masked.
+    static Json MaskSecrets(const Json& frame);
+
+    std::unique_ptr<SocketIo> socket;
+    bool isPongReceived = false;
+    int32_t pingMissCounter = 0;
+    bool isDebugLog = false;
+    bool isPopup = false;
+    bool isEncrypt = false;
+    bool isDirect = false;
+    ChooseSERVER _serverType = ChooseSERVER::Local;
+    std::vector<std::string> chooseServer;
+    std::vector<std::string> serverURL;
+    std::vector<std::string> _uploadImgpaths;
+    double discoveryTimeoutSeconds = 15;
+    QPointer<Testingpopup> popup;  // the server chooser while it is up
+
+private:
+    Routine Begin();
+    Routine Heartbeat();
+    Routine WatchForLoss();
+    Routine Reconnect();
+    Routine SecondAttempt(std::string url);
+    Routine WaitThenSend(std::string eventCode, Json payload);
+    void Log(const std::string& text) const;
+    void OnLoss();
+    int ServerIndex() const;
+
+    static SocketHandler* inst_;
+    GS& gs_;
+    RoutineHandle heartbeat_;
+    int lifecycleSubscription_ = 0;
+};
