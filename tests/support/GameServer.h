@@ -1,0 +1,70 @@
+#pragma once
+
+// The local game server (tools/gameserver) as a child process of a test, with its control API.
+// Control calls block on their own socket and never run the Qt event loop, so a client under
+// test on the same thread only sees its events when the test processes them.
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+class GameServer {
+public:
+    struct Options {
+        int port = 0;  // 0: a free port
+        bool encrypt = false;
+        std::string key, iv;
+        int pingIntervalMs = 300, pingTimeoutMs = 200, connectTimeoutMs = 1000;
+        int maxPayload = 1000000;
+        QString tlsCert, tlsKey;  // both set: HTTPS and WSS
+    };
+    struct HttpReply {
+        int status = 0;  // 0: no answer
+        std::string body;
+    };
+
+    GameServer();
+    ~GameServer();  // resumes a paused server, then stops it
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Spawns the server with the control API and waits for it to listen.
+    bool Start(const Options& options);
+    bool Start() { return Start(Options{}); }
+    // Kills it and starts it again on the same port with the same options.
+    bool Restart();
+    void Kill();    // SIGKILL: connections die without a close frame
+    void Pause();   // SIGSTOP: connections stay up, nothing is answered
+    void Resume();  // SIGCONT
+
+    int port() const { return port_; }
+    bool tls() const { return !options_.tlsCert.isEmpty(); }
+    std::string SocketUrl() const;                       // ws[s]://127.0.0.1:<port>/socket.io/?...
+    std::string HttpUrl(const std::string& path) const;  // http[s]://127.0.0.1:<port><path>
+
+    // One blocking HTTP/1.0 request to the server.
+    HttpReply Http(const std::string& method, const std::string& path,
+                   const std::string& body = {}) const;
+    // A control API call (path under /control/); a failed call is a test failure.
+    nlohmann::ordered_json Control(const std::string& method, const std::string& path,
+                                   const nlohmann::ordered_json& body = nullptr);
+    // The frames of GET /control/received: {"event", "raw", "decrypted"} each.
+    std::vector<nlohmann::ordered_json> Received();
+    QString Log() const;  // what the server wrote to stderr, over all its runs
+
+    // A self-signed certificate for 127.0.0.1 and localhost, made with the openssl command.
+    static bool MakeSelfSignedCert(const QString& dir, QString* certPath, QString* keyPath);
+
+private:
+    bool Spawn(int port);
+    void Stop();
+
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    Options options_;
+    int port_ = 0;
+    bool paused_ = false;
+};
