@@ -92,15 +92,14 @@ bool SocketIoClient::Emit(const std::string& event, const Json& payload) {
         qCDebug(lcSocketIo) << "not connected; dropped" << event.c_str();
         return false;
     }
-    Json packet = Json::array({event, payload});
-    std::string text = "42" + Dump(packet);
-    // The Engine.IO packet carries one more character, its type.
-    if (maxPayload_ > 0 && int64_t(text.size()) + 1 > maxPayload_) {
-        qCWarning(lcSocketIo) << "refused to send" << event.c_str() << "of" << text.size() + 1
+    // An Engine.IO message (4) holding a Socket.IO event (2).
+    const std::string text = "42" + Dump(Json::array({event, payload}));
+    if (maxPayload_ > 0 && int64_t(text.size()) > maxPayload_) {
+        qCWarning(lcSocketIo) << "refused to send" << event.c_str() << "of" << text.size()
                               << "bytes; the server takes at most" << maxPayload_;
         return false;
     }
-    SendRaw("4" + text);
+    SendRaw(text);
     return true;
 }
 
