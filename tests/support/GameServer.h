@@ -2,7 +2,8 @@
 
 // The local game server (tools/gameserver) as a child process of a test, with its control API.
 // Control calls block on their own socket and never run the Qt event loop, so a client under
-// test on the same thread only sees its events when the test processes them.
+// test on the same thread only sees its events when the test processes them. (A paused server
+// answers none: such a call fails after its 10 s safety limit.)
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
