@@ -273,7 +273,8 @@ void SocketIoClient::Detach(End end) {
         ws->close(QWebSocketProtocol::CloseCodeNormal);
         ws->flush();  // the last packet and the close frame leave before the socket goes
     } else if (end == End::Abort) {
-        ws->abort();
+        // Queued: this may run inside the socket's own message handling.
+        QMetaObject::invokeMethod(ws, &QWebSocket::abort, Qt::QueuedConnection);
     }
     ws->deleteLater();
 }

@@ -236,7 +236,23 @@ TEST_F(SocketIoLive, DestroyingTheClientAtAnyPointIsSafe) {
         server.Kill();
         ASSERT_TRUE(RunUntil([&] { return destroyed; }, 5));
     }
+    {  // from inside an event handler, with more frames behind it
+        ASSERT_TRUE(server.Restart());
+        auto client = MakeClient();
+        ASSERT_TRUE(Open(*client));
+        SocketIoClient* raw = client.release();
+        int seen = 0;
+        raw->On("res", [&](const Json&) {
+            ++seen;
+            delete raw;
+        });
+        for (int i = 0; i < 3; ++i) server.Control("POST", "push", {{"raw", R"(42["res",{}])"}});
+        ASSERT_TRUE(RunUntil([&] { return seen > 0; }, 5));
+        RunFor(0.2);
+        EXPECT_EQ(seen, 1);
+    }
     {  // mid-reconnect to a server that is gone
+        server.Kill();
         auto client = MakeClient();
         client->Connect();
         RunFor(0.05);
