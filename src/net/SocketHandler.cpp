@@ -251,7 +251,7 @@ void SocketHandler::TestResponse(const Json& payload) {
     }
     if (isDebugLog)
         Log("<color=green>Received: </color>" +
-            frame.dump(-1, ' ', false, Json::error_handler_t::replace));
+            MaskSecrets(frame).dump(-1, ' ', false, Json::error_handler_t::replace));
     gs_.OnReceiveData(frame);
 }
 

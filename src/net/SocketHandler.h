@@ -61,7 +61,7 @@ public:
     // The base address of the upload service for the current server type.
     std::string UploadPath() const;
 
-    // The frame as the debug log shows it: every "password" value masked.
+    // A frame as the debug log shows it (sent or received): every "password" value masked.
     static Json MaskSecrets(const Json& frame);
 
     std::unique_ptr<SocketIo> socket;
