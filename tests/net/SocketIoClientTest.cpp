@@ -24,7 +24,7 @@ TEST_F(SocketIoLive, HandshakesSendsAndReceives) {
     ASSERT_TRUE(Open(*client)) << ServerLog();
     EXPECT_FALSE(client->sid().empty());
     EXPECT_EQ(client->pingIntervalMs(), 300);
-    EXPECT_EQ(client->pingTimeoutMs(), 200);
+    EXPECT_EQ(client->pingTimeoutMs(), 1000);
     EXPECT_EQ(client->maxPayload(), 1000000);
 
     // Keys in our order, numbers exact, multi-byte text unchanged, both ways.
@@ -43,9 +43,7 @@ TEST_F(SocketIoLive, HandshakesSendsAndReceives) {
 }
 
 TEST_F(SocketIoLive, AnswersEveryPingWhileBusy) {
-    GameServer::Options options;
-    options.pingTimeoutMs = 1000;  // a loaded test machine may stall us for a moment
-    ASSERT_TRUE(server.Start(options));
+    ASSERT_TRUE(server.Start());
     auto client = MakeClient();
     ASSERT_TRUE(Open(*client));
     // Ten ping intervals with a steady stream of frames both ways: a ping left
@@ -63,7 +61,9 @@ TEST_F(SocketIoLive, AnswersEveryPingWhileBusy) {
 }
 
 TEST_F(SocketIoLive, ADeadServerIsNoticedByThePingDeadline) {
-    ASSERT_TRUE(server.Start());
+    GameServer::Options options;
+    options.pingTimeoutMs = 200;
+    ASSERT_TRUE(server.Start(options));
     auto client = MakeClient();
     ASSERT_TRUE(Open(*client));
     server.Pause();  // TCP stays up, nothing is sent any more

@@ -18,7 +18,9 @@ public:
         int port = 0;  // 0: a free port
         bool encrypt = false;
         std::string key, iv;
-        int pingIntervalMs = 300, pingTimeoutMs = 200, connectTimeoutMs = 1000;
+        // A short interval keeps ping tests quick; the timeout leaves room for a loaded
+        // test machine that stalls a client for a moment.
+        int pingIntervalMs = 300, pingTimeoutMs = 1000, connectTimeoutMs = 1000;
         int maxPayload = 1000000;
         QString tlsCert, tlsKey;  // both set: HTTPS and WSS
     };
