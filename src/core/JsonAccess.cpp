@@ -31,8 +31,12 @@ std::string JsonAccess::TextOf(const Json& value) {
     // A string's JSON text is the string inside quotes; stripping the quotes gives the string
     // itself, less any quote characters it begins or ends with.
     if (value.is_string()) return std::string(TrimQuotes(value.get_ref<const std::string&>()));
-    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string text = Print(value);
     return std::string(TrimQuotes(text));
+}
+
+std::string JsonAccess::Print(const Json& value, int indent) {
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string_view JsonAccess::TrimBlanks(std::string_view text) {

@@ -53,6 +53,9 @@ public:
     // Building blocks, exposed for readers of array elements and similar.
     // Text form of `value` with leading and trailing '"' removed.
     static std::string TextOf(const Json& value);
+    // JSON text, compact (indent < 0) or indented; text that is not valid UTF-8 is repaired
+    // instead of throwing.
+    static std::string Print(const Json& value, int indent = -1);
     // The text without leading and trailing blanks (space, tab, line breaks, form feed).
     static std::string_view TrimBlanks(std::string_view text);
     // Integer parse of a text: optional blanks, optional sign, decimal digits, optional blanks.

@@ -214,15 +214,13 @@ Json SocketHandler::MaskSecrets(const Json& frame) {
 
 void SocketHandler::SendData(const Json& frame) {
     if (isDebugLog)
-        Log("<color=blue>[SocketIO] SEND : </color>" +
-            MaskSecrets(frame).dump(4, ' ', false, Json::error_handler_t::replace));
+        Log("<color=blue>[SocketIO] SEND : </color>" + JsonAccess::Print(MaskSecrets(frame), 4));
     if (!isEncrypt) {
         socket->Emit("req", frame);
         return;
     }
     std::string error;
-    auto cipher =
-        gs_.AESEncrypt(frame.dump(-1, ' ', false, Json::error_handler_t::replace), &error);
+    auto cipher = gs_.AESEncrypt(JsonAccess::Print(frame), &error);
     if (!cipher) {
         qCWarning(lcSession) << "could not encrypt a frame; not sent:" << error.c_str();
         return;
@@ -249,9 +247,7 @@ void SocketHandler::TestResponse(const Json& payload) {
         qCWarning(lcSession) << "dropped a frame that is not a JSON object";
         return;
     }
-    if (isDebugLog)
-        Log("<color=green>Received: </color>" +
-            MaskSecrets(frame).dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (isDebugLog) Log("<color=green>Received: </color>" + JsonAccess::Print(MaskSecrets(frame)));
     gs_.OnReceiveData(frame);
 }
 
@@ -274,21 +270,16 @@ std::string SocketHandler::SocketAddress(const std::string& host, const std::str
 void SocketHandler::ChooseServer() {
     const std::string url = chooseServer[ServerIndex()];
     QPointer<SocketHandler> self(this);
-    gs_.services.http->Get(
-        url, [self, url](bool ok, const std::string& body, const std::string& error) {
-            if (!self) return;
-            if (!ok) {
-                self->Log("### ChooseServer ### Err : " + error);
-                self->AdvanceWWWRequest(url, "choose");
-                return;
-            }
-            Json reply = Json::parse(body, nullptr, false);
-            if (reply.is_discarded()) {
-                self->Log("discovery failed: the reply of " + url + " is not JSON");
-                return;
-            }
-            self->DataSplit(reply);
-        });
+    gs_.services.http->Get(url,
+                           [self, url](bool ok, const std::string& body, const std::string& error) {
+                               if (!self) return;
+                               if (!ok) {
+                                   self->Log("### ChooseServer ### Err : " + error);
+                                   self->AdvanceWWWRequest(url, "choose");
+                                   return;
+                               }
+                               self->AcceptReply(url, body);
+                           });
 }
 
 void SocketHandler::AdvanceWWWRequest(const std::string& url, const std::string& purpose) {
@@ -323,16 +314,20 @@ Routine SocketHandler::SecondAttempt(std::string url) {
         Log("discovery failed: " + (r->ok ? std::string("empty reply") : r->error));
         co_return;
     }
-    Json reply = Json::parse(r->body, nullptr, false);
+    AcceptReply(url, r->body);
+}
+
+void SocketHandler::AcceptReply(const std::string& url, const std::string& body) {
+    Json reply = Json::parse(body, nullptr, false);
     if (reply.is_discarded()) {
         Log("discovery failed: the reply of " + url + " is not JSON");
-        co_return;
+        return;
     }
     DataSplit(reply);
 }
 
 bool SocketHandler::DataSplit(const Json& reply) {
-    if (isDebugLog) Log("config : " + reply.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (isDebugLog) Log("config : " + JsonAccess::Print(reply));
     std::string error;
     auto build = Config::FromDiscovery(reply, &error);
     if (!build) {

@@ -84,6 +84,8 @@ private:
     Routine WatchForLoss();
     Routine Reconnect();
     Routine SecondAttempt(std::string url);
+    // Parses a discovery body and hands it to DataSplit.
+    void AcceptReply(const std::string& url, const std::string& body);
     Routine WaitThenSend(std::string eventCode, Json payload);
     void Log(const std::string& text) const;
     void OnLoss();
