@@ -18,8 +18,8 @@ Testingpopup::Testingpopup(SocketHandler& session) : Controller("Testingpopup"),
     }
     confirm = AddNode("confirm", _rect);
     confirm->setText("Connect");
-    Select(int(session.chooseServer.size()) > int(session._serverType) ? int(session._serverType)
-                                                                       : 0);
+    Select(0);
+    Select(int(session._serverType));  // the configured type when it is offered
     _rect->setScale(0);
     Tweens::Scale(_rect, 1, 0.3).SetEase(QEasingCurve::OutBack).SetUpdate(true);
 }

@@ -38,7 +38,6 @@ void SocketIoClient::Connect() {
     Detach(End::Abort);
     lastReason_.clear();
     socketError_.clear();
-    sid_.clear();
     state_ = State::Opening;
 
     ws_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest);
