@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
 
     gs.Start();
     session.Start();
-    GS::OpenScreenUI(parser.isSet(screenOpt) ? parser.value(screenOpt).toStdString() : "splash");
+    // The splash shows itself at start; a requested screen the router does not know is
+    // refused with a warning and the splash stays.
+    GS::OpenScreenUI("splash");
+    if (parser.isSet(screenOpt)) GS::OpenScreenUI(parser.value(screenOpt).toStdString());
     if (parser.isSet(alertOpt)) {
         auto* alert = Instantiate<AlertUI>(gs.screensLayer);
         alert->ShowButton(0);

@@ -20,8 +20,6 @@ AppUI::AppUI(GS& gs) : Controller("AppUI") {
     networkPreLoader = Instantiate<NetworkPreLoader>(overlays);
 
     gs.screensLayer = screens;
-    for (ScreenUI* s : {splash, login, dashboard, play, offlinePlay})
-        gs.screenNodes[s->screenName()] = s;
 
     if (auto* desktop = dynamic_cast<DesktopToast*>(gs.services.toast.get()))
         connect(desktop, &DesktopToast::toastChanged, this,

@@ -15,7 +15,6 @@
 #include "Runtime.h"
 
 Q_LOGGING_CATEGORY(lcGS, "quillora.gs")
-Q_LOGGING_CATEGORY(lcTraffic, "quillora.traffic")
 
 GS* GS::inst_ = nullptr;
 
@@ -26,9 +25,7 @@ GS::GS(Services& svc, BuildSettings buildSettings)
     // 3: myProfile starts empty.
     auto& store = *services.settings;  // 4
     session = store.GetInt("session", 0);
-    isSound = store.GetInt("sound", 1) == 1;
-    isVibrate = store.GetInt("vibrate", 1) == 1;
-    isMusic = store.GetInt("music", 1) == 1;
+    userSettings.Load(store);
 
     _internetCheckUrl = settings.internetCheckUrl;
     androidAppLink = settings.androidAppLink;
@@ -98,55 +95,17 @@ void GS::ShuffleCardAssign() {
 // ---- screens ----
 
 void GS::OpenScreenUI(const std::string& name) {
-    if (inst_) inst_->OnOpenUI.Raise(name);
+    if (inst_) inst_->router.Open(name);
 }
 
 // ---- traffic ----
 
 void GS::SocketHandler_OnSocketEmit(const std::string& eventCode, const Json& payload) {
-    Json frame = Json::object();
-    frame["en"] = eventCode;
-    frame["data"] = payload;
-    if (sendData)
-        sendData(frame);
-    else
-        qCDebug(lcTraffic) << "no socket session; dropped" << eventCode.c_str();
+    dispatcher.Emit(eventCode, payload);
 }
 
 void GS::OnReceiveData(const Json& serverFrame) {
     OnSocketResponse.Raise(serverFrame);
-}
-
-const std::vector<std::string>& GS::DispatchCodes() {
-    static const std::vector<std::string> codes{"GAME_LOGIN", "GT",    "TOURNAMENTLIST",
-                                                "JT",         "RTS",   "DEALER",
-                                                "BLIND",      "SDC",   "UTS",
-                                                "TUT",        "LT",    "UC",
-                                                "CFSB",       "CALL",  "ALLIN",
-                                                "CHECK",      "FOLD",  "DEALERPOT",
-                                                "ADJUSTPOT",  "WD",    "RML",
-                                                "COR",        "MP",    "UMP",
-                                                "AB",         "RB",    "BU",
-                                                "UBU",        "ABR",   "BL",
-                                                "BUL",        "RBL",   "SUPPORTLIST",
-                                                "ITF",        "IFFPR", "REDEEM",
-                                                "CASHOUT"};
-    return codes;
-}
-
-// "ALLIN" is handled by the handler of "CALL".
-static const std::string& HandlerCodeOf(const std::string& code) {
-    static const std::string call = "CALL";
-    return code == "ALLIN" ? call : code;
-}
-
-void GS::RegisterHandler(const std::string& eventCode, Handler handler) {
-    const auto& codes = DispatchCodes();
-    if (eventCode == "ALLIN" || std::find(codes.begin(), codes.end(), eventCode) == codes.end()) {
-        qCWarning(lcTraffic) << "no handler slot for" << eventCode.c_str();
-        return;
-    }
-    handlers_[eventCode] = std::move(handler);
 }
 
 void GS::SocketHandler_OnSocketResponse(const Json& serverFrame) {
@@ -167,15 +126,7 @@ void GS::SocketHandler_OnSocketResponse(const Json& serverFrame) {
         FailurePath(en, message, JsonAccess::Child(event, "data"));
         return;
     }
-    if (en.empty()) return;
-    auto it = handlers_.find(HandlerCodeOf(en));
-    if (it == handlers_.end()) return;
-    try {
-        it->second(event);
-    } catch (const std::exception& e) {
-        // A handler met data it could not take; what it did stands, the next frame goes on.
-        qCWarning(lcTraffic) << "handler of" << en.c_str() << "stopped:" << e.what();
-    }
+    dispatcher.Dispatch(en, event);
 }
 
 void GS::FailurePath(const std::string& en, const std::string& message, const Json& payload) {
@@ -189,8 +140,8 @@ void GS::FailurePath(const std::string& en, const std::string& message, const Js
             OpenScreenUI("Login");
         }
     } else {
-        auto screen = screenNodes.find(currentState == UIState::Play ? "Play" : "Dashboard");
-        alert = Instantiate<AlertUI>(screen != screenNodes.end() ? screen->second : screensLayer);
+        Node* screen = router.Screen(currentState == UIState::Play ? "Play" : "Dashboard");
+        alert = Instantiate<AlertUI>(screen ? screen : screensLayer);
         alert->ShowButton(0);
         if (en == "REGISTER_TOURNAMENT" && payload.is_object() && payload.contains("shop"))
             alert->isRedirectToStore = true;
@@ -290,11 +241,7 @@ Routine GS::InternetCheck() {
 }
 
 void GS::SaveSettings() {
-    auto& store = *services.settings;
-    store.SetInt("sound", isSound ? 1 : 0);
-    store.SetInt("vibrate", isVibrate ? 1 : 0);
-    store.SetInt("music", isMusic ? 1 : 0);
-    store.Save();
+    userSettings.Save(*services.settings);
 }
 
 void GS::ApplyConfig(const ConfigBuild& build) {

@@ -4,53 +4,28 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "BuildSettings.h"
 #include "Config.h"
+#include "ConnectionFlags.h"
 #include "Deck.h"
+#include "Dispatcher.h"
 #include "Event.h"
+#include "GameEnums.h"
 #include "JsonAccess.h"
+#include "PlayerProfile.h"
 #include "Random.h"
 #include "Records.h"
 #include "Scheduler.h"
+#include "ScreenRouter.h"
 #include "Services.h"
 #include "Shuffle.h"
+#include "UserSettings.h"
 
 class Node;
-
-enum class PlayMode : int32_t {
-    Offline = 0,
-    Online = 1,
-    Tournament = 2,
-    ComePlay = 3,
-    Private = 4
-};
-enum class TableMode : int32_t { Chips = 0, Diamonds = 1 };
-enum class GameSession : int32_t { None = 0, Guest = 1, fb = 2, gmail = 3, custom = 4 };
-enum class UIState : int32_t {
-    None = 0,
-    Splash = 1,
-    Login = 2,
-    Register = 3,
-    ForgotPass = 4,
-    Dashboard = 5,
-    Play = 6,
-    OfflinePlay = 7
-};
-enum class PlayerStatus : int32_t {
-    None = -1,
-    Call = 0,
-    Check = 1,
-    Fold = 2,
-    Blind = 3,
-    AllIn = 4
-};
-enum class ChooseSERVER : int32_t { Local = 0, Live = 1 };
 
 // The calls from the core into screens that other parts of the client build. Each is
 // optional; until a screen is there, the command that leads to it does nothing more.
@@ -62,10 +37,13 @@ struct AppSeams {
 };
 
 // The global state and service object: created before any screen, alive for the whole run.
+// A front: its state lives in small parts with one job each (screen router, dispatcher,
+// connection flags, player profile, user settings) that announce their changes; the names
+// on GS reach into them.
 class GS : public QObject, public Owner {
     Q_OBJECT
 public:
-    using Handler = std::function<void(const Json& eventFrame)>;
+    using Handler = Dispatcher::Handler;
 
     GS(Services& services, BuildSettings settings);
     ~GS() override;
@@ -76,13 +54,20 @@ public:
     // Once, after creation: the internet check and the deck.
     void Start();
 
+    // ---- the parts ----
+    ScreenRouter router;
+    Dispatcher dispatcher;
+    ConnectionFlags connection;
+    PlayerProfile player;
+    UserSettings userSettings;
+
     // ---- screens ----
+    // Opens the screen through the router; nothing happens before GS exists.
     static void OpenScreenUI(const std::string& name);
-    Event<const std::string&> OnOpenUI;
-    UIState currentState = UIState::None;
-    // The screen containers, registered by the app shell: alerts are created in them.
-    Node* screensLayer = nullptr;
-    std::map<std::string, Node*> screenNodes;
+    Event<const std::string&>& OnOpenUI = router.OnOpenUI;
+    Watched<UIState>& currentState = router.currentState;
+    // The layer of main screens, registered by the app shell: alerts above every screen.
+    Node*& screensLayer = router.screensLayer;
     AppSeams seams;
 
     // ---- traffic ----
@@ -90,13 +75,13 @@ public:
     void SocketHandler_OnSocketEmit(const std::string& eventCode, const Json& payload);
     void OnReceiveData(const Json& serverFrame);
     void SocketHandler_OnSocketResponse(const Json& serverFrame);
-    Event<const Json&> OnSocketResponse;
+    Event<const Json&>& OnSocketResponse = dispatcher.OnSocketResponse;
     // The socket session's SendData (set when the session exists).
-    std::function<void(const Json& frame)> sendData;
-    // Handlers by event code, filled by the parts that handle them. Only codes of the
-    // dispatch table have a slot; "ALLIN" shares the slot of "CALL".
-    void RegisterHandler(const std::string& eventCode, Handler handler);
-    static const std::vector<std::string>& DispatchCodes();
+    std::function<void(const Json& frame)>& sendData = dispatcher.sendData;
+    void RegisterHandler(const std::string& eventCode, Handler handler) {
+        dispatcher.RegisterHandler(eventCode, std::move(handler));
+    }
+    static const std::vector<std::string>& DispatchCodes() { return Dispatcher::DispatchCodes(); }
 
     void CallCustomPlayNow(const Json& data);
     Routine CallPlayNow(Json data);
@@ -114,7 +99,7 @@ public:
     static QImage ScaleTexture(const QImage& source, int width, int height);
     void ShowToastMsg(const std::string& message, int durationCode);
     bool internetAvail() const;
-    bool INTERNETAvail() const { return isReachable; }
+    bool INTERNETAvail() const { return connection.isReachable; }
     bool checkBOOLParseAndGetValue(const Json& obj, std::string_view key, bool def) const {
         return JsonAccess::BOOL_ParseAndGetValue(obj, key, def);
     }
@@ -137,25 +122,30 @@ public:
     const std::vector<CardPtr>& totalCards() const { return deck.totalCards(); }
 
     // ---- state ----
-    PlayerDetail myProfile;
-    PlayMode playMode = PlayMode::Offline;
-    TableMode playType = TableMode::Chips;
-    int32_t session = 0;
-    bool isSound = true, isVibrate = true, isMusic = true;
-    bool isSocketDisconnect = false, onceTry = false, isReloginCalled = false;
+    Watched<PlayerDetail>& myProfile = player.myProfile;
+    Watched<PlayMode>& playMode = player.playMode;
+    Watched<TableMode>& playType = player.playType;
+    Watched<int32_t>& session = player.session;
+    Watched<bool>& isSound = userSettings.isSound;
+    Watched<bool>& isVibrate = userSettings.isVibrate;
+    Watched<bool>& isMusic = userSettings.isMusic;
+    Watched<bool>& isSocketDisconnect = connection.isSocketDisconnect;
+    Watched<bool>& onceTry = connection.onceTry;
+    Watched<bool>& isReloginCalled = connection.isReloginCalled;
     std::optional<Config> _config;
     std::string _deviceType;
-    bool isFromSplash = false;
+    Watched<bool>& isFromSplash = player.isFromSplash;
     std::vector<int64_t> bootList{1, 2, 5, 10, 25, 50, 100, 200, 250, 500, 1000, 2000, 5000};
-    std::string refercode;
-    bool isNew = false;
+    Watched<std::string>& refercode = player.refercode;
+    Watched<bool>& isNew = player.isNew;
     bool isWithdraw = false;
-    bool isKYC = false, isFillkyc = false;
-    std::string firebaseTokenId;
+    Watched<bool>& isKYC = player.isKYC;
+    Watched<bool>& isFillkyc = player.isFillkyc;
+    Watched<std::string>& firebaseTokenId = player.firebaseTokenId;
     std::vector<CardPicture> OriginalCard;
     Deck deck;
     std::string GameIconPath;
-    bool isReachable = false;
+    Watched<bool>& isReachable = connection.isReachable;
     std::string _internetCheckUrl;
     std::string androidAppLink;
     std::string shareLink;
@@ -174,7 +164,6 @@ private:
     void LoadCardPictures();
 
     static GS* inst_;
-    std::unordered_map<std::string, Handler> handlers_;
     Event<const Json&>::Subscription dispatchSubscription_;
     int lifecycleSubscription_ = 0;
 };

@@ -25,6 +25,8 @@ struct PlayerDetail {
     std::string status;  // last action code when rejoining a table ("cl", "c", "f", "bl")
     bool isBuddy = false;
     bool isBlocked = false;
+
+    bool operator==(const PlayerDetail&) const = default;
 };
 
 // The online table being played.

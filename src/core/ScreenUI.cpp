@@ -5,7 +5,8 @@ ScreenUI::ScreenUI(QString templateName, std::string screenName, UIState state)
     titleTxt = AddNode("titleTxt");
     titleTxt->setText(QString::fromStdString(screenName_));
     setScale(0);
-    subscription_ = GS::Inst().OnOpenUI.Subscribe([this](const std::string& n) { OnOpenUI(n); });
+    registration_ = GS::Inst().router.AddScreen(screenName_, this,
+                                                [this](const std::string& n) { OnOpenUI(n); });
 }
 
 void ScreenUI::OnOpenUI(const std::string& name) {

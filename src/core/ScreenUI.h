@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Controller.h"
-#include "Event.h"
 #include "GS.h"
+#include "ScreenRouter.h"
 
 // A main screen: answers the screen router. The one whose name is opened shows itself and
 // sets GS.currentState; every other one hides itself (scales to zero).
@@ -24,5 +24,5 @@ private:
     void OnOpenUI(const std::string& name);
     std::string screenName_;
     UIState state_;
-    Event<const std::string&>::Subscription subscription_;
+    ScreenRouter::Registration registration_;
 };

@@ -3,6 +3,7 @@
 
 #include "CoreFixture.h"
 #include "DesktopToast.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST_F(GSTest, FirstRunHasEverythingOnAndNoSession) {
     EXPECT_EQ(gs->session, 0);
     EXPECT_EQ(gs->_deviceType, "Android");
     EXPECT_EQ(gs->currentState, UIState::None);
-    EXPECT_EQ(gs->myProfile.si, -1);
+    EXPECT_EQ(gs->myProfile->si, -1);
     EXPECT_TRUE(fakes.screenAwake().IsKeptAwake());
 }
 
@@ -95,10 +96,48 @@ TEST_F(GSTest, OpeningAScreenShowsItAndHidesTheOthers) {
     for (ScreenUI* s : {ui->splash, ui->login, ui->dashboard, ui->play, ui->offlinePlay})
         EXPECT_EQ(s->scaleX(), s == ui->dashboard ? 1 : 0) << s->screenName();
 
-    GS::OpenScreenUI("Nowhere");
+    // A name no screen answers (the names are case-sensitive) leaves the dashboard showing.
+    for (const char* unknown : {"Nowhere", "dashboard", ""}) {
+        LogCapture log("quillora.screens");
+        GS::OpenScreenUI(unknown);
+        EXPECT_EQ(gs->currentState, UIState::Dashboard) << unknown;
+        for (ScreenUI* s : {ui->splash, ui->login, ui->dashboard, ui->play, ui->offlinePlay})
+            EXPECT_EQ(s->scaleX(), s == ui->dashboard ? 1 : 0) << unknown << s->screenName();
+        EXPECT_EQ(log.lines().size(), 1) << unknown;
+    }
+}
+
+TEST_F(GSTest, PartsAnnounceChangesOnlyWhenTheValueChanges) {
+    std::vector<bool> flags;
+    auto flagSub =
+        gs->connection.isSocketDisconnect.changed.Subscribe([&](bool v) { flags.push_back(v); });
+    gs->isSocketDisconnect = true;
+    gs->isSocketDisconnect = true;  // same value: nothing to announce
+    gs->connection.Clear();
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+
+    std::vector<int64_t> chips;
+    auto profileSub = gs->player.myProfile.changed.Subscribe(
+        [&](const PlayerDetail& p) { chips.push_back(p.userchips); });
+    gs->myProfile.Modify([](PlayerDetail& p) {
+        p.userchips = 500;
+        p.username = "ann";
+    });
+    gs->myProfile.Modify([](PlayerDetail& p) { p.userchips = 500; });
+    EXPECT_EQ(chips, std::vector<int64_t>{500});
+    EXPECT_EQ(gs->myProfile->username, "ann");
+}
+
+TEST_F(GSTest, ADestroyedScreenNoLongerAnswersTheRouter) {
+    EXPECT_TRUE(gs->router.Knows("Play"));
+    EXPECT_EQ(gs->router.Screen("Play"), ui->play);
+    GS::OpenScreenUI("Play");
+    delete ui->play;
+    ui->play = nullptr;
+    EXPECT_FALSE(gs->router.Knows("Play"));
+    EXPECT_EQ(gs->router.Screen("Play"), nullptr);
+    GS::OpenScreenUI("Dashboard");
     EXPECT_EQ(gs->currentState, UIState::Dashboard);
-    for (ScreenUI* s : {ui->splash, ui->login, ui->dashboard, ui->play, ui->offlinePlay})
-        EXPECT_EQ(s->scaleX(), 0) << s->screenName();
 }
 
 TEST_F(GSTest, InternetCheckRetriesEverySecondWhenFailingAndEveryThreeWhenReachable) {
