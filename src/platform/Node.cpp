@@ -62,9 +62,19 @@ void Node::setOpacity(double o) {
     emit opacityChanged();
 }
 
+QString Node::BoundedText(const QString& text, qsizetype maxLength) {
+    if (text.size() <= maxLength) return text;
+    if (maxLength <= 0) return {};
+    qsizetype keep = maxLength - 1;  // room for the ellipsis
+    // Never half a surrogate pair.
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 void Node::setText(const QString& t) {
-    if (text_ == t) return;
-    text_ = t;
+    QString shown = BoundedText(t);
+    if (text_ == shown) return;
+    text_ = std::move(shown);
     emit textChanged();
 }
 

@@ -65,6 +65,11 @@ public:
     void setRotation(double degrees);
     double opacity() const { return opacity_; }
     void setOpacity(double o);
+    // The text shown is at most kMaxTextLength UTF-16 units: a longer one (a server's
+    // message, say) is cut and ends in "…", so that no text can stall the laying out of a
+    // frame. Texts are always plain text, never markup.
+    static constexpr qsizetype kMaxTextLength = 2000;
+    static QString BoundedText(const QString& text, qsizetype maxLength = kMaxTextLength);
     const QString& text() const { return text_; }
     void setText(const QString& t);
     const QString& sprite() const { return sprite_; }

@@ -18,6 +18,27 @@ TEST_F(DispatchTest, AFailureShowsAnAlertOnTheDashboardAndRunsNoHandler) {
     EXPECT_EQ(AlertUI::Inst(), alerts[0]);
 }
 
+TEST_F(DispatchTest, AHugeFailureMessageShowsABoundedText) {
+    Open("Dashboard");
+    for (const std::string& unit : {std::string("x"), std::string("\U0001F0A1")}) {
+        std::string message;
+        for (int i = 0; i < 900000; ++i) message += unit;
+        Json frame = {{"data", {{"status", "error"}, {"en", "GT"}, {"message", message}}}};
+        gs->OnReceiveData(frame);
+        AlertUI* alert = AlertUI::Inst();
+        ASSERT_NE(alert, nullptr);
+        const QString shown = alert->Msg->text();
+        EXPECT_LE(shown.size(), Node::kMaxTextLength);
+        EXPECT_GE(shown.size(), Node::kMaxTextLength - 2);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        const QString kept = shown.chopped(1);
+        EXPECT_TRUE(kept.isValidUtf16());
+        EXPECT_TRUE(QString::fromStdString(message).startsWith(kept));
+        alert->Destroy();
+        drive.Frames(1);
+    }
+}
+
 TEST_F(DispatchTest, AFailureAtTheTableShowsItsAlertThere) {
     Open("Play");
     Receive(R"({"data":{"status":"error","en":"STAJ","message":"m"}})");

@@ -268,6 +268,43 @@ TEST_F(RuntimeTest, WorldPositionFollowsParentsLayoutAndOffsets) {
     EXPECT_EQ(child.worldPosition(), QPointF(500, 500));
 }
 
+TEST(NodeTextTest, ALongTextIsCutOnACharacterBoundaryAndElided) {
+    const QString card = QStringLiteral("\U0001F0A1");  // one character, two UTF-16 units
+    ASSERT_EQ(card.size(), 2);
+    const QString ellipsis = QStringLiteral("\u2026");
+    const struct {
+        const char* title;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"short", "abc", "abc"},
+        {"empty", "", ""},
+        {"exactly the limit", "abcdefgh", "abcdefgh"},
+        {"one over", "abcdefghi", "abcdefg" + ellipsis},
+        {"far over", QString(900000, 'x'), "xxxxxxx" + ellipsis},
+        {"a pair across the cut", "abcdef" + card + "z", "abcdef" + ellipsis},
+        {"a pair before the cut", "abcde" + card + "yz", "abcde" + card + ellipsis},
+        {"pairs only", card.repeated(5), card.repeated(3) + ellipsis},
+    };
+    for (const auto& c : cases) {
+        const QString shown = Node::BoundedText(c.text, 8);
+        EXPECT_EQ(shown, c.shown) << c.title;
+        EXPECT_LE(shown.size(), 8) << c.title;
+    }
+
+    // Every node text goes through the bound.
+    Node label("label");
+    label.setText(card.repeated(300000));
+    const QString shown = label.text();
+    EXPECT_LE(shown.size(), Node::kMaxTextLength);
+    EXPECT_GE(shown.size(), Node::kMaxTextLength - 2);
+    EXPECT_TRUE(shown.endsWith(ellipsis));
+    EXPECT_TRUE(shown.chopped(1).isValidUtf16()) << "half a character left at the cut";
+    QSignalSpy changed(&label, &Node::textChanged);
+    label.setText(card.repeated(300001));  // shows the same: no change
+    EXPECT_EQ(changed.count(), 0);
+}
+
 TEST_F(RuntimeTest, BackKeyIsReleasedInExactlyOneFrame) {
     int seen = 0;
     auto watch = [&]() -> Routine {
