@@ -409,7 +409,7 @@ std::int32_t SortingCards::GetPoints(const std::vector<CardPtr>& cards) {
 }
 
 std::vector<CardPtr>& SortingCards::SortCardList(std::vector<CardPtr>& cards) {
-    std::ranges::sort(cards, [](const CardPtr& a, const CardPtr& b) {
+    std::ranges::stable_sort(cards, [](const CardPtr& a, const CardPtr& b) {
         if (a->card_type != b->card_type) return a->card_type < b->card_type;
         return a->card_value < b->card_value;
     });

@@ -51,7 +51,8 @@ public:
     // Sum of card points: the value, the ace counting 14, the blank card 0.
     static std::int32_t GetPoints(const std::vector<CardPtr>& cards);
 
-    // Sorts in place by suit (l, c, f, k), then by value, ace lowest.
+    // Sorts in place by suit (l, c, f, k), then by value, ace lowest; cards of equal suit and
+    // value (blank records, say) keep their order.
     static std::vector<CardPtr>& SortCardList(std::vector<CardPtr>& cards);
 
     // Appends every card of `cards` with value `value` whose name is not yet in `output`.

@@ -27,7 +27,8 @@ struct RatingCase {
 };
 
 // Each row: five community cards, the player's two cards, and the expected category, selected
-// card names (in selection order) and points.
+// card names (in selection order) and points. "" is a blank record (what a failed lookup
+// gives), a new one each time.
 const RatingCase kRatingCases[] = {
     {"ace-low straight",
      {"l-1", "c-2", "f-3", "k-4", "l-9"},
@@ -137,6 +138,12 @@ const RatingCase kRatingCases[] = {
      HandType::Pair,
      {"L-1", "C-1"},
      28},
+    {"two blank records keep their input order",
+     {"l-3", "c-5", "", "k-9", "l-12"},
+     {"", "c-7"},
+     HandType::HighCards,
+     {""},
+     3 + 5 + 9 + 12 + 7},
     {"pair on the board only",
      {"l-1", "c-1", "f-5", "k-8", "c-10"},
      {"l-12", "k-3"},
@@ -145,19 +152,29 @@ const RatingCase kRatingCases[] = {
      14 + 14 + 5 + 8 + 10 + 12 + 3},
 };
 
+CardPtr rowCard(const std::string& code) {
+    return code.empty() ? std::make_shared<const CARD>() : makeCard(code);
+}
+
 TEST(SortingCardsTest, RatesTheGameEdgeCases) {
     SortingCards evaluator;
     for (const auto& row : kRatingCases) {
         SCOPED_TRACE(row.title);
         std::vector<CardPtr> own;
-        for (const auto& code : row.own) own.push_back(makeCard(code));
+        for (const auto& code : row.own) own.push_back(rowCard(code));
         std::vector<CardPtr> cards;
-        for (const auto& code : row.board) cards.push_back(makeCard(code));
+        for (const auto& code : row.board) cards.push_back(rowCard(code));
         cards.insert(cards.end(), own.begin(), own.end());
+        std::vector<CardPtr> copy = cards;
 
         EXPECT_EQ(evaluator.getBestHandType(cards, own), row.type);
         EXPECT_EQ(namesOf(evaluator.SelectedCards), row.selected);
         EXPECT_EQ(evaluator.CardPoints, row.points);
+
+        SortingCards walks;
+        EXPECT_EQ(walks.rateByListWalks(copy, own), row.type) << "by the list walks";
+        EXPECT_EQ(walks.SelectedCards, evaluator.SelectedCards) << "by the list walks";
+        EXPECT_EQ(walks.CardPoints, row.points) << "by the list walks";
     }
 }
 
@@ -170,6 +187,23 @@ TEST(SortingCardsTest, SortsTheGivenListBySuitThenValue) {
     const std::vector<std::string> sorted = {"L-1", "L-12", "C-2", "C-13", "F-2", "F-13", "K-1"};
     EXPECT_EQ(namesOf(cards), sorted);
     EXPECT_EQ(namesOf(evaluator._cardsList), sorted);
+}
+
+TEST(SortingCardsTest, ALongListKeepsEqualCardsInTheirOrder) {
+    // Long lists are rated by the list walks; records of one suit and value (blank records,
+    // a card dealt twice) stay in the order given.
+    std::vector<CardPtr> cards;
+    for (int i = 0; i < 48; ++i)
+        cards.push_back(
+            i % 3 == 0 ? std::make_shared<const CARD>()
+                       : makeCard(std::string(1, "lcfk"[i % 4]) + "-" + std::to_string(1 + i % 5)));
+    std::vector<CardPtr> expected = cards;
+    std::ranges::stable_sort(expected, [](const CardPtr& a, const CardPtr& b) {
+        if (a->card_type != b->card_type) return a->card_type < b->card_type;
+        return a->card_value < b->card_value;
+    });
+    SortingCards::SortCardList(cards);
+    EXPECT_EQ(cards, expected);
 }
 
 TEST(SortingCardsTest, BlankCardsCountNoPoints) {
