@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "AppUI.h"
 #include "BuildSettings.h"
 #include "GS.h"
+#include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
 #include "Services.h"
@@ -108,9 +108,11 @@ int main(int argc, char** argv) {
     SocketHandler session(gs, MakeSocketClient(gs.settings.socket));
     AppUI ui(gs);
 
+    QmlModules::LoadFonts();
     QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty("app", &ui);
-    engine.load(QUrl("qrc:/qml/Main.qml"));
+    QmlModules::Configure(engine);
+    engine.setInitialProperties({{"app", QVariant::fromValue<QObject*>(&ui)}});
+    engine.load(QUrl("qrc:/Quillora/Core/Main.qml"));
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "quillora: the window could not be created\n");
         return 1;

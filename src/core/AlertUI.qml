@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Quillora.Platform
 
 // The alert dialog. Button i carries the command of its place in the row.
 NodeItem {
     id: root
-    property var ctl
+    required property Controller ctl
     node: ctl
     anchors.fill: parent
 

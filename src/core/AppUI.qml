@@ -1,9 +1,10 @@
 import QtQuick
+import Quillora.Platform
 
 // The design canvas: main screens, overlays, toast.
 NodeItem {
     id: root
-    property var ctl
+    required property Controller ctl
     node: ctl
     width: 1280
     height: 720

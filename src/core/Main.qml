@@ -1,4 +1,5 @@
 import QtQuick
+import Quillora.Platform
 import QtQuick.Window
 
 // The one window: the 1280 × 720 design canvas, scaled uniformly and letterboxed.
@@ -9,6 +10,7 @@ Window {
     visible: true
     color: "black"
     title: "Quillora Poker"
+    required property Controller app
 
     Item {
         id: canvas
@@ -18,6 +20,6 @@ Window {
         scale: Math.min(window.width / width, window.height / height)
         clip: true
 
-        AppUI { ctl: app }
+        AppUI { ctl: window.app }
     }
 }

@@ -1,9 +1,10 @@
 import QtQuick
+import Quillora.Platform
 
 // The network warning: a tower icon filling up and down while the connection is lost.
 NodeItem {
     id: root
-    property var ctl
+    required property Controller ctl
     node: ctl
     anchors.fill: parent
 

@@ -1,9 +1,10 @@
 import QtQuick
+import Quillora.Platform
 
 // The busy indicator in its two looks.
 NodeItem {
     id: root
-    property var ctl
+    required property Controller ctl
     node: ctl
     anchors.fill: parent
 

@@ -1,9 +1,10 @@
 import QtQuick
+import Quillora.Platform
 
 // A main screen without its own layout yet: a felt-coloured page with its name.
 NodeItem {
     id: root
-    property var ctl
+    required property Controller ctl
     node: ctl
     anchors.fill: parent
 

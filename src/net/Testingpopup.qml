@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Quillora.Platform
 
 // The server chooser: one button per server type, the chosen one highlighted.
 NodeItem {
     id: root
-    property var ctl
+    required property Controller ctl
     node: ctl
     anchors.fill: parent
 

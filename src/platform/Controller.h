@@ -24,6 +24,8 @@
 // dynamic child; Destroy() removes it at the end of the frame.
 class Controller : public Node {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("controllers are made in C++")
 public:
     explicit Controller(QString templateName);
 

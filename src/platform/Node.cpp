@@ -1,5 +1,6 @@
 #include "Node.h"
 
+#include "QmlModules.h"
 #include "Runtime.h"
 
 Node::Node(QString name, Node* parent) : QObject(parent), name_(std::move(name)), parent_(parent) {
@@ -134,11 +135,20 @@ QPointF Node::WorldToLocal(QPointF world) const {
     return world - parentWorld - layout_.topLeft();
 }
 
-QList<QObject*> Node::childrenObjects() const {
-    QList<QObject*> out;
-    out.reserve(children_.size());
-    for (Node* c : children_) out.push_back(c);
-    return out;
+QUrl Node::templateUrl() const {
+    const QString name = templateName();
+    return name.isEmpty() ? QUrl() : QmlModules::TemplateUrl(name);
+}
+
+QQmlListProperty<Node> Node::childrenList() {
+    return QQmlListProperty<Node>(
+        this, &children_,
+        [](QQmlListProperty<Node>* list) -> qsizetype {
+            return static_cast<QList<Node*>*>(list->data)->size();
+        },
+        [](QQmlListProperty<Node>* list, qsizetype i) -> Node* {
+            return static_cast<QList<Node*>*>(list->data)->at(i);
+        });
 }
 
 void Node::AddChild(Node* child) {

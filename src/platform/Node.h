@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QtQml/qqmllist.h>
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 #include "Scheduler.h"
@@ -18,8 +21,12 @@
 // cards). QML renders each by its template name; sibling order is the list order.
 class Node : public QObject, public Owner {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("nodes are made by their controller in C++")
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString templateName READ templateName CONSTANT)
+    // The QML file of a controller's template (empty for a plain node).
+    Q_PROPERTY(QUrl templateUrl READ templateUrl CONSTANT)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(double x READ x WRITE setX NOTIFY positionChanged)
     Q_PROPERTY(double y READ y WRITE setY NOTIFY positionChanged)
@@ -33,7 +40,7 @@ class Node : public QObject, public Owner {
     Q_PROPERTY(double fill READ fill WRITE setFill NOTIFY fillChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
-    Q_PROPERTY(QList<QObject*> children READ childrenObjects NOTIFY childrenChanged)
+    Q_PROPERTY(QQmlListProperty<Node> children READ childrenList NOTIFY childrenChanged)
 
 public:
     explicit Node(QString name, Node* parent = nullptr);
@@ -41,6 +48,7 @@ public:
 
     const QString& name() const { return name_; }
     virtual QString templateName() const { return {}; }
+    QUrl templateUrl() const;
     Node* parentNode() const { return parent_; }
 
     bool active() const { return active_; }
@@ -97,8 +105,8 @@ public:
 
     // Dynamic children.
     const QList<Node*>& dynamicChildren() const { return children_; }
-    QList<QObject*> childrenObjects() const;
-    void AddChild(Node* child);  // appended last (drawn on top)
+    QQmlListProperty<Node> childrenList();  // the dynamic children, read-only, for QML
+    void AddChild(Node* child);             // appended last (drawn on top)
     void SetSiblingIndex(int index);
     int SiblingIndex() const;
     // Destroys the node at the end of this frame (safe from its own routines and callbacks).

@@ -29,6 +29,7 @@
 #include "FakeSocketIo.h"
 #include "GS.h"
 #include "PreLoader.h"
+#include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
 #include "SocketHandler.h"
@@ -166,6 +167,8 @@ public:
         window = std::make_unique<QQuickWindow>();
         window->resize(kWidth, kHeight);
         window->setColor(Qt::black);
+        QmlModules::LoadFonts();
+        QmlModules::Configure(engine);
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
             for (const QQmlError& e : list) qmlWarnings.push_back(e.toString());
         });
@@ -176,11 +179,11 @@ public:
         window.reset();
     }
 
-    // Loads qrc:/qml/<templateName>.qml with ctl = controller into the window, shows the
+    // Loads the controller's template with ctl = controller into the window, shows the
     // window and runs a few frames. Every warning of the load lands in `problems`.
     bool Load(Controller* controller) {
         MessageRecorder recorder;
-        const QUrl url(QStringLiteral("qrc:/qml/%1.qml").arg(controller->templateName()));
+        const QUrl url = controller->templateUrl();
         QQmlComponent component(&engine, url);
         for (const QQmlError& e : component.errors()) problems.push_back(e.toString());
         QObject* object = component.createWithInitialProperties(
@@ -322,10 +325,8 @@ INSTANTIATE_TEST_SUITE_P(QmlTemplates, QmlTemplateTest, ::testing::ValuesIn(kTem
                          [](const auto& info) { return std::string(info.param.templateName); });
 
 TEST(QmlTemplateListTest, EveryTemplateFileHasARow) {
-    // The reusable components are named Node*; Main.qml is the window.
-    QStringList files;
-    for (const QString& name : QDir(":/qml").entryList({"*.qml"}, QDir::Files))
-        if (!name.startsWith("Node") && name != "Main.qml") files << name.chopped(4);
+    // Every module's files but the components of Quillora.Platform and the window.
+    QStringList files = QmlModules::Templates().keys();
     QStringList rows;
     for (const TemplateCase& c : kTemplates) rows << c.templateName;
     files.sort();

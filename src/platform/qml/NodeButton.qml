@@ -1,9 +1,10 @@
 import QtQuick
+import Quillora.Platform
 
 // A button: sends its command text to the controller when pressed and interactable.
 NodeItem {
     id: root
-    property var ctl: null
+    property Controller ctl: null
     property string command: ""
     property string label: node ? node.text : ""
     property color baseColor: "#2e7d4f"

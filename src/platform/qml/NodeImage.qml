@@ -1,4 +1,5 @@
 import QtQuick
+import Quillora.Platform
 
 // A picture element: the node's sprite, tinted by nothing; the fill amount clips it
 // from the left (horizontal) or from the bottom (vertical).

@@ -1,4 +1,5 @@
 import QtQuick
+import Quillora.Platform
 import QtQuick.Controls
 
 // A text input whose text is the node's value; typing writes the value back.
@@ -7,7 +8,7 @@ NodeItem {
     property alias placeholderText: field.placeholderText
     property alias echoMode: field.echoMode
     property alias maximumLength: field.maximumLength
-    property alias inputMethodHints: field.inputMethodHints
+    property int inputMethodHints: Qt.ImhNone
     implicitWidth: 360
     implicitHeight: 56
 
@@ -15,6 +16,7 @@ NodeItem {
         id: field
         anchors.fill: parent
         font.pixelSize: 22
+        inputMethodHints: root.inputMethodHints
         enabled: root.node ? root.node.interactable : false
         text: root.node && root.node.value !== undefined ? String(root.node.value) : ""
         onTextEdited: if (root.node) root.node.edit(text)

@@ -1,10 +1,11 @@
 import QtQuick
+import Quillora.Platform
 
 // The item of one view-model node: shown, offset, scale, rotation and opacity come from
 // the node; the item reports where the layout put it (relative to its parent node's item).
 Item {
     id: root
-    property var node: null
+    property Node node: null
     readonly property bool isNodeItem: true
 
     visible: node ? node.active : false
@@ -30,19 +31,22 @@ Item {
     // Where the layout put this item relative to the item of its parent node. It follows the
     // plain items in between too: a Row or an anchored group moves its content without
     // moving each item inside it.
-    readonly property rect laidOut: {
-        var px = x, py = y
-        for (var p = parent; p && !p.isNodeItem; p = p.parent) {
-            px += p.x
-            py += p.y
-        }
-        return Qt.rect(px, py, width, height)
-    }
+    readonly property real laidOutX: offsetToNodeParent(true)
+    readonly property real laidOutY: offsetToNodeParent(false)
 
+    function offsetToNodeParent(horizontal: bool): real {
+        var at = horizontal ? x : y
+        for (var p = parent; p && !(p instanceof NodeItem); p = p.parent)
+            at += horizontal ? p.x : p.y
+        return at
+    }
     function reportLayout() {
         if (node)
-            node.reportLayout(laidOut.x, laidOut.y, laidOut.width, laidOut.height)
+            node.reportLayout(laidOutX, laidOutY, width, height)
     }
-    onLaidOutChanged: reportLayout()
+    onLaidOutXChanged: reportLayout()
+    onLaidOutYChanged: reportLayout()
+    onWidthChanged: reportLayout()
+    onHeightChanged: reportLayout()
     onNodeChanged: reportLayout()
 }

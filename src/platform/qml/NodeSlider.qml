@@ -1,4 +1,5 @@
 import QtQuick
+import Quillora.Platform
 import QtQuick.Controls
 
 // A slider whose position is the node's value (0..1 unless from/to say otherwise);
@@ -8,13 +9,14 @@ NodeItem {
     property alias from: slider.from
     property alias to: slider.to
     property alias stepSize: slider.stepSize
-    property alias orientation: slider.orientation
+    property int orientation: Qt.Horizontal
     implicitWidth: 300
     implicitHeight: 40
 
     Slider {
         id: slider
         anchors.fill: parent
+        orientation: root.orientation
         enabled: root.node ? root.node.interactable : false
         value: root.node && root.node.value !== undefined ? Number(root.node.value) : 0
         onMoved: if (root.node) root.node.edit(value)

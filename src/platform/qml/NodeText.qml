@@ -1,4 +1,5 @@
 import QtQuick
+import Quillora.Platform
 
 // A text element: the node's text, in the node's colour when it has one.
 NodeItem {

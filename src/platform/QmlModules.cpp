@@ -1,0 +1,71 @@
+#include "QmlModules.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_DECLARE_LOGGING_CATEGORY(lcView)
+
+namespace QmlModules {
+
+namespace {
+const char* const kModulesRoot = ":/Quillora";
+const char* const kComponentsModule = "Platform";
+}  // namespace
+
+void Configure(QQmlEngine& engine) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+const QHash<QString, QUrl>& Templates() {
+    static const QHash<QString, QUrl> templates = [] {
+        QHash<QString, QUrl> found;
+        const QDir root(kModulesRoot);
+        for (const QString& module : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (module == kComponentsModule) continue;
+            const QDir dir(root.filePath(module));
+            for (const QString& file : dir.entryList({"*.qml"}, QDir::Files)) {
+                if (file == "Main.qml") continue;
+                const QString name = file.chopped(4);
+                const QUrl url("qrc" + dir.filePath(file));
+                if (found.contains(name))
+                    qCWarning(lcView)
+                        << "template" << name << "is in two modules:" << found[name] << url;
+                else
+                    found.insert(name, url);
+            }
+        }
+        return found;
+    }();
+    return templates;
+}
+
+QUrl TemplateUrl(const QString& templateName) {
+    const QUrl url = Templates().value(templateName);
+    if (url.isEmpty()) qCWarning(lcView) << "no QML module holds the template" << templateName;
+    return url;
+}
+
+QString FontFamily() {
+    return QStringLiteral("Roboto");
+}
+
+void LoadFonts() {
+    static const bool loaded = [] {
+        bool ok = true;
+        for (const QString& file : QDir(":/Fonts").entryList({"*.ttf"}, QDir::Files))
+            if (QFontDatabase::addApplicationFont(":/Fonts/" + file) < 0) {
+                qCWarning(lcView) << "the font" << file << "could not be loaded";
+                ok = false;
+            }
+        QFont font(FontFamily());
+        font.setPixelSize(22);
+        QGuiApplication::setFont(font);
+        return ok;
+    }();
+    (void)loaded;
+}
+
+}  // namespace QmlModules
