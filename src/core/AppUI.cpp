@@ -17,7 +17,7 @@ AppUI::AppUI(GS& gs) : Controller("AppUI") {
     play = Instantiate<ScreenUI>(screens, "ScreenUI", "Play", UIState::Play);
     offlinePlay = Instantiate<ScreenUI>(screens, "ScreenUI", "OfflinePlay", UIState::OfflinePlay);
     preLoader = Instantiate<PreLoader>(overlays);
-    networkPreLoader = Instantiate<NetworkPreLoader>(overlays);
+    networkPreLoader = Instantiate<NetworkPreLoader>(play);
 
     gs.screensLayer = screens;
 

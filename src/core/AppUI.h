@@ -8,7 +8,7 @@ class PreLoader;
 class NetworkPreLoader;
 
 // The root of the view model: the design canvas with the main screens, above them the
-// overlays (busy indicator, network warning) and the toast.
+// overlays (busy indicator) and the toast. The network warning lives on the online table.
 class AppUI : public Controller {
     Q_OBJECT
 public:
@@ -18,7 +18,7 @@ public:
     explicit AppUI(GS& gs);
 
     Node* screens;   // the main screens; top-level alerts are created here too
-    Node* overlays;  // busy indicator and network warning
+    Node* overlays;  // the busy indicator
     Node* toast;
     ScreenUI* splash;
     ScreenUI* login;
@@ -26,7 +26,7 @@ public:
     ScreenUI* play;
     ScreenUI* offlinePlay;
     PreLoader* preLoader;
-    NetworkPreLoader* networkPreLoader;
+    NetworkPreLoader* networkPreLoader;  // on the online table screen
 
 private:
     void ShowToast(const QString& text, int durationMs);

@@ -12,7 +12,12 @@ PreLoader::PreLoader() : Controller("PreLoader") {
     loadTxt = AddNode("loadTxt");
     setActive(false);
     inst_ = this;
-    StartRoutine(Spin());
+    connect(this, &Node::activeChanged, this, [this] {
+        if (active() && !spin_.IsRunning())
+            spin_ = StartRoutine(Spin());
+        else if (!active())
+            spin_.Stop();
+    });
 }
 
 PreLoader::~PreLoader() {
@@ -41,9 +46,8 @@ Routine PreLoader::Spin() {
     // The spinner turns on real time so a paused game still shows it working.
     for (;;) {
         co_await NextFrame();
-        if (active())
-            spinner->setRotation(std::fmod(
-                spinner->rotation() + 360.0 * Runtime::Current().clock().realDeltaTime(), 360.0));
+        spinner->setRotation(std::fmod(
+            spinner->rotation() + 360.0 * Runtime::Current().clock().realDeltaTime(), 360.0));
     }
 }
 
@@ -55,31 +59,29 @@ NetworkPreLoader::NetworkPreLoader() : Controller("NetworkPreLoader") {
     warningTxt->setText("Connection lost. Reconnecting ...");
     setActive(false);
     inst_ = this;
-    StartRoutine(Watch());
+    GS& gs = GS::Inst();
+    disconnectWatch_ = gs.isSocketDisconnect.changed.Subscribe([this](bool) { Update(); });
+    screenWatch_ = gs.currentState.changed.Subscribe([this](UIState) { Update(); });
+    Update();
 }
 
 NetworkPreLoader::~NetworkPreLoader() {
     if (inst_ == this) inst_ = nullptr;
 }
 
-Routine NetworkPreLoader::Watch() {
-    for (;;) {
-        co_await NextFrame();
-        GS* gs = GS::Instance();
-        if (!gs) continue;
-        if (gs->isSocketDisconnect) {
-            if (gs->currentState == UIState::Play && !active()) {
-                setActive(true);
-                NwTowerIcon->setFill(0);
-                Tweens::Fill(NwTowerIcon, 1, 3)
-                    .SetEase(QEasingCurve::InOutSine)
-                    .SetPingPong()
-                    .SetUpdate(true);
-            }
-        } else if (active()) {
-            Tweens::Kill(NwTowerIcon);
-            NwTowerIcon->setFill(0);
-            setActive(false);
-        }
+void NetworkPreLoader::Update() {
+    const GS& gs = GS::Inst();
+    const bool show = gs.isSocketDisconnect && gs.currentState == UIState::Play;
+    if (show && !active()) {
+        setActive(true);
+        NwTowerIcon->setFill(0);
+        Tweens::Fill(NwTowerIcon, 1, 3)
+            .SetEase(QEasingCurve::InOutSine)
+            .SetPingPong()
+            .SetUpdate(true);
+    } else if (!show && active()) {
+        Tweens::Kill(NwTowerIcon);
+        NwTowerIcon->setFill(0);
+        setActive(false);
     }
 }

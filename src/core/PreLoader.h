@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Controller.h"
+#include "Event.h"
+#include "GameEnums.h"
 
 // The busy indicator: a blocking overlay with a spinner and a text, in the normal style
 // (small spinner over the screen) or the splash style (a full cover).
@@ -30,9 +32,11 @@ public:
 private:
     Routine Spin();
     static PreLoader* inst_;
+    RoutineHandle spin_;  // runs only while the indicator is shown
 };
 
-// The network warning on the online table: shown while the connection is lost.
+// The network warning on the online table: shown while the connection is lost and the
+// online table is the current screen; it follows both as they change.
 class NetworkPreLoader : public Controller {
     Q_OBJECT
 public:
@@ -44,6 +48,8 @@ public:
     Node* warningTxt;
 
 private:
-    Routine Watch();
+    void Update();
     static NetworkPreLoader* inst_;
+    Event<const bool&>::Subscription disconnectWatch_;
+    Event<const UIState&>::Subscription screenWatch_;
 };

@@ -52,7 +52,7 @@ void SocketHandler::Start() {
         lifecycleSubscription_ = gs_.services.lifecycle->Subscribe([this](AppLifecycle::Event e) {
             if (e == AppLifecycle::Event::AboutToQuit) Close();
         });
-    StartRoutine(WatchForLoss());
+    WatchForLoss();
     StartRoutine(Begin());
 }
 
@@ -141,14 +141,24 @@ void SocketHandler::OnLoss() {
     if (!gs_.isReloginCalled) gs_.isSocketDisconnect = true;
 }
 
-Routine SocketHandler::WatchForLoss() {
-    for (;;) {
-        co_await NextFrame();
-        if (gs_.isSocketDisconnect && !gs_.onceTry) {
-            gs_.onceTry = true;
-            gs_.isReloginCalled = false;
-            StartRoutine(Reconnect());
-        }
+// A change of the flags is looked at in the next frame, when every flag of the same step has
+// its new value (a re-login clears them one after the other).
+void SocketHandler::WatchForLoss() {
+    auto onChange = [this](bool) {
+        if (!IsInvoking("checkForLoss"))
+            Invoke(
+                "checkForLoss", 0, [this] { CheckForLoss(); }, true);
+    };
+    lossWatch_ = gs_.isSocketDisconnect.changed.Subscribe(onChange);
+    retryWatch_ = gs_.onceTry.changed.Subscribe(onChange);
+    CheckForLoss();
+}
+
+void SocketHandler::CheckForLoss() {
+    if (gs_.isSocketDisconnect && !gs_.onceTry) {
+        gs_.onceTry = true;
+        gs_.isReloginCalled = false;
+        StartRoutine(Reconnect());
     }
 }
 

@@ -26,7 +26,7 @@ public:
     static SocketHandler* Instance() { return inst_; }
 
     // At start: waits for the network, then the server chooser or ConnectToServer. Also
-    // watches for a loss once per frame, and closes the session when the app quits.
+    // watches the connection flags for a loss, and closes the session when the app quits.
     void Start();
 
     // ---- session ----
@@ -81,7 +81,8 @@ public:
 private:
     Routine Begin();
     Routine Heartbeat();
-    Routine WatchForLoss();
+    void WatchForLoss();
+    void CheckForLoss();
     Routine Reconnect();
     Routine SecondAttempt(std::string url);
     // Parses a discovery body and hands it to DataSplit.
@@ -94,5 +95,6 @@ private:
     static SocketHandler* inst_;
     GS& gs_;
     RoutineHandle heartbeat_;
+    Event<const bool&>::Subscription lossWatch_, retryWatch_;
     int lifecycleSubscription_ = 0;
 };

@@ -335,4 +335,31 @@ TEST_F(DispatchTest, NetworkWarningShowsOnlyAtTheOnlineTable) {
     EXPECT_EQ(warning->NwTowerIcon->fill(), 0);
 }
 
+TEST_F(DispatchTest, NetworkWarningLeavesWithTheOnlineTable) {
+    // It lives on the online table's screen, so it can never cover another one.
+    NetworkPreLoader* warning = ui->networkPreLoader;
+    EXPECT_EQ(warning->parentNode(), ui->play);
+    Open("Play");
+    gs->isSocketDisconnect = true;
+    EXPECT_TRUE(warning->active());
+    for (const char* screen : {"Dashboard", "Login", "OfflinePlay"}) {
+        Open(screen);  // still disconnected
+        EXPECT_FALSE(warning->active()) << screen;
+        EXPECT_EQ(rt.tweens().Count(warning->NwTowerIcon), 0u) << screen;
+        Open("Play");
+        EXPECT_TRUE(warning->active()) << screen;
+    }
+}
+
+TEST_F(DispatchTest, HiddenOverlaysRunNothingEachFrame) {
+    EXPECT_EQ(rt.scheduler().Count(), 0u);
+    EXPECT_EQ(rt.tweens().Count(), 0u);
+    PreLoader::Inst().EnablePreloader(10, "", true);
+    drive.Frames(2);
+    EXPECT_NE(ui->preLoader->spinner->rotation(), 0);  // spinning while shown
+    PreLoader::Inst().DisablePreloader();
+    drive.Frames(1);
+    EXPECT_EQ(rt.scheduler().Count(), 0u);
+}
+
 }  // namespace

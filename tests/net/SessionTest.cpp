@@ -111,6 +111,28 @@ TEST_F(Session, ALossOnTheLoginScreenClearsTheFlagsWithoutALogin) {
     EXPECT_TRUE(session->isSocketConnected());
 }
 
+TEST_F(Session, FlagsClearedOneAfterTheOtherStartNoSecondReconnection) {
+    // A login reply may clear the flags in any order; the watch looks at them together.
+    int logins = 0;
+    StartConnected();
+    gs->currentState = UIState::Dashboard;
+    gs->seams.loginUser = [&] {
+        ++logins;
+        gs->onceTry = false;
+        gs->isReloginCalled = false;
+        gs->isSocketDisconnect = false;
+    };
+    socket->Drop();
+    drive.Advance(4.1);
+    EXPECT_EQ(logins, 1);
+    EXPECT_FALSE(gs->onceTry);
+    const int after = socket->connectCalls;
+    drive.Advance(10);
+    EXPECT_EQ(socket->connectCalls, after);
+    EXPECT_EQ(logins, 1);
+    EXPECT_FALSE(gs->onceTry);
+}
+
 TEST_F(Session, WhileOfflineTheReconnectionWaitsForTheNetwork) {
     StartConnected();
     fakes.reachability().SetHasNetwork(false);
