@@ -16,21 +16,29 @@
 #include "Services.h"
 #include "SocketHandler.h"
 #include "SocketIoClient.h"
+#include "TlsPolicy.h"
 
 namespace {
 
-// The Socket.IO client as the build settings describe it. A CA file that cannot be read
-// is reported and left out: the connection is then verified without it.
-std::unique_ptr<SocketIoClient> MakeSocketClient(const SocketSettings& settings) {
+// The Socket.IO client as the build settings describe it, trusting as `tls` says.
+std::unique_ptr<SocketIoClient> MakeSocketClient(const SocketSettings& settings,
+                                                 std::shared_ptr<const TlsPolicy> tls) {
     SocketIoClient::Options options;
     options.maxIncomingBytes = settings.maxIncomingBytes;
     options.connectTimeoutSeconds = settings.connectTimeoutSeconds;
-    for (const std::string& path : settings.caCertificates) {
-        const auto certs = QSslCertificate::fromPath(QString::fromStdString(path));
-        if (certs.isEmpty()) std::fprintf(stderr, "quillora: no certificate in %s\n", path.c_str());
-        options.caCertificates += certs;
-    }
+    options.tls = std::move(tls);
     return std::make_unique<SocketIoClient>(options);
+}
+
+// The one TLS policy of every connection: the system's store plus the configured CA
+// files. A file that cannot be read is reported and left out: servers are then
+// verified without it.
+std::shared_ptr<const TlsPolicy> MakeTlsPolicy(const SocketSettings& settings) {
+    std::vector<std::string> problems;
+    auto authorities = TlsPolicy::ReadAuthorities(settings.caCertificates, &problems);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "quillora: %s\n", problem.c_str());
+    return std::make_shared<const TlsPolicy>(authorities);
 }
 
 // The device back key (Escape on desktop), handed to the runtime's input latch.
@@ -103,9 +111,10 @@ int main(int argc, char** argv) {
     DesktopServicesOptions options;
     options.settingsFile = parser.value(settingsOpt);
     options.appVersion = QUILLORA_VERSION;
+    options.tls = MakeTlsPolicy(settings.socket);
     Services services = MakeDesktopServices(options);
     GS gs(services, std::move(settings));
-    SocketHandler session(gs, MakeSocketClient(gs.settings.socket));
+    SocketHandler session(gs, MakeSocketClient(gs.settings.socket, options.tls));
     AppUI ui(gs);
 
     QmlModules::LoadFonts();

@@ -1,6 +1,7 @@
 #include "SocketHandler.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 
 #include "PreLoader.h"
 #include "Runtime.h"
@@ -333,7 +334,16 @@ void SocketHandler::AcceptReply(const std::string& url, const std::string& body)
         Log("discovery failed: the reply of " + url + " is not JSON");
         return;
     }
-    DataSplit(reply);
+    if (!DataSplit(reply)) return;
+    // An answer that came over TLS should not send the session over a plain socket; the
+    // default without "proto" is kept (servers rely on it), but not silently.
+    const QUrl from(QString::fromStdString(url));
+    const QUrl to(QString::fromStdString(socket->url()));
+    const bool plain = to.scheme() == QLatin1String("ws") || to.scheme() == QLatin1String("http");
+    if (from.scheme() == QLatin1String("https") && plain)
+        qCWarning(lcSession).noquote()
+            << "the discovery answer of" << QString::fromStdString(url)
+            << "selects a socket without TLS:" << QString::fromStdString(socket->url());
 }
 
 bool SocketHandler::DataSplit(const Json& reply) {

@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QUrl>
 #include <QWebSocket>
 #include <charconv>
@@ -23,7 +22,9 @@ std::string Dump(const nlohmann::ordered_json& value) {
 
 SocketIoClient::SocketIoClient() : SocketIoClient(Options{}) {}
 
-SocketIoClient::SocketIoClient(Options options) : options_(std::move(options)) {}
+SocketIoClient::SocketIoClient(Options options) : options_(std::move(options)) {
+    if (!options_.tls) options_.tls = std::make_shared<const TlsPolicy>();
+}
 
 SocketIoClient::~SocketIoClient() {
     Detach(End::Abort);
@@ -43,21 +44,31 @@ void SocketIoClient::Connect() {
     ws_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest);
     ws_->setMaxAllowedIncomingMessageSize(quint64(std::max<qint64>(options_.maxIncomingBytes, 1)));
     ws_->setMaxAllowedIncomingFrameSize(quint64(std::max<qint64>(options_.maxIncomingBytes, 1)));
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    if (!options_.caCertificates.isEmpty()) ssl.addCaCertificates(options_.caCertificates);
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    ws_->setSslConfiguration(ssl);
+    ws_->setSslConfiguration(options_.tls->configuration());
 
     QObject::connect(ws_, &QWebSocket::connected, this, [this] {
-        if (state_ == State::Opening) state_ = State::Handshake;
+        if (state_ != State::Opening) return;
+        // The checks the TLS stack leaves to the policy, before anything of ours is sent.
+        const QUrl url = ws_->requestUrl();
+        if (url.scheme() == QLatin1String("wss")) {
+            const std::string refusal =
+                options_.tls->CheckPeer(ws_->sslConfiguration().peerCertificateChain(), url.host());
+            if (!refusal.empty()) {
+                TlsPolicy::LogRefusal(url, refusal);
+                Finish("transport error: certificate refused: " + refusal, End::Abort);
+                return;
+            }
+        }
+        state_ = State::Handshake;
     });
     QObject::connect(ws_, &QWebSocket::textMessageReceived, this, &SocketIoClient::OnTextMessage);
     QObject::connect(ws_, &QWebSocket::binaryMessageReceived, this, [](const QByteArray& data) {
         qCDebug(lcSocketIo) << "dropped a binary message of" << data.size() << "bytes";
     });
     QObject::connect(ws_, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-        for (const QSslError& e : errors) socketError_ += e.errorString().toStdString() + "; ";
-        qCWarning(lcSocketIo) << "refused the server's certificate:" << errors;
+        const std::string reason = TlsPolicy::Describe(errors);
+        socketError_ += "certificate refused: " + reason + "; ";
+        if (ws_) TlsPolicy::LogRefusal(ws_->requestUrl(), reason);
     });
     QObject::connect(ws_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                      [this](QAbstractSocket::SocketError) {

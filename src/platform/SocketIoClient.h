@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
-#include <QSslCertificate>
 #include <map>
 #include <memory>
 
 #include "Scheduler.h"
 #include "SocketIo.h"
+#include "TlsPolicy.h"
 
 class QWebSocket;
 
@@ -18,8 +17,9 @@ class QWebSocket;
 // "ping timeout"). The deadlines run on the runtime's real-time clock, so a Runtime must
 // exist and be driven while the client is used.
 //
-// wss:// is verified against the system's trust store plus the configured CA
-// certificates; certificate errors are never ignored.
+// wss:// is trusted as the TLS policy says (the client's one policy for every connection);
+// certificate errors are never ignored, and a refused server gets nothing but the
+// WebSocket upgrade request.
 class SocketIoClient : public QObject, public SocketIo, public Owner {
     Q_OBJECT
 public:
@@ -29,7 +29,8 @@ public:
         qint64 maxIncomingBytes = 1000000;
         // An attempt that is not connected to the namespace by then fails.
         double connectTimeoutSeconds = 10;
-        QList<QSslCertificate> caCertificates;
+        // None: the system's trust store only.
+        std::shared_ptr<const TlsPolicy> tls;
     };
 
     SocketIoClient();

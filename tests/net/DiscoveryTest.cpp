@@ -34,6 +34,52 @@ TEST_F(Discovery, AMissingProtocolMeansPlainWebSocket) {
     EXPECT_EQ(socket->url(), "ws://H:1/socket.io/?EIO=4&transport=websocket");
 }
 
+// An answer fetched over TLS may still choose a plain socket (the default without "proto"),
+// and then says so; over either attempt.
+TEST_F(Discovery, AnAnswerOverTlsThatSelectsAPlainSocketIsWarnedAbout) {
+    const std::string path = "/socket.io/?EIO=4&transport=websocket";
+    struct Case {
+        const char* discovery;
+        const char* reply;  // host, port, proto
+        std::string address;
+        bool warned;
+    } cases[] = {
+        {"https://d.example/discovery", R"("host":"H","port":"1")", "ws://H:1" + path, true},
+        {"https://d.example/discovery", R"("host":"H","port":"1","proto":"http")",
+         "ws://H:1" + path, true},
+        {"https://d.example/discovery", R"("host":"ws://H:2","port":"1","proto":"https")",
+         "ws://H:2" + path, true},
+        {"https://d.example/discovery", R"("host":"H","port":"1","proto":"https")",
+         "wss://H:1" + path, false},
+        {"http://d.example/discovery", R"("host":"H","port":"1")", "ws://H:1" + path, false},
+    };
+    for (bool secondAttempt : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.discovery) + " " + c.reply +
+                         (secondAttempt ? " (second attempt)" : ""));
+            LogCapture log("quillora.session");
+            settings.socket.chooseServer[0] = c.discovery;
+            const std::string reply = std::string("{") + c.reply + R"(,"config":{"AV":1,"IV":1}})";
+            if (secondAttempt) {
+                fakes.http().Respond(c.discovery, {false, "", "timed out"});
+                fakes.httpSecondary().Respond(c.discovery, {true, reply, ""});
+            } else {
+                fakes.http().Respond(c.discovery, {true, reply, ""});
+            }
+            Start();
+            drive.Advance(2.2);
+            EXPECT_EQ(socket->url(), c.address);
+            EXPECT_EQ(
+                log.Count("the discovery answer of " + QString(c.discovery) +
+                          " selects a socket without TLS: " + QString::fromStdString(c.address)),
+                c.warned ? 1 : 0)
+                << log.lines().join("\n").toStdString();
+            session.reset();
+            gs.reset();
+        }
+    }
+}
+
 TEST_F(Discovery, TheReplyConfiguresTheClient) {
     fakes.http().Respond(
         DiscoveryUrl(),

@@ -202,8 +202,9 @@ TEST_F(SocketIoLive, AnUntrustedCertificateIsRefused) {
 
     raised.clear();
     SocketIoClient::Options trusting;
-    trusting.caCertificates = QSslCertificate::fromPath(cert);
-    ASSERT_FALSE(trusting.caCertificates.isEmpty());
+    const auto authorities = QSslCertificate::fromPath(cert);
+    ASSERT_FALSE(authorities.isEmpty());
+    trusting.tls = std::make_shared<const TlsPolicy>(authorities);
     auto client = MakeClient(trusting);
     ASSERT_TRUE(Open(*client)) << client->lastReason();
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <QNetworkAccessManager>
+#include <memory>
 
 #include "HttpClient.h"
+#include "TlsPolicy.h"
 
 // QNetworkAccessManager-backed client. A request that transfers nothing for the
 // transfer time-out fails with the error text "timed out". Requests still running when
-// the client is destroyed are aborted without calling back.
+// the client is destroyed are aborted without calling back. https:// is trusted as the
+// TLS policy says (the system's store when none is given); a refused server fails the
+// request with "certificate refused: " and the reason.
 class DesktopHttpClient : public HttpClient {
 public:
     static constexpr int kDefaultTransferTimeoutMs = 10000;
 
-    explicit DesktopHttpClient(int transferTimeoutMs = kDefaultTransferTimeoutMs);
+    explicit DesktopHttpClient(int transferTimeoutMs = kDefaultTransferTimeoutMs,
+                               std::shared_ptr<const TlsPolicy> tls = nullptr);
     ~DesktopHttpClient() override;
 
     void SetTransferTimeout(int milliseconds) { transferTimeoutMs_ = milliseconds; }
@@ -22,4 +27,5 @@ public:
 private:
     QNetworkAccessManager manager_;
     int transferTimeoutMs_;
+    std::shared_ptr<const TlsPolicy> tls_;
 };

@@ -5,6 +5,7 @@
 // One logging category per service area; enable with e.g. QT_LOGGING_RULES="quillora.audio=true".
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)
+Q_DECLARE_LOGGING_CATEGORY(lcTls)
 Q_DECLARE_LOGGING_CATEGORY(lcAudio)
 Q_DECLARE_LOGGING_CATEGORY(lcReachability)
 Q_DECLARE_LOGGING_CATEGORY(lcDevice)

@@ -15,8 +15,9 @@ Services MakeDesktopServices(const DesktopServicesOptions& options) {
     s.settings = options.settingsFile.isEmpty()
                      ? std::make_unique<DesktopSettingsStore>()
                      : std::make_unique<DesktopSettingsStore>(options.settingsFile);
-    s.http = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs);
-    s.httpSecondary = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs);
+    const auto tls = options.tls ? options.tls : std::make_shared<const TlsPolicy>();
+    s.http = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs, tls);
+    s.httpSecondary = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs, tls);
     s.audio = std::make_unique<DesktopAudioService>();
     s.reachability = std::make_unique<DesktopReachability>();
     s.device = std::make_unique<DesktopDeviceInfo>(*s.settings, options.appVersion);

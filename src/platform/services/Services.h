@@ -12,6 +12,7 @@
 #include "Reachability.h"
 #include "ScreenAwake.h"
 #include "SettingsStore.h"
+#include "TlsPolicy.h"
 #include "Toast.h"
 #include "Vibration.h"
 
@@ -39,6 +40,8 @@ struct DesktopServicesOptions {
     QString settingsFile;
     std::string appVersion = "1.0.0";
     int httpTransferTimeoutMs = 10000;
+    // How both HTTP clients trust https:// servers; none: the system's store only.
+    std::shared_ptr<const TlsPolicy> tls;
     QString keyringService = QStringLiteral("quillora");
 };
 
