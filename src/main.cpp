@@ -16,6 +16,7 @@
 #include "Services.h"
 #include "SocketHandler.h"
 #include "SocketIoClient.h"
+#include "Testingpopup.h"
 #include "TlsPolicy.h"
 
 namespace {
@@ -91,11 +92,27 @@ int main(int argc, char** argv) {
     QCommandLineOption alertOpt(
         "alert", "Show an alert with this message after start (for reviewing the dialog).",
         "MESSAGE");
+    QCommandLineOption chooserOpt(
+        "chooser", "Show the server chooser after start (for reviewing the dialog).");
+    QCommandLineOption sizeOpt("size", "Window size in pixels (default 1280x720).", "WIDTHxHEIGHT");
     QCommandLineOption settingsOpt("settings",
                                    "Stored settings file (default: the user's settings).", "PATH");
-    parser.addOptions(
-        {configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, settingsOpt});
+    parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
+                       sizeOpt, settingsOpt});
     parser.process(app);
+
+    QSize windowSize(1280, 720);
+    if (parser.isSet(sizeOpt)) {
+        const QStringList parts = parser.value(sizeOpt).split('x');
+        bool wOk = false, hOk = false;
+        const int w = parts.size() == 2 ? parts[0].toInt(&wOk) : 0;
+        const int h = parts.size() == 2 ? parts[1].toInt(&hOk) : 0;
+        if (!wOk || !hOk || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            std::fprintf(stderr, "quillora: --size wants WIDTHxHEIGHT, e.g. 2400x1080\n");
+            return 2;
+        }
+        windowSize = QSize(w, h);
+    }
 
     BuildSettings settings;
     try {
@@ -127,6 +144,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (window) window->resize(windowSize);
 
     BackKeyFilter backKey(runtime);
     app.installEventFilter(&backKey);
@@ -145,6 +163,7 @@ int main(int argc, char** argv) {
         alert->ShowButton(2);
         alert->Init("Alert", parser.value(alertOpt).toStdString());
     }
+    if (parser.isSet(chooserOpt)) Instantiate<Testingpopup>(gs.screensLayer, session);
 
     if (parser.isSet(shotOpt)) {
         const QString path = parser.value(shotOpt);

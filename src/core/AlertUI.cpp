@@ -6,6 +6,19 @@
 
 AlertUI* AlertUI::inst_ = nullptr;
 
+namespace {
+// Each button's label and what it means (its look); the command is its place in the row.
+struct ButtonFace {
+    const char* label;
+    const char* kind;
+};
+const ButtonFace kButtonFaces[AlertUI::kButtons] = {
+    {"OK", "primary"},  {"Exit", "danger"},     {"Cancel", "secondary"},
+    {"Quit", "danger"}, {"Play", "primary"},    {"OK", "primary"},
+    {"OK", "primary"},  {"Fill KYC", "accent"}, {"Login", "info"},
+};
+}  // namespace
+
 AlertUI::AlertUI() : Controller("AlertUI") {
     _blurBG = AddNode("_blurBG");
     playBG = AddNode("playBG");
@@ -15,6 +28,8 @@ AlertUI::AlertUI() : Controller("AlertUI") {
     ButtonObjs = AddNode("ButtonObjs", _rect);
     for (int i = 0; i < kButtons; ++i) {
         buttons[i] = AddNode(QStringLiteral("btn%1").arg(i), ButtonObjs);
+        buttons[i]->setText(kButtonFaces[i].label);
+        buttons[i]->setKind(kButtonFaces[i].kind);
         buttons[i]->setActive(false);
     }
     playBG->setActive(false);

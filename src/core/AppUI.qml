@@ -25,18 +25,24 @@ NodeItem {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 60
-        width: Math.min(900, toastText.implicitWidth + 60)
+        width: Math.min(900, toastText.implicitWidth + 2 * Theme.spacingHuge)
         height: 56
-        Rectangle { anchors.fill: parent; radius: 28; color: "#dd202020" }
+        Rectangle { anchors.fill: parent; radius: height / 2; color: Theme.toast }
         Text {
             id: toastText
             anchors.fill: parent
+            anchors.leftMargin: Theme.spacingLarge
+            anchors.rightMargin: Theme.spacingLarge
             text: toast.node ? toast.node.text : ""
-            color: "white"
-            font.pixelSize: 22
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontBody
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText
+            elide: Text.ElideRight
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
         }
     }
 }

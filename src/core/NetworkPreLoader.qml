@@ -8,8 +8,7 @@ NodeItem {
     node: ctl
     anchors.fill: parent
 
-    Rectangle { anchors.fill: parent; color: "#99000000" }
-    MouseArea { anchors.fill: parent }
+    Backdrop { color: Theme.scrim; blocksInput: true }
 
     Item {
         id: tower
@@ -23,7 +22,7 @@ NodeItem {
             onPaint: {
                 var c = getContext("2d")
                 c.reset()
-                c.strokeStyle = "#777777"; c.lineWidth = 8; c.lineCap = "round"
+                c.strokeStyle = Theme.iconOff; c.lineWidth = 8; c.lineCap = "round"
                 for (var i = 0; i < 4; ++i) {
                     c.beginPath(); c.moveTo(16 + i * 28, 110); c.lineTo(16 + i * 28, 110 - 24 * (i + 1)); c.stroke()
                 }
@@ -46,7 +45,7 @@ NodeItem {
                     onPaint: {
                         var c = getContext("2d")
                         c.reset()
-                        c.strokeStyle = "#f3d27a"; c.lineWidth = 8; c.lineCap = "round"
+                        c.strokeStyle = Theme.textAccent; c.lineWidth = 8; c.lineCap = "round"
                         for (var i = 0; i < 4; ++i) {
                             c.beginPath(); c.moveTo(16 + i * 28, 110); c.lineTo(16 + i * 28, 110 - 24 * (i + 1)); c.stroke()
                         }
@@ -61,6 +60,6 @@ NodeItem {
         anchors.top: tower.bottom
         anchors.topMargin: 24
         width: 700; height: 44
-        font.pixelSize: 26
+        font.pixelSize: Theme.fontLarge
     }
 }

@@ -8,16 +8,15 @@ NodeItem {
     node: ctl
     anchors.fill: parent
 
-    MouseArea { anchors.fill: parent }  // blocks the screen while shown
+    Backdrop { blocksInput: true }  // blocks the screen while shown
 
     NodeItem {
         node: root.ctl.node("splashLoader")
         anchors.fill: parent
-        Rectangle {
-            anchors.fill: parent
+        Backdrop {
             gradient: Gradient {
-                GradientStop { position: 0; color: "#123d27" }
-                GradientStop { position: 1; color: "#05160d" }
+                GradientStop { position: 0; color: Theme.splashTop }
+                GradientStop { position: 1; color: Theme.splashBottom }
             }
         }
         Image {
@@ -31,10 +30,12 @@ NodeItem {
     NodeItem {
         node: root.ctl.node("normalLoader")
         anchors.fill: parent
-        Rectangle { anchors.fill: parent; color: "#88000000" }
+        Backdrop { color: Theme.scrimLight }
     }
     NodeItem {
         node: root.ctl.node("spinner")
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: "Loading"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: 60
         width: 72; height: 72
@@ -44,7 +45,7 @@ NodeItem {
                 required property int index
                 x: 32 + 28 * Math.cos(index * Math.PI / 6) ; y: 32 + 28 * Math.sin(index * Math.PI / 6)
                 width: 9; height: 9; radius: 4.5
-                color: "#f3d27a"
+                color: Theme.textAccent
                 opacity: 0.2 + 0.8 * index / 11
             }
         }
@@ -55,6 +56,6 @@ NodeItem {
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: 130
         width: 600; height: 44
-        font.pixelSize: 26
+        font.pixelSize: Theme.fontLarge
     }
 }

@@ -8,11 +8,10 @@ NodeItem {
     node: ctl
     anchors.fill: parent
 
-    Rectangle {
-        anchors.fill: parent
+    Backdrop {
         gradient: Gradient {
-            GradientStop { position: 0; color: "#1d5c3a" }
-            GradientStop { position: 1; color: "#0b2e1c" }
+            GradientStop { position: 0; color: Theme.feltTop }
+            GradientStop { position: 1; color: Theme.feltBottom }
         }
     }
     NodeText {
@@ -21,8 +20,10 @@ NodeItem {
         y: 40
         width: 600
         height: 60
-        font.pixelSize: 40
-        defaultColor: "#f3d27a"
+        font.pixelSize: Theme.fontHeading
+        font.weight: Font.Bold
+        defaultColor: Theme.textAccent
+        Accessible.role: Accessible.Heading
     }
     NodeChildren { node: root.ctl; anchors.fill: parent }
 }

@@ -18,6 +18,7 @@ Testingpopup::Testingpopup(SocketHandler& session) : Controller("Testingpopup"),
     }
     confirm = AddNode("confirm", _rect);
     confirm->setText("Connect");
+    confirm->setKind("accent");
     Select(0);
     Select(int(session._serverType));  // the configured type when it is offered
     _rect->setScale(0);
@@ -28,7 +29,7 @@ void Testingpopup::Select(int index) {
     if (index < 0 || index >= kChoices || index >= int(session_.chooseServer.size())) return;
     selected_ = index;
     for (int i = 0; i < kChoices; ++i) {
-        choices[i]->setColor(i == selected_ ? QColor("#2e7d4f") : QColor("#55606e"));
+        choices[i]->setKind(i == selected_ ? "selected" : "secondary");
         choices[i]->setInteractable(i < int(session_.chooseServer.size()));
     }
 }

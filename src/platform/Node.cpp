@@ -85,6 +85,12 @@ void Node::setSprite(const QString& s) {
     emit spriteChanged();
 }
 
+void Node::setKind(const QString& k) {
+    if (kind_ == k) return;
+    kind_ = k;
+    emit kindChanged();
+}
+
 void Node::setInteractable(bool on) {
     if (interactable_ == on) return;
     interactable_ = on;

@@ -36,6 +36,9 @@ class Node : public QObject, public Owner {
     Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString sprite READ sprite WRITE setSprite NOTIFY spriteChanged)
+    // What the element means, for its look: a button's "primary", "secondary", "danger",
+    // "accent", "info" or "selected"; empty is the component's default. QML picks the colours.
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(bool interactable READ interactable WRITE setInteractable NOTIFY interactableChanged)
     Q_PROPERTY(double fill READ fill WRITE setFill NOTIFY fillChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
@@ -82,6 +85,8 @@ public:
     void setText(const QString& t);
     const QString& sprite() const { return sprite_; }
     void setSprite(const QString& s);
+    const QString& kind() const { return kind_; }
+    void setKind(const QString& k);
     bool interactable() const { return interactable_; }
     void setInteractable(bool on);
     double fill() const { return fill_; }
@@ -121,6 +126,7 @@ signals:
     void opacityChanged();
     void textChanged();
     void spriteChanged();
+    void kindChanged();
     void interactableChanged();
     void fillChanged();
     void colorChanged();
@@ -143,6 +149,7 @@ private:
     double opacity_ = 1;
     QString text_;
     QString sprite_;
+    QString kind_;
     bool interactable_ = true;
     double fill_ = 1;
     QColor color_{Qt::transparent};  // transparent: the view's own colour

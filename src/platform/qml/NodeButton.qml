@@ -1,48 +1,82 @@
 import QtQuick
 import Quillora.Platform
 
-// A button: sends its command text to the controller when pressed and interactable.
+// A button: sends its command text to the controller when pressed (a click, or Space / Enter
+// while it has the keyboard focus) and interactable. Its colours follow the node's `kind`
+// (see Theme.buttonColor); a button that is not interactable has its own disabled look.
 NodeItem {
     id: root
     property Controller ctl: null
     property string command: ""
     property string label: node ? node.text : ""
-    property color baseColor: "#2e7d4f"
-    property color labelColor: "white"
-    property int fontSize: 22
+    property string kind: node ? node.kind : ""
+    property int fontSize: Theme.fontBody
     property string picture: node && node.sprite !== "" ? node.sprite : ""
-    implicitWidth: 180
-    implicitHeight: 60
+    readonly property bool enabledNow: node ? node.interactable && node.active : false
+    readonly property bool selected: kind === "selected"
+    readonly property color fillColor: Theme.buttonColor(kind)
+    implicitWidth: Theme.buttonWidth
+    implicitHeight: Theme.buttonHeight
+
+    activeFocusOnTab: enabledNow
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.focusable: true
+    Accessible.onPressAction: press()
+    Keys.onSpacePressed: press()
+    Keys.onReturnPressed: press()
+    Keys.onEnterPressed: press()
+
+    function press() {
+        if (enabledNow && ctl)
+            ctl.click(command)
+    }
 
     Rectangle {
         anchors.fill: parent
-        radius: height / 4
+        radius: Theme.radiusMedium
         visible: root.picture === ""
-        color: !root.node || root.node.interactable ? (mouse.pressed ? Qt.darker(root.baseColor, 1.3) : root.baseColor) : "#6b6b6b"
-        border.color: Qt.lighter(root.baseColor, 1.5)
-        border.width: 2
+        color: !root.enabledNow ? Theme.disabledFill
+             : mouse.pressed ? Qt.darker(root.fillColor, 1.3) : root.fillColor
+        border.color: !root.enabledNow ? Theme.disabledEdge
+                    : root.selected ? Theme.selectedEdge : Qt.lighter(root.fillColor, 1.4)
+        border.width: root.selected ? Theme.edgeThick : Theme.edgeThin
     }
     Image {
         anchors.fill: parent
         visible: root.picture !== ""
         source: root.picture
         fillMode: Image.PreserveAspectFit
+        opacity: root.enabledNow ? 1 : 0.45
     }
     Text {
         anchors.fill: parent
+        anchors.leftMargin: Theme.spacingSmall
+        anchors.rightMargin: Theme.spacingSmall
         text: root.label
-        color: root.labelColor
+        color: root.enabledNow ? Theme.text : Theme.textDisabled
+        font.family: Theme.fontFamily
         font.pixelSize: root.fontSize
-        font.bold: true
+        font.weight: Font.Medium
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        fontSizeMode: Text.Fit
-        minimumPixelSize: 10
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        Accessible.ignored: true  // the button carries the name
+    }
+    Rectangle {  // keyboard focus
+        anchors.fill: parent
+        anchors.margins: -Theme.edgeThick - 2
+        radius: Theme.radiusMedium + Theme.edgeThick + 2
+        color: Theme.clear
+        border.color: Theme.focusRing
+        border.width: Theme.edgeThick
+        visible: root.activeFocus
     }
     MouseArea {
         id: mouse
         anchors.fill: parent
-        enabled: root.node ? root.node.interactable && root.node.active : false
-        onClicked: if (root.ctl) root.ctl.click(root.command)
+        enabled: root.enabledNow
+        onClicked: root.press()
     }
 }

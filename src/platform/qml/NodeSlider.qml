@@ -10,6 +10,8 @@ NodeItem {
     property alias to: slider.to
     property alias stepSize: slider.stepSize
     property int orientation: Qt.Horizontal
+    // What assistive technology calls the slider (default: the node's text).
+    property string accessibleName: node ? node.text : ""
     implicitWidth: 300
     implicitHeight: 40
 
@@ -17,6 +19,8 @@ NodeItem {
         id: slider
         anchors.fill: parent
         orientation: root.orientation
+        Accessible.role: Accessible.Slider
+        Accessible.name: root.accessibleName
         enabled: root.node ? root.node.interactable : false
         value: root.node && root.node.value !== undefined ? Number(root.node.value) : 0
         onMoved: if (root.node) root.node.edit(value)

@@ -1,19 +1,28 @@
 import QtQuick
 import Quillora.Platform
 
-// A text element: the node's text, in the node's colour when it has one.
+// A text element: the node's text, in the node's colour when it has one. It keeps its size
+// and elides what does not fit; a label may shrink to fit instead (shrinkToFit), down to
+// minimumSize.
 NodeItem {
     id: root
-    property color defaultColor: "white"
+    property color defaultColor: Theme.text
+    property bool shrinkToFit: false
+    property int minimumSize: Theme.fontMinimum
     property alias font: label.font
     property alias horizontalAlignment: label.horizontalAlignment
     property alias verticalAlignment: label.verticalAlignment
     property alias wrapMode: label.wrapMode
     property alias elide: label.elide
+    property alias maximumLineCount: label.maximumLineCount
     property alias style: label.style
     property alias styleColor: label.styleColor
+    readonly property alias truncated: label.truncated
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label.text
 
     Text {
         id: label
@@ -23,8 +32,11 @@ NodeItem {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText  // server texts are never markup
-        fontSizeMode: Text.Fit
-        minimumPixelSize: 10
-        font.pixelSize: 24
+        elide: Text.ElideRight
+        fontSizeMode: root.shrinkToFit ? Text.Fit : Text.FixedSize
+        minimumPixelSize: root.minimumSize
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontLarge
+        Accessible.ignored: true  // the element carries the name
     }
 }

@@ -1,0 +1,91 @@
+import QtQuick
+import Quillora.Platform
+
+// The frame of every popup: a dimmer over everything behind it (to the window's edges), an
+// input blocker, the panel with its title and, when the popup has one, a close button. The
+// popup's own elements go inside (they are laid out on the panel).
+//
+//     ModalPanel {
+//         ctl: root.ctl
+//         dimmer: root.ctl.node("_blurBG")   // optional: its node's opacity fades it
+//         panel: root.ctl.node("_rect")
+//         title: root.ctl.node("Title")
+//         panelWidth: 720; panelHeight: 400
+//         NodeText { node: root.ctl.node("Msg"); ... }
+//     }
+Item {
+    id: root
+    property Controller ctl: null
+    property Node panel: null
+    property Node title: null
+    property Node dimmer: null            // none: a fixed dimmer
+    property Node closeButton: null       // none: no close button
+    property string closeCommand: "close"
+    property string closeLabel: "Close"
+    property real panelWidth: 720
+    property real panelHeight: 400
+    property real titleHeight: 64
+    // Items drawn over the dimmer, under the panel (another background).
+    property alias backdrop: backdropArea.data
+    // The panel's content.
+    default property alias content: body.data
+
+    anchors.fill: parent
+
+    Backdrop {
+        visible: root.dimmer === null
+        color: Theme.scrim
+    }
+    NodeItem {
+        node: root.dimmer
+        anchors.fill: parent
+        Backdrop { color: Theme.dimmer }
+    }
+    Backdrop { blocksInput: true }
+    Item {
+        id: backdropArea
+        anchors.fill: parent
+    }
+    NodeItem {
+        id: panelItem
+        node: root.panel
+        anchors.centerIn: parent
+        width: root.panelWidth
+        height: root.panelHeight
+
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.radiusLarge
+            color: Theme.panel
+            border.color: Theme.panelEdge
+            border.width: Theme.edgeThick
+        }
+        NodeText {
+            node: root.title
+            x: Theme.spacingHuge
+            y: Theme.spacingLarge
+            width: parent.width - 2 * Theme.spacingHuge
+            height: root.titleHeight - Theme.spacingLarge
+            font.pixelSize: Theme.fontTitle
+            font.weight: Font.Bold
+            defaultColor: Theme.textAccent
+            Accessible.role: Accessible.Heading
+        }
+        NodeButton {
+            node: root.closeButton
+            ctl: root.ctl
+            command: root.closeCommand
+            label: "\u2715"
+            kind: "secondary"
+            Accessible.name: root.closeLabel
+            width: 48
+            height: 48
+            x: parent.width - width - Theme.spacingMedium
+            y: Theme.spacingMedium
+        }
+        Item {
+            id: body
+            anchors.fill: parent
+        }
+    }
+}

@@ -1,0 +1,76 @@
+pragma Singleton
+import QtQuick
+
+// The one look of the app: colours, type sizes, radii and spacing. Components and screens
+// read it; no other QML file and no C++ holds a colour. C++ sets what an element means
+// (`kind`, `interactable`), the components pick its colours here.
+QtObject {
+    // ---- surfaces ----
+    readonly property color window: "#03100a"       // behind everything
+    readonly property color feltTop: "#1d5c3a"      // a screen's felt
+    readonly property color feltBottom: "#0b2e1c"
+    readonly property color splashTop: "#123d27"
+    readonly property color splashBottom: "#05160d"
+    readonly property color tableTop: "#e0143b26"   // the table showing through a dialog
+    readonly property color tableBottom: "#f0061a10"
+    readonly property color dimmer: "#000000"       // a popup's dimmer; its node sets the opacity
+    readonly property color scrim: "#b0000000"      // a fixed dimmer (busy, warning, chooser)
+    readonly property color scrimLight: "#88000000"
+    readonly property color panel: "#1e2a36"        // a dialog's panel
+    readonly property color panelEdge: "#f3d27a"
+    readonly property color toast: "#dd202020"
+    readonly property color clear: "transparent"
+
+    // ---- text ----
+    readonly property color text: "#ffffff"
+    readonly property color textMuted: "#9aa7b4"
+    readonly property color textAccent: "#f3d27a"   // titles, highlights
+    readonly property color textDisabled: "#8a96a3"
+    readonly property color iconOff: "#6f6f6f"      // an icon's unlit part
+
+    // ---- buttons by kind ----
+    readonly property color primary: "#2e7d4f"
+    readonly property color secondary: "#55606e"
+    readonly property color danger: "#b23b3b"
+    readonly property color accent: "#c28a1e"
+    readonly property color info: "#2f6db5"
+    readonly property color focusRing: "#ffffff"
+    readonly property color selectedEdge: "#f3d27a"
+
+    // A button's fill for its kind ("" is primary).
+    function buttonColor(kind: string): color {
+        switch (kind) {
+        case "secondary": return secondary
+        case "danger": return danger
+        case "accent": return accent
+        case "info": return info
+        default: return primary
+        }
+    }
+    // A disabled button: no fill of its own, a faint outline and a muted label, so it never
+    // reads as a grey (secondary) button.
+    readonly property color disabledFill: "#1f2831"
+    readonly property color disabledEdge: "#4b5865"
+
+    // ---- type ----
+    readonly property string fontFamily: "Roboto"
+    readonly property int fontSmall: 18
+    readonly property int fontBody: 22
+    readonly property int fontLarge: 26
+    readonly property int fontTitle: 32
+    readonly property int fontHeading: 40
+    readonly property int fontMinimum: 14   // the floor of a label that shrinks to fit
+
+    // ---- shapes and spacing ----
+    readonly property int radiusSmall: 8
+    readonly property int radiusMedium: 16
+    readonly property int radiusLarge: 24
+    readonly property int edgeThin: 2
+    readonly property int edgeThick: 3
+    readonly property int spacingSmall: 8
+    readonly property int spacingMedium: 16
+    readonly property int spacingLarge: 24
+    readonly property int spacingHuge: 40
+    readonly property int buttonHeight: 64
+    readonly property int buttonWidth: 200
+}
