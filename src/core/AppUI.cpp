@@ -1,6 +1,7 @@
 #include "AppUI.h"
 
-#include "DesktopToast.h"
+#include <QPointer>
+
 #include "GS.h"
 #include "PreLoader.h"
 #include "ScreenUI.h"
@@ -21,9 +22,12 @@ AppUI::AppUI(GS& gs) : Controller("AppUI") {
 
     gs.screensLayer = screens;
 
-    if (auto* desktop = dynamic_cast<DesktopToast*>(gs.services.toast.get()))
-        connect(desktop, &DesktopToast::toastChanged, this,
-                [this, desktop] { ShowToast(desktop->text(), desktop->durationMs()); });
+    // The toast service may outlive this view model: the presenter checks that it is there.
+    if (Toast* service = gs.services.toast.get())
+        service->SetPresenter(
+            [self = QPointer<AppUI>(this)](const std::string& message, int durationMs) {
+                if (self) self->ShowToast(QString::fromStdString(message), durationMs);
+            });
 }
 
 void AppUI::ShowToast(const QString& text, int durationMs) {

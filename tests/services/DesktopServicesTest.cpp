@@ -40,6 +40,9 @@ TEST(DesktopToastTest, KeepsTheLatestToastUntilCleared) {
     DesktopToast toast;
     int changed = 0;
     QObject::connect(&toast, &DesktopToast::toastChanged, [&] { ++changed; });
+    std::vector<std::pair<std::string, int>> presented;
+    static_cast<Toast&>(toast).SetPresenter(
+        [&](const std::string& message, int ms) { presented.emplace_back(message, ms); });
     const struct {
         int code;
         int durationMs;
@@ -58,6 +61,13 @@ TEST(DesktopToastTest, KeepsTheLatestToastUntilCleared) {
     toast.clear();
     EXPECT_TRUE(toast.text().isEmpty());
     EXPECT_EQ(changed, 5);
+    // The app's overlay hears each toast through the interface, and the clear once.
+    const std::vector<std::pair<std::string, int>> expected{{"Code copied", DesktopToast::kShortMs},
+                                                            {"Code copied", DesktopToast::kLongMs},
+                                                            {"Code copied", DesktopToast::kLongMs},
+                                                            {"Second", DesktopToast::kLongMs},
+                                                            {"", 0}};
+    EXPECT_EQ(presented, expected);
 }
 
 TEST(DesktopAppLifecycleTest, RaisesPauseAndResumeOnlyWhenActivityChanges) {

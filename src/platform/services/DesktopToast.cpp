@@ -10,6 +10,7 @@ void DesktopToast::ShowToast(const std::string& message, int durationCode) {
     expiresAtMs_ = QDateTime::currentMSecsSinceEpoch() + durationMs_;
     qCDebug(lcToast) << "toast:" << text_;
     emit toastChanged();
+    if (presenter_) presenter_(message, durationMs_);
 }
 
 void DesktopToast::clear() {
@@ -18,4 +19,5 @@ void DesktopToast::clear() {
     durationMs_ = 0;
     expiresAtMs_ = 0;
     emit toastChanged();
+    if (presenter_) presenter_({}, 0);
 }

@@ -6,8 +6,8 @@
 #include "Toast.h"
 
 // Desktop toasts are drawn by the app itself: this object holds the toast to show and
-// when it expires (wall-clock milliseconds since the epoch), for an overlay to observe.
-// A new toast replaces the current one.
+// when it expires (wall-clock milliseconds since the epoch), and hands each one to the
+// presenter (the app's toast overlay). A new toast replaces the current one.
 class DesktopToast : public QObject, public Toast {
     Q_OBJECT
     Q_PROPERTY(QString text READ text NOTIFY toastChanged)
@@ -21,6 +21,7 @@ public:
     static int DurationMs(int durationCode) { return durationCode == 0 ? kShortMs : kLongMs; }
 
     void ShowToast(const std::string& message, int durationCode) override;
+    void SetPresenter(Presenter presenter) override { presenter_ = std::move(presenter); }
     // Removes the current toast (the overlay calls this when it has expired).
     Q_INVOKABLE void clear();
 
@@ -35,4 +36,5 @@ private:
     QString text_;
     int durationMs_ = 0;
     qint64 expiresAtMs_ = 0;
+    Presenter presenter_;
 };
