@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
 
     BackKeyFilter backKey(runtime);
     app.installEventFilter(&backKey);
-    AppFrameDriver driver(runtime);
+    AppFrameDriver driver(runtime, window);
     driver.start();
 
     gs.Start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // The one clock of the client. Game time follows the time scale (0 freezes it);
 // real time is wall-clock time and never stretches. Both advance once per frame.
@@ -13,7 +14,11 @@ public:
     uint64_t frame() const { return frame_; }
 
     double timeScale() const { return timeScale_; }
-    void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    void setTimeScale(double scale) {
+        timeScale_ = scale < 0 ? 0 : scale;
+        if (onTimeScale_) onTimeScale_();
+    }
+    void setOnTimeScale(std::function<void()> changed) { onTimeScale_ = std::move(changed); }
 
     void advance(double realSeconds) {
         if (realSeconds < 0) realSeconds = 0;
@@ -23,6 +28,13 @@ public:
         gameTime_ += deltaTime_;
         ++frame_;
     }
+    // Time that passed while no frame ran (the frame loop rested): both clocks move on, the
+    // frame and the last frame's deltas stay.
+    void skip(double realSeconds) {
+        if (realSeconds <= 0) return;
+        realTime_ += realSeconds;
+        gameTime_ += realSeconds * timeScale_;
+    }
 
 private:
     double gameTime_ = 0;
@@ -31,4 +43,5 @@ private:
     double realDeltaTime_ = 0;
     double timeScale_ = 1;
     uint64_t frame_ = 0;
+    std::function<void()> onTimeScale_;
 };

@@ -1,6 +1,8 @@
 #include "Scheduler.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "Runtime.h"
@@ -46,19 +48,41 @@ void RoutineHandle::Stop() {
 }
 
 Scheduler::~Scheduler() {
-    while (!entries_.empty()) Destroy(entries_.begin());
+    while (!entries_.empty()) Destroy(entries_.begin()->second);
 }
 
 RoutineHandle Scheduler::Start(Owner* owner, Routine routine, std::string name) {
     Routine::Handle root = routine.release();
     if (!root) return {};
+    Work();
     uint64_t id = nextId_++;
     Entry& e = entries_[id];
+    e.id = id;
     e.owner = owner;
     e.name = std::move(name);
     e.root = root;
-    Resume(id, root);
+    Link(e);
+    Resume(e, root);
     return RoutineHandle(id);
+}
+
+void Scheduler::Link(Entry& e) {
+    Entry*& head = byOwner_[e.owner];
+    e.nextOfOwner = head;
+    if (head) head->prevOfOwner = &e;
+    head = &e;
+}
+
+void Scheduler::Unlink(Entry& e) {
+    if (e.prevOfOwner) {
+        e.prevOfOwner->nextOfOwner = e.nextOfOwner;
+    } else if (e.nextOfOwner) {
+        byOwner_[e.owner] = e.nextOfOwner;
+    } else {
+        byOwner_.erase(e.owner);
+    }
+    if (e.nextOfOwner) e.nextOfOwner->prevOfOwner = e.prevOfOwner;
+    e.prevOfOwner = e.nextOfOwner = nullptr;
 }
 
 void Scheduler::Suspend(std::coroutine_handle<> leaf, Wait wait) {
@@ -71,32 +95,89 @@ void Scheduler::Suspend(std::coroutine_handle<> leaf, Wait wait) {
     e.leaf = leaf;
     e.waiting = true;
     e.sinceFrame = clock_.frame();
-    switch (wait.kind) {
-        case Wait::Kind::GameSeconds:
-            e.due = clock_.gameTime() + wait.seconds;
-            break;
-        case Wait::Kind::RealSeconds:
-            e.due = clock_.realTime() + wait.seconds;
-            break;
-        case Wait::Kind::Until:
-            e.due = clock_.realTime() + wait.seconds;
-            break;
-        default:
-            e.due = 0;
-            break;
-    }
+    e.serial = nextSerial_++;
     e.wait = std::move(wait);
+    Queue(e);
 }
 
-void Scheduler::Resume(uint64_t id, std::coroutine_handle<> h) {
+void Scheduler::Queue(Entry& e) {
+    switch (e.wait.kind) {
+        case Wait::Kind::GameSeconds:
+            PushTimed(game_, clock_.gameTime() + e.wait.seconds, e);
+            break;
+        case Wait::Kind::RealSeconds:
+            PushTimed(real_, clock_.realTime() + e.wait.seconds, e);
+            break;
+        case Wait::Kind::Until:
+            if (e.wait.seconds > 0)
+                PushTimed(real_, clock_.realTime() + e.wait.seconds, e);
+            else
+                nextFrame_.push_back({e.id, e.serial});
+            break;
+        case Wait::Kind::NextFrame:
+            nextFrame_.push_back({e.id, e.serial});
+            break;
+        case Wait::Kind::EndOfFrame:
+            endOfFrame_.push_back({e.id, e.serial});
+            break;
+    }
+}
+
+void Scheduler::PushTimed(TimedQueue& q, double due, const Entry& e) {
+    q.push({due, e.id, e.serial});
+    Compact(q);
+}
+
+// Stopped routines leave their queued waits behind; once they outnumber the live ones the
+// queue is rebuilt, so it stays proportional to the routines that exist.
+void Scheduler::Compact(TimedQueue& q) {
+    if (q.size() < 64 || q.size() < 2 * entries_.size()) return;
+    std::vector<Timed> live;
+    live.reserve(entries_.size());
+    while (!q.empty()) {
+        if (Live(q.top().id, q.top().serial)) live.push_back(q.top());
+        q.pop();
+    }
+    q = TimedQueue(std::greater<Timed>(), std::move(live));
+}
+
+Scheduler::Entry* Scheduler::Live(uint64_t id, uint64_t serial) {
     auto it = entries_.find(id);
+    if (it == entries_.end()) return nullptr;
+    Entry& e = it->second;
+    return e.serial == serial && e.waiting && !e.stopped ? &e : nullptr;
+}
+
+double Scheduler::Earliest(TimedQueue& q) {
+    while (!q.empty() && !Live(q.top().id, q.top().serial)) q.pop();
+    return q.empty() ? std::numeric_limits<double>::infinity() : q.top().due;
+}
+
+double Scheduler::NextGameDue() {
+    return Earliest(game_);
+}
+
+double Scheduler::NextRealDue() {
+    return Earliest(real_);
+}
+
+void Scheduler::TakeDue(TimedQueue& q, double now, std::vector<Ticket>& out) {
+    while (!q.empty() && q.top().due <= now + kEpsilon) {
+        const Timed t = q.top();
+        q.pop();
+        if (Live(t.id, t.serial)) out.push_back({t.id, t.serial});
+    }
+}
+
+void Scheduler::Resume(Entry& entry, std::coroutine_handle<> h) {
+    const uint64_t id = entry.id;
     uint64_t previous = current_;
     current_ = id;
-    it->second.running = true;
-    it->second.waiting = false;
+    entry.running = true;
+    entry.waiting = false;
     h.resume();
     current_ = previous;
-    it = entries_.find(id);  // entries_ is a map: the iterator stays valid, but re-find for clarity
+    auto it = entries_.find(id);
     if (it == entries_.end()) return;
     Entry& e = it->second;
     e.running = false;
@@ -110,97 +191,102 @@ void Scheduler::Resume(uint64_t id, std::coroutine_handle<> h) {
                 qCWarning(lcRoutine) << "routine ended with an unknown exception";
             }
         }
-        Destroy(it);
+        Destroy(e);
     } else if (e.stopped) {
-        Destroy(it);
+        Destroy(e);
     }
 }
 
-void Scheduler::Destroy(std::map<uint64_t, Entry>::iterator it) {
-    Routine::Handle root = it->second.root;
-    entries_.erase(it);
+void Scheduler::Destroy(Entry& e) {
+    Routine::Handle root = e.root;
+    Unlink(e);
+    entries_.erase(e.id);
     // Destroying the frame runs the destructors of its locals, which may stop other routines.
     root.destroy();
+}
+
+bool Scheduler::IsRunning(uint64_t id) const {
+    auto it = entries_.find(id);
+    return it != entries_.end() && !it->second.stopped;
 }
 
 void Scheduler::Stop(uint64_t id) {
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
-    if (it->second.running) {
-        it->second.stopped = true;  // destroyed as soon as it yields
-        it->second.waiting = false;
+    Entry& e = it->second;
+    if (e.running) {
+        e.stopped = true;  // destroyed as soon as it yields
+        e.waiting = false;
         return;
     }
-    Destroy(it);
+    Destroy(e);
 }
 
 void Scheduler::StopAll(const Owner* owner) {
+    auto head = byOwner_.find(owner);
+    if (head == byOwner_.end()) return;
     std::vector<uint64_t> ids;
-    for (auto& [id, e] : entries_)
-        if (e.owner == owner) ids.push_back(id);
+    for (Entry* e = head->second; e; e = e->nextOfOwner) ids.push_back(e->id);
+    std::sort(ids.begin(), ids.end());  // in the order they were started
     for (uint64_t id : ids) Stop(id);
 }
 
 void Scheduler::StopNamed(const Owner* owner, const std::string& name) {
+    auto head = byOwner_.find(owner);
+    if (head == byOwner_.end()) return;
     std::vector<uint64_t> ids;
-    for (auto& [id, e] : entries_)
-        if (e.owner == owner && e.name == name && !e.stopped) ids.push_back(id);
+    for (Entry* e = head->second; e; e = e->nextOfOwner)
+        if (e->name == name && !e->stopped) ids.push_back(e->id);
+    std::sort(ids.begin(), ids.end());
     for (uint64_t id : ids) Stop(id);
 }
 
 bool Scheduler::HasNamed(const Owner* owner, const std::string& name) const {
-    for (auto& [id, e] : entries_)
-        if (e.owner == owner && e.name == name && !e.stopped) return true;
+    auto head = byOwner_.find(owner);
+    if (head == byOwner_.end()) return false;
+    for (const Entry* e = head->second; e; e = e->nextOfOwner)
+        if (e->name == name && !e->stopped) return true;
     return false;
 }
 
-bool Scheduler::IsDue(const Entry& e) const {
-    if (!e.waiting || e.stopped || clock_.frame() <= e.sinceFrame) return false;
-    switch (e.wait.kind) {
-        case Wait::Kind::GameSeconds:
-            return clock_.gameTime() + kEpsilon >= e.due;
-        case Wait::Kind::RealSeconds:
-            return clock_.realTime() + kEpsilon >= e.due;
-        case Wait::Kind::NextFrame:
-            return true;
-        case Wait::Kind::EndOfFrame:
-            return false;
-        case Wait::Kind::Until:
-            return clock_.realTime() + kEpsilon >= e.due;
-    }
-    return false;
-}
-
-template <class Pred>
-void Scheduler::ResumeWhere(Pred pred) {
-    std::vector<uint64_t> ids;
-    ids.reserve(entries_.size());
-    for (auto& [id, e] : entries_)
-        if (pred(e)) ids.push_back(id);
-    for (uint64_t id : ids) {
-        auto it = entries_.find(id);
-        if (it == entries_.end() || !pred(it->second)) continue;
-        Entry& e = it->second;
-        if (e.wait.kind == Wait::Kind::Until) {
-            if (!e.wait.condition()) {
-                e.due = clock_.realTime() + e.wait.seconds;
+// Resumes the routines of one phase in the order they were started; a condition that does
+// not hold yet waits for its next poll.
+void Scheduler::ResumeBatch(std::vector<Ticket>& batch) {
+    std::sort(batch.begin(), batch.end(),
+              [](const Ticket& a, const Ticket& b) { return a.id < b.id; });
+    for (const Ticket& t : batch) {
+        Entry* e = Live(t.id, t.serial);
+        if (!e) continue;
+        if (e->wait.kind == Wait::Kind::Until) {
+            const bool holds = e->wait.condition();
+            e = Live(t.id, t.serial);  // the condition may have stopped it
+            if (!e) continue;
+            if (!holds) {
+                Queue(*e);
                 continue;
             }
         }
-        Resume(id, e.leaf);
+        Resume(*e, e->leaf);
     }
 }
 
 void Scheduler::ResumeDue() {
-    ResumeWhere([this](const Entry& e) { return IsDue(e); });
+    std::vector<Ticket> batch = std::move(batch_);
+    batch.clear();
+    TakeDue(game_, clock_.gameTime(), batch);
+    TakeDue(real_, clock_.realTime(), batch);
+    batch.insert(batch.end(), nextFrame_.begin(), nextFrame_.end());
+    nextFrame_.clear();
+    ResumeBatch(batch);
+    batch_ = std::move(batch);
 }
 
 void Scheduler::ResumeEndOfFrame() {
-    uint64_t frame = clock_.frame();
-    ResumeWhere([frame](const Entry& e) {
-        return e.waiting && !e.stopped && e.wait.kind == Wait::Kind::EndOfFrame &&
-               e.sinceFrame <= frame;
-    });
+    std::vector<Ticket> batch = std::move(batch_);
+    batch.clear();
+    batch.swap(endOfFrame_);
+    ResumeBatch(batch);
+    batch_ = std::move(batch);
 }
 
 // ---- Owner ----

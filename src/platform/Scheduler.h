@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <queue>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Clock.h"
 #include "Routine.h"
@@ -25,6 +27,10 @@ private:
 };
 
 // Runs the routines of every owner. Part of the runtime; one per run.
+//
+// A frame costs what is due in it: timed waits sit in two queues ordered by their wake time
+// (game time and real time), frame waits and end-of-frame waits in their own lists, and each
+// owner's routines in a list of their own, so stopping an owner's routines touches only them.
 class Scheduler {
 public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
@@ -34,7 +40,7 @@ public:
 
     // Starts the routine at once; it runs until its first wait.
     RoutineHandle Start(Owner* owner, Routine routine, std::string name = {});
-    bool IsRunning(uint64_t id) const { return entries_.count(id) != 0; }
+    bool IsRunning(uint64_t id) const;
     void Stop(uint64_t id);
     void StopAll(const Owner* owner);
     void StopNamed(const Owner* owner, const std::string& name);
@@ -45,31 +51,71 @@ public:
     void ResumeDue();         // game, real, frame and condition waits
     void ResumeEndOfFrame();  // end-of-frame waits
 
+    // What the frame loop needs to know to rest: a wait on the next frame (or a condition
+    // polled every frame), else the earliest timed wait on each clock (infinity: none).
+    bool WantsNextFrame() const { return !nextFrame_.empty() || !endOfFrame_.empty(); }
+    double NextGameDue();
+    double NextRealDue();
+
+    // Called before anything is scheduled (the frame loop wakes up and brings the clock
+    // up to date).
+    void SetOnWork(std::function<void()> onWork) { onWork_ = std::move(onWork); }
+
     // Used by the awaiters.
     void Suspend(std::coroutine_handle<> leaf, Wait wait);
 
 private:
     struct Entry {
+        uint64_t id = 0;
         Owner* owner = nullptr;
+        Entry* prevOfOwner = nullptr;
+        Entry* nextOfOwner = nullptr;
         std::string name;
         Routine::Handle root;
         std::coroutine_handle<> leaf;
         Wait wait;
-        double due = 0;           // for timed waits and polls
+        uint64_t serial = 0;      // of the current wait; queued items of older ones are stale
         uint64_t sinceFrame = 0;  // frame in which the wait began
         bool waiting = false;
         bool running = false;
         bool stopped = false;
     };
-    bool IsDue(const Entry& e) const;
-    void Resume(uint64_t id, std::coroutine_handle<> h);
-    void Destroy(std::map<uint64_t, Entry>::iterator it);
-    template <class Pred>
-    void ResumeWhere(Pred pred);
+    struct Timed {
+        double due;
+        uint64_t id;
+        uint64_t serial;
+        bool operator>(const Timed& o) const { return due > o.due || (due == o.due && id > o.id); }
+    };
+    struct Ticket {
+        uint64_t id;
+        uint64_t serial;
+    };
+    using TimedQueue = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+
+    Entry* Live(uint64_t id, uint64_t serial);
+    void Queue(Entry& e);
+    void PushTimed(TimedQueue& q, double due, const Entry& e);
+    void Compact(TimedQueue& q);
+    double Earliest(TimedQueue& q);
+    void TakeDue(TimedQueue& q, double now, std::vector<Ticket>& out);
+    void ResumeBatch(std::vector<Ticket>& batch);
+    void Resume(Entry& e, std::coroutine_handle<> h);
+    void Destroy(Entry& e);
+    void Link(Entry& e);
+    void Unlink(Entry& e);
+    void Work() {
+        if (onWork_) onWork_();
+    }
 
     const Clock& clock_;
-    std::map<uint64_t, Entry> entries_;  // ordered by start
+    std::unordered_map<uint64_t, Entry> entries_;       // stable addresses
+    std::unordered_map<const Owner*, Entry*> byOwner_;  // first of each owner's list
+    TimedQueue game_, real_;
+    std::vector<Ticket> nextFrame_, endOfFrame_;
+    std::vector<Ticket> batch_;  // reused by the frame phases
+    std::function<void()> onWork_;
     uint64_t nextId_ = 1;
+    uint64_t nextSerial_ = 1;
     uint64_t current_ = 0;  // the routine being resumed
 };
 

@@ -5,96 +5,123 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Owner;
 class Node;
 
-// One running tween. Configure it right after creation:
+// A tween that was started; configure it right after creation:
 //
 //     Tweens::Scale(body, 1.0, 0.5).SetEase(QEasingCurve::OutExpo).SetDelay(0.2);
 //     Tweens::Fill(icon, 1.0, 3.0).SetEase(QEasingCurve::InOutSine).SetUpdate(true).SetPingPong();
+//     TweenHandle spin = Tweens::Rotate(wheel, 360, 2);
+//     spin.Kill();
 //
-// Times are game seconds unless SetUpdate(true) makes them real seconds.
-class Tween {
+// Times are game seconds unless SetUpdate(true) makes them real seconds. A handle is a plain
+// value: once its tween has ended or was killed, every call on it does nothing.
+class TweenHandle {
 public:
-    Tween& SetEase(QEasingCurve::Type type) {
-        ease_ = QEasingCurve(type);
-        return *this;
-    }
-    Tween& SetDelay(double seconds) {
-        delay_ = seconds;
-        return *this;
-    }
-    Tween& SetUpdate(bool ignoreTimeScale) {
-        realtime_ = ignoreTimeScale;
-        return *this;
-    }
+    TweenHandle() = default;
+    explicit TweenHandle(uint64_t id) : id_(id) {}
+
+    TweenHandle SetEase(QEasingCurve::Type type) const;
+    TweenHandle SetDelay(double seconds) const;
+    TweenHandle SetUpdate(bool ignoreTimeScale) const;
     // Back and forth for ever; never completes.
-    Tween& SetPingPong() {
-        pingPong_ = true;
-        return *this;
-    }
-    Tween& OnComplete(std::function<void()> done) {
-        onComplete_ = std::move(done);
-        return *this;
-    }
+    TweenHandle SetPingPong() const;
+    TweenHandle OnComplete(std::function<void()> done) const;
+
+    bool IsRunning() const;  // started and neither ended nor killed
+    explicit operator bool() const { return IsRunning(); }
+    // Stops the tween without its completion callback, unless complete is true (then it jumps
+    // to its end and completes).
+    void Kill(bool complete = false) const;
     uint64_t id() const { return id_; }
-    bool finished() const { return finished_; }
 
 private:
-    friend class TweenManager;
     uint64_t id_ = 0;
-    const void* target_ = nullptr;
-    double duration_ = 0;
-    double delay_ = 0;
-    double elapsed_ = 0;  // time since the end of the delay
-    double waited_ = 0;   // time spent in the delay
-    bool started_ = false;
-    bool realtime_ = false;
-    bool pingPong_ = false;
-    bool forward_ = true;
-    bool finished_ = false;
-    QEasingCurve ease_{QEasingCurve::OutQuad};
-    std::function<void()> onStart_;      // captures the start value
-    std::function<void(double)> apply_;  // eased progress 0..1 (exactly 1 at the end)
-    std::function<void()> onComplete_;
 };
 
-// Runs every tween once per frame, after the routines.
+// Runs every tween once per frame, after the routines. A frame steps the tweens that run;
+// each target's tweens are listed apart, so killing them touches only them.
 class TweenManager {
 public:
-    Tween& Add(const void* target, double duration, std::function<void()> onStart,
-               std::function<void(double)> apply);
+    TweenManager() = default;
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    TweenHandle Add(const void* target, double duration, std::function<void()> onStart,
+                    std::function<void(double)> apply);
     void Update(double gameDelta, double realDelta);
     // Stops every tween of the target (a node or the owner of a value tween), without
     // running completion callbacks unless complete is true (then they jump to their end).
     void Kill(const void* target, bool complete = false);
+    void Kill(uint64_t id, bool complete = false);
+    bool IsRunning(uint64_t id) const { return byId_.count(id) != 0; }
     size_t Count(const void* target) const;
-    size_t Count() const { return active_.size() + pending_.size(); }
+    size_t Count() const { return byId_.size(); }
+
+    // Whether the next frame has a tween to step (game-time tweens only while game time moves).
+    bool WantsNextFrame(bool gameTimeMoves) const {
+        return realtime_ > 0 || (gameTimeMoves && byId_.size() > realtime_);
+    }
+    // Called before a tween is added (the frame loop wakes up).
+    void SetOnWork(std::function<void()> onWork) { onWork_ = std::move(onWork); }
 
 private:
+    friend class TweenHandle;
+    struct Tween {
+        uint64_t id = 0;
+        const void* target = nullptr;
+        Tween* prevOfTarget = nullptr;
+        Tween* nextOfTarget = nullptr;
+        double duration = 0;
+        double delay = 0;
+        double elapsed = 0;  // time since the end of the delay
+        double waited = 0;   // time spent in the delay
+        bool started = false;
+        bool realtime = false;
+        bool pingPong = false;
+        bool forward = true;
+        bool finished = false;
+        QEasingCurve ease{QEasingCurve::OutQuad};
+        std::function<void()> onStart;      // captures the start value
+        std::function<void(double)> apply;  // eased progress 0..1 (exactly 1 at the end)
+        std::function<void()> onComplete;
+    };
+    Tween* Find(uint64_t id) const;
+    void SetRealtime(Tween& t, bool on);
     void Step(Tween& t, double delta);
-    std::vector<std::unique_ptr<Tween>> active_;
-    std::vector<std::unique_ptr<Tween>> pending_;  // added during an update
-    bool updating_ = false;
+    void Finish(Tween& t);  // ended or killed: out of the lists, freed later
+    void Complete(Tween& t);
+    void Sweep();
+
+    std::vector<std::unique_ptr<Tween>> active_;  // in the order they were added
+    std::unordered_map<uint64_t, Tween*> byId_;   // the ones still running
+    std::unordered_map<const void*, Tween*> byTarget_;
+    size_t realtime_ = 0;  // running tweens on real time
+    size_t finished_ = 0;  // ended ones still in active_
+    int busy_ = 0;         // inside an update or a callback: active_ must not shrink
     uint64_t nextId_ = 1;
+    std::function<void()> onWork_;
 };
 
 // Tweens of view-model nodes and of plain values.
 namespace Tweens {
 enum class Space { Local, World };
-Tween& Move(Node* node, QPointF to, double duration, Space space = Space::Local);
-Tween& MoveX(Node* node, double to, double duration);
-Tween& MoveY(Node* node, double to, double duration);
-Tween& Scale(Node* node, double to, double duration);
-Tween& ScaleX(Node* node, double to, double duration);
-Tween& ScaleY(Node* node, double to, double duration);
-Tween& Rotate(Node* node, double degrees, double duration);
-Tween& Fade(Node* node, double opacity, double duration);
-Tween& Fill(Node* node, double amount, double duration);
+TweenHandle Move(Node* node, QPointF to, double duration, Space space = Space::Local);
+TweenHandle MoveX(Node* node, double to, double duration);
+TweenHandle MoveY(Node* node, double to, double duration);
+TweenHandle Scale(Node* node, double to, double duration);
+TweenHandle ScaleX(Node* node, double to, double duration);
+TweenHandle ScaleY(Node* node, double to, double duration);
+TweenHandle Rotate(Node* node, double degrees, double duration);
+TweenHandle Fade(Node* node, double opacity, double duration);
+TweenHandle Fill(Node* node, double amount, double duration);
 // Any value: setter receives from..to; the tween belongs to owner (killed with it).
-Tween& Value(const Owner* owner, double from, double to, double duration,
-             std::function<void(double)> setter);
+TweenHandle Value(const Owner* owner, double from, double to, double duration,
+                  std::function<void(double)> setter);
 void Kill(const void* target, bool complete = false);
 }  // namespace Tweens

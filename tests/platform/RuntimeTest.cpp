@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QEasingCurve>
+#include <QElapsedTimer>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "Controller.h"
 #include "Runtime.h"
@@ -320,3 +323,247 @@ TEST_F(RuntimeTest, BackKeyIsReleasedInExactlyOneFrame) {
 }
 
 }  // namespace
+
+// ---- The frame loop and the scheduler's queues ----
+
+Routine Record(WaitAwaiter wait, std::vector<int>* order, int tag) {
+    co_await std::move(wait);
+    order->push_back(tag);
+}
+
+TEST_F(RuntimeTest, RoutinesDueInOneFrameResumeInTheOrderTheyWereStarted) {
+    std::vector<int> order;
+    owner->StartRoutine(Record(WaitForSecondsRealtime(0.01), &order, 1));
+    owner->StartRoutine(Record(NextFrame(), &order, 2));
+    owner->StartRoutine(Record(WaitForSeconds(0.005), &order, 3));
+    owner->StartRoutine(Record(WaitForSeconds(0), &order, 4));
+    drive.Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
+Routine ZeroWaits(int* count) {
+    for (;;) {
+        ++*count;
+        co_await WaitForSeconds(0);
+    }
+}
+
+TEST_F(RuntimeTest, AZeroWaitEndsInTheNextFrameNeverInItsOwn) {
+    int count = 0;
+    owner->StartRoutine(ZeroWaits(&count));
+    EXPECT_EQ(count, 1);
+    drive.Frames(5);
+    EXPECT_EQ(count, 6);
+}
+
+// A game-time wait counts game seconds from when it starts, whatever the scale was before.
+TEST_F(RuntimeTest, AGameWaitStartedAfterAPauseOrAScaleChangeEndsAfterItsGameSeconds) {
+    struct Case {
+        double scaleBefore, scaleAfter, expectedReal;
+    } cases[] = {{0, 1, 1}, {0, 0.5, 2}, {2, 1, 1}, {1, 4, 0.25}};
+    for (const Case& c : cases) {
+        Runtime::Current().clock().setTimeScale(c.scaleBefore);
+        drive.Advance(3);  // paused (or fast) for a while
+        Runtime::Current().clock().setTimeScale(c.scaleAfter);
+        double at = -1;
+        const double startReal = rt.clock().realTime();
+        const double startGame = rt.clock().gameTime();
+        owner->StartRoutine(WaitThenMark(WaitForSeconds(1), &at, &rt.clock(), false));
+        drive.Run(c.expectedReal - 0.02);
+        EXPECT_EQ(at, -1) << c.scaleBefore << " -> " << c.scaleAfter;
+        drive.Run(0.02);
+        EXPECT_NEAR(at, startGame + 1, 1e-9);
+        EXPECT_NEAR(rt.clock().realTime() - startReal, c.expectedReal, 1e-9);
+    }
+}
+
+TEST_F(RuntimeTest, AStoppedRoutineDueInTheSameFrameIsNotResumed) {
+    int steps = 0, destroyed = 0;
+    RoutineHandle victim;
+    auto killer = [&]() -> Routine {
+        co_await WaitForSeconds(1);
+        victim.Stop();
+    };
+    owner->StartRoutine(killer());
+    victim = owner->StartRoutine(Steps(&steps, &destroyed));
+    drive.Advance(1);
+    EXPECT_FALSE(victim.IsRunning());
+    EXPECT_EQ(destroyed, 1);
+    const int at = steps;
+    drive.Frames(3);
+    EXPECT_EQ(steps, at);
+}
+
+TEST_F(RuntimeTest, DestroyingAnOwnerStopsOnlyItsRoutinesAndTweens) {
+    int mine = 0, theirs = 0, destroyed = 0;
+    auto* doomed = new Node("doomed");
+    for (int i = 0; i < 3; ++i) doomed->StartRoutine(Steps(&mine, &destroyed));
+    doomed->Invoke("later", 5, [&] { ++mine; });
+    Tweens::Value(doomed, 0, 1, 5, [&](double) { ++mine; });
+    owner->StartRoutine(Steps(&theirs, &destroyed));
+    Node kept("kept");
+    TweenHandle keptTween = Tweens::Fade(&kept, 0, 5);
+    drive.Frames(2);
+    delete doomed;
+    EXPECT_EQ(destroyed, 3);
+    const int mineAt = mine, theirsAt = theirs;
+    drive.Advance(6);
+    EXPECT_EQ(mine, mineAt);
+    EXPECT_GT(theirs, theirsAt);
+    EXPECT_EQ(rt.scheduler().Count(), 1u);
+    EXPECT_EQ(kept.opacity(), 0);  // ran to its end
+    EXPECT_FALSE(keptTween.IsRunning());
+}
+
+TEST_F(RuntimeTest, NothingDueMeansNoFrames) {
+    EXPECT_EQ(drive.Run(10), 0);
+    Node n("n");
+    Tweens::Fade(&n, 0, 0.5);
+    EXPECT_EQ(drive.Run(10), 30);  // the tween's frames, then rest
+    owner->Invoke("hide", 10, [] {});
+    owner->CancelInvoke("hide");
+    EXPECT_EQ(drive.Run(20), 0);  // a cancelled call wakes nobody
+    EXPECT_NEAR(rt.clock().realTime(), 40, 1e-9);
+}
+
+TEST_F(RuntimeTest, ATimedWaitWakesTheLoopOnceAtItsTime) {
+    double at = -1;
+    owner->Invoke(
+        "hide", 10, [&] { at = rt.clock().realTime(); }, true);
+    EXPECT_EQ(drive.Run(30), 1);
+    EXPECT_NEAR(at, 10, 1e-9);
+
+    // Game time: stretched by the scale, never while frozen.
+    at = -1;
+    rt.clock().setTimeScale(0.5);
+    owner->Invoke("game", 2, [&] { at = rt.clock().realTime(); });
+    EXPECT_EQ(drive.Run(10), 1);
+    EXPECT_NEAR(at, 34, 1e-9);
+    rt.clock().setTimeScale(0);
+    owner->Invoke("frozen", 1, [&] { at = -2; });
+    EXPECT_EQ(drive.Run(100), 0);
+    rt.clock().setTimeScale(1);
+    EXPECT_EQ(drive.Run(2), 1);
+    EXPECT_EQ(at, -2);
+}
+
+TEST_F(RuntimeTest, AOneSecondTweenAt60HzTakesExactlyOneStepPerFrame) {
+    int steps = 0;
+    double last = -1;
+    Tweens::Value(owner, 0, 1, 1, [&](double v) {
+        ++steps;
+        last = v;
+    }).SetEase(QEasingCurve::Linear);
+    EXPECT_EQ(drive.Run(2), 60);
+    EXPECT_EQ(steps, 60);
+    EXPECT_EQ(last, 1);
+}
+
+TEST_F(RuntimeTest, ATweenHandleKillsAndReportsItsTween) {
+    Node n("n");
+    int completed = 0;
+    TweenHandle h =
+        Tweens::MoveX(&n, 100, 1).SetEase(QEasingCurve::Linear).OnComplete([&] { ++completed; });
+    EXPECT_TRUE(h.IsRunning());
+    drive.Advance(0.5);
+    h.Kill();
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_NEAR(n.x(), 50, 1e-9);
+    h.SetDelay(0).OnComplete([&] { completed += 10; }).Kill(true);  // a dead handle does nothing
+    drive.Advance(1);
+    EXPECT_NEAR(n.x(), 50, 1e-9);
+    EXPECT_EQ(completed, 0);
+
+    TweenHandle jump = Tweens::MoveX(&n, 0, 1).OnComplete([&] { ++completed; });
+    jump.Kill(true);  // to its end (read from where it stands), completing once
+    EXPECT_EQ(n.x(), 0);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(jump);
+    EXPECT_EQ(rt.tweens().Count(), 0u);
+}
+
+// The app's loop, fed displayed frames of an exact 60 Hz display and a fake wall clock.
+struct AppDriverTest : RuntimeTest {
+    qint64 ns = 0;
+    AppFrameDriver driver{rt, nullptr, [this] { return ns; }};
+    AppDriverTest() { driver.start(); }
+    void Display(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            QCoreApplication::sendPostedEvents(&driver);  // the driver plans after each event
+            ns += 16'666'667;
+            driver.DisplayFrame();
+        }
+    }
+};
+
+TEST_F(AppDriverTest, RunsOneFramePerDisplayedFrameOnlyWhileSomethingIsDue) {
+    Display(30);
+    EXPECT_EQ(driver.framesRun(), 0u);  // idle: displayed frames cost nothing
+
+    int steps = 0;
+    double last = -1;
+    Tweens::Value(owner, 0, 1, 1, [&](double v) {
+        ++steps;
+        last = v;
+    }).SetEase(QEasingCurve::Linear);
+    Display(90);
+    EXPECT_EQ(steps, 60);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(driver.framesRun(), 60u);
+
+    // Work scheduled while resting is timed from the moment it was scheduled.
+    ns += 5'000'000'000;
+    double at = -1;
+    owner->Invoke("later", 1, [&] { at = rt.clock().realTime(); });
+    EXPECT_NEAR(rt.clock().realTime(), double(ns) / 1e9, 1e-6);
+    const double scheduledAt = rt.clock().realTime();
+    Display(30);  // no frames: the wait is a timed one
+    EXPECT_EQ(driver.framesRun(), 60u);
+    Display(40);  // its frame comes with the display once it is due
+    EXPECT_EQ(driver.framesRun(), 61u);
+    EXPECT_GE(at, scheduledAt + 1 - 1e-9);
+    EXPECT_LT(at, scheduledAt + 1 + 1.0 / 60 + 1e-6);
+}
+
+// The real loop on a shown window: frames come from the window while a tween runs, a delayed
+// call wakes it once, and nothing runs in between.
+TEST_F(RuntimeTest, TheAppLoopRestsOnAShownWindowUntilWorkArrives) {
+    QQuickWindow window;
+    window.resize(64, 64);
+    window.show();
+    AppFrameDriver driver(rt, &window);
+    driver.start();
+    auto processFor = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    auto processUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+    processFor(200);
+    EXPECT_EQ(driver.framesRun(), 0u);
+    EXPECT_EQ(driver.wakeUps(), 0u);
+
+    // An event from outside (a network reply, a key) starts a delayed call.
+    bool called = false;
+    QTimer::singleShot(0, [&] {
+        owner->Invoke(
+            "later", 0.2, [&] { called = true; }, true);
+    });
+    ASSERT_TRUE(processUntil([&] { return called; }));
+    EXPECT_EQ(driver.framesRun(), 1u);
+
+    Node n("n");
+    bool done = false;
+    QTimer::singleShot(0, [&] { Tweens::Fade(&n, 0, 0.2).OnComplete([&] { done = true; }); });
+    ASSERT_TRUE(processUntil([&] { return done; }));
+    const uint64_t frames = driver.framesRun();
+    EXPECT_GT(frames, 2u);
+    processFor(200);
+    EXPECT_EQ(driver.framesRun(), frames);
+}
