@@ -3,6 +3,7 @@
 // dynamic children shown and removed, texts shown as the controller set them.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -33,6 +35,7 @@
 #include "Runtime.h"
 #include "ScreenUI.h"
 #include "SocketHandler.h"
+#include "Testingpopup.h"
 
 namespace {
 
@@ -153,6 +156,49 @@ int DistinctColours(const QImage& image) {
     for (int y = 0; y < rgb.height(); y += 4)
         for (int x = 0; x < rgb.width(); x += 4) colours.insert(rgb.pixel(x, y));
     return int(colours.size());
+}
+
+// A value of the Theme singleton (Quillora.Platform) as the engine has it.
+QVariant ThemeValue(QQmlEngine& engine, const char* name) {
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQuick\nimport Quillora.Platform\n"
+                                     "QtObject { property var value: Theme.%1 }")
+                          .arg(name)
+                          .toUtf8(),
+                      QUrl());
+    std::unique_ptr<QObject> probe(component.create());
+    return probe ? probe->property("value") : QVariant();
+}
+QColor ThemeColour(QQmlEngine& engine, const char* name) {
+    return ThemeValue(engine, name).value<QColor>();
+}
+
+// The sum of the channel differences of two colours (0 = the same).
+int ColourDistance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// What an item tells assistive technology (its `Accessible` attached object), if anything.
+struct AccessibleFacts {
+    int role = -1;  // QAccessible::Role
+    QString name;
+    bool ignored = false;
+};
+std::optional<AccessibleFacts> AccessibleOf(QQuickItem* item) {
+    for (QObject* child : item->children())
+        if (child->inherits("QQuickAccessibleAttached"))
+            return AccessibleFacts{child->property("role").toInt(),
+                                   child->property("name").toString(),
+                                   child->property("ignored").toBool()};
+    return std::nullopt;
+}
+
+// The node an item belongs to: its own, or that of the nearest node item above it.
+Node* OwningNode(QQuickItem* item) {
+    for (QQuickItem* i = item; i; i = i->parentItem())
+        if (Node* n = NodeOf(i)) return n;
+    return nullptr;
 }
 
 // One run of the client's core without the network or the desktop: the runtime, fake
@@ -440,11 +486,293 @@ TEST_F(QmlAppTest, SplashWithAnAlertRendersAPicture) {
     // The dialog's panel is drawn over the dimmed screen, left of the message.
     const QColor panel = shot.pixelColor(shot.width() * 320 / QmlFixture::kWidth,
                                          shot.height() * 300 / QmlFixture::kHeight);
-    const QColor expected("#1e2a36");
+    const QColor expected = ThemeColour(f.engine, "panel");
     EXPECT_LE(std::abs(panel.red() - expected.red()) + std::abs(panel.green() - expected.green()) +
                   std::abs(panel.blue() - expected.blue()),
               6)
         << panel.name().toStdString() << " in " << path.toStdString();
 }
+
+// ---- accessibility: every interactive element has its role and name ----
+
+struct AccessibleElement {
+    const char* node;  // the element's node
+    QAccessible::Role role;
+    const char* name;
+};
+struct AccessibleCase {
+    const char* templateName;
+    std::vector<AccessibleElement> elements;  // every interactive element of the template
+};
+
+// Every template's interactive elements (buttons, toggles, sliders, inputs, lists), hidden ones
+// included, in the state kTemplates builds them.
+const AccessibleCase kAccessible[] = {
+    {"AppUI", {}},
+    {"ScreenUI", {}},
+    {"AlertUI",
+     {{"btn0", QAccessible::Button, "OK"},
+      {"btn1", QAccessible::Button, "Exit"},
+      {"btn2", QAccessible::Button, "Cancel"},
+      {"btn3", QAccessible::Button, "Quit"},
+      {"btn4", QAccessible::Button, "Play"},
+      {"btn5", QAccessible::Button, "OK"},
+      {"btn6", QAccessible::Button, "OK"},
+      {"btn7", QAccessible::Button, "Fill KYC"},
+      {"btn8", QAccessible::Button, "Login"}}},
+    {"PreLoader", {}},
+    {"Testingpopup",
+     {{"choice0", QAccessible::Button, "Local"},
+      {"choice1", QAccessible::Button, "Live"},
+      {"confirm", QAccessible::Button, "Connect"}}},
+    {"NetworkPreLoader", {}},
+};
+
+void PrintTo(const AccessibleCase& c, std::ostream* os) {
+    *os << c.templateName;
+}
+
+bool IsInteractiveRole(int role) {
+    switch (role) {
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+        case QAccessible::EditableText:
+        case QAccessible::ComboBox:
+        case QAccessible::List:
+        case QAccessible::ScrollBar:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string Describe(const QString& node, int role, const QString& name) {
+    return QStringLiteral("%1 role %2 \"%3\"").arg(node).arg(role).arg(name).toStdString();
+}
+
+class QmlAccessibleTest : public ::testing::TestWithParam<AccessibleCase> {
+protected:
+    static void SetUpTestSuite() { UseSoftwareRenderingByDefault(); }
+    QmlFixture f;
+};
+
+TEST_P(QmlAccessibleTest, InteractiveElementsAndTextsHaveTheirRoleAndName) {
+    const AccessibleCase& c = GetParam();
+    const TemplateCase* t = nullptr;
+    for (const TemplateCase& candidate : kTemplates)
+        if (std::string(candidate.templateName) == c.templateName) t = &candidate;
+    ASSERT_NE(t, nullptr) << "no binding row for " << c.templateName;
+    f.controller.reset(t->make(f));
+    ASSERT_TRUE(f.Load(f.controller.get())) << f.problems.join('\n').toStdString();
+    f.Pump(60);
+
+    std::vector<std::string> found;
+    for (QQuickItem* item : FindItems(f.root.get(), [](QQuickItem*) { return true; })) {
+        const std::optional<AccessibleFacts> facts = AccessibleOf(item);
+        if (!facts || facts->ignored) continue;
+        Node* node = OwningNode(item);
+        if (IsInteractiveRole(facts->role)) {
+            found.push_back(Describe(node ? node->name() : "?", facts->role, facts->name));
+            EXPECT_FALSE(facts->name.isEmpty()) << "an interactive element without a name";
+        } else if (facts->role == QAccessible::StaticText || facts->role == QAccessible::Heading) {
+            // A text element is named by the text it shows.
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(facts->name, node->text()) << node->name().toStdString();
+        }
+    }
+    std::vector<std::string> expected;
+    for (const AccessibleElement& e : c.elements)
+        expected.push_back(Describe(e.node, e.role, e.name));
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(QmlTemplates, QmlAccessibleTest, ::testing::ValuesIn(kAccessible),
+                         [](const auto& info) { return std::string(info.param.templateName); });
+
+TEST(QmlAccessibleListTest, EveryTemplateHasAnAccessibilityRow) {
+    QStringList rows, templates;
+    for (const AccessibleCase& c : kAccessible) rows << c.templateName;
+    for (const TemplateCase& c : kTemplates) templates << c.templateName;
+    rows.sort();
+    templates.sort();
+    EXPECT_EQ(rows, templates);
+}
+
+// ---- the keyboard presses buttons ----
+
+class QmlKeyboardTest : public QmlAppTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(QmlKeyboardTest, AFocusedButtonIsPressedByTheKey) {
+    AlertUI* alert = ShowAlert("Keys");
+    f.PumpChecked(60);
+    QQuickItem* ok = ItemOf(f.root.get(), alert->buttons[0]);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->activeFocusOnTab()) << "a button takes the focus from Tab";
+    f.window->requestActivate();
+    ok->forceActiveFocus(Qt::TabFocusReason);
+    f.Pump(1);
+    ASSERT_TRUE(ok->hasActiveFocus());
+
+    QTest::keyClick(f.window.get(), GetParam());
+    f.Pump(1);
+    EXPECT_FALSE(alert->interactable()) << "the key did not press OK";
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QmlKeyboardTest,
+                         ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter),
+                         [](const auto& info) {
+                             return info.param == Qt::Key_Space    ? std::string("Space")
+                                    : info.param == Qt::Key_Return ? std::string("Return")
+                                                                   : std::string("Enter");
+                         });
+
+TEST_F(QmlAppTest, KeysDoNothingOnAButtonThatIsNotInteractable) {
+    AlertUI* alert = ShowAlert("Keys");
+    f.PumpChecked(60);
+    QQuickItem* ok = ItemOf(f.root.get(), alert->buttons[0]);
+    ASSERT_NE(ok, nullptr);
+    alert->buttons[0]->setInteractable(false);
+    f.Pump(1);
+    EXPECT_FALSE(ok->activeFocusOnTab());
+    f.window->requestActivate();
+    ok->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.window.get(), Qt::Key_Space);
+    f.Pump(1);
+    EXPECT_TRUE(alert->interactable()) << "a disabled button was pressed";
+}
+
+// ---- the look: a disabled button is not a grey one ----
+
+TEST_F(QmlAppTest, ADisabledButtonReadsDifferentlyFromASecondaryOne) {
+    f.session = std::make_unique<SocketHandler>(f.gs, std::make_unique<FakeSocketIo>());
+    auto* chooser = Instantiate<Testingpopup>(app->screens, *f.session);
+    f.PumpChecked(60);
+    ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+
+    // The fill just inside a button's edge, away from its label.
+    auto fillOf = [&](Node* button) {
+        QQuickItem* item = ItemOf(f.root.get(), button);
+        EXPECT_NE(item, nullptr);
+        if (!item) return QColor();
+        const QPoint at = item->mapToScene(QPointF(12, item->height() / 2)).toPoint();
+        return f.window->grabWindow().pixelColor(at);
+    };
+    ASSERT_EQ(chooser->choices[1]->kind(), "secondary");
+    const QColor secondary = fillOf(chooser->choices[1]);
+    EXPECT_LE(ColourDistance(secondary, ThemeColour(f.engine, "secondary")), 6)
+        << secondary.name().toStdString();
+    const QColor selected = fillOf(chooser->choices[0]);
+    EXPECT_GE(ColourDistance(selected, secondary), 60) << "the chosen server is not marked";
+
+    chooser->confirm->setInteractable(false);
+    f.Pump(1);
+    const QColor disabled = fillOf(chooser->confirm);
+    EXPECT_GE(ColourDistance(disabled, secondary), 60)
+        << disabled.name().toStdString() << " against " << secondary.name().toStdString();
+    EXPECT_GE(ColourDistance(disabled, ThemeColour(f.engine, "accent")), 60);
+}
+
+// ---- texts keep their size and elide; shrinking is a choice with a floor ----
+
+TEST_F(QmlAppTest, ALongTextElidesAtItsSizeUnlessItMayShrink) {
+    AlertUI* alert = ShowAlert("x");
+    alert->Title->setText(QString(200, QChar('W')));
+    f.PumpChecked(60);
+    ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+    QQuickItem* title = ItemOf(f.root.get(), alert->Title);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->property("truncated").toBool()) << "the long title was not elided";
+    const QList<QQuickItem*> texts =
+        FindItems(title, [](QQuickItem* i) { return i->inherits("QQuickText"); });
+    ASSERT_EQ(texts.size(), 1);
+    const int size = title->property("font").value<QFont>().pixelSize();
+    EXPECT_EQ(texts.front()->property("fontInfo").toMap().value("pixelSize").toInt(), size);
+
+    // A label that may shrink takes a smaller size that fits, never below its floor.
+    title->setProperty("shrinkToFit", true);
+    alert->Title->setText(QString(40, QChar('W')));
+    f.Pump(1);
+    EXPECT_FALSE(texts.front()->property("truncated").toBool());
+    const int shrunk = texts.front()->property("fontInfo").toMap().value("pixelSize").toInt();
+    EXPECT_LT(shrunk, size);
+    EXPECT_GE(shrunk, title->property("minimumSize").toInt()) << "below the floor";
+}
+
+// ---- the window: the canvas in the 16:9 safe area, backgrounds to the edges ----
+
+struct WindowShape {
+    int width;
+    int height;
+};
+
+class QmlWindowTest : public ::testing::TestWithParam<WindowShape> {
+protected:
+    static void SetUpTestSuite() { UseSoftwareRenderingByDefault(); }
+    QmlFixture f;
+};
+
+TEST_P(QmlWindowTest, TheCanvasStaysWholeAndTheBackgroundReachesTheEdges) {
+    const WindowShape shape = GetParam();
+    auto* app = new AppUI(f.gs);
+    f.controller.reset(app);
+    MessageRecorder recorder;
+    QQmlComponent component(&f.engine, QUrl("qrc:/Quillora/Core/Main.qml"));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{"app", QVariant::fromValue<QObject*>(app)}, {"visible", false}}));
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    ASSERT_NE(window, nullptr);
+    window->resize(shape.width, shape.height);
+    window->show();
+    GS::OpenScreenUI("Dashboard");
+    auto* alert = Instantiate<AlertUI>(app->screens);
+    alert->ShowButton(0);
+    alert->Init("Alert", "Wide");
+    f.Pump(60);
+    const QStringList problems = recorder.messages() + f.qmlWarnings;
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+
+    // The canvas is scaled whole into the window and centred.
+    const double scale = std::min(shape.width / 1280.0, shape.height / 720.0);
+    QQuickItem* ok = ItemOf(window->contentItem(), alert->buttons[0]);
+    ASSERT_NE(ok, nullptr);
+    const QRectF okRect = ok->mapRectToScene(QRectF(0, 0, ok->width(), ok->height()));
+    EXPECT_NEAR(okRect.width(), ok->width() * scale, 1);
+    EXPECT_NEAR(okRect.center().x(), shape.width / 2.0, 1);  // the only button is centred
+
+    const QImage shot = window->grabWindow();
+    ASSERT_EQ(shot.size(), QSize(shape.width, shape.height));
+    const QString path = QDir(QString::fromStdString(::testing::TempDir()))
+                             .filePath(QStringLiteral("QmlBindingTest_window_%1x%2.png")
+                                           .arg(shape.width)
+                                           .arg(shape.height));
+    shot.save(path, "PNG");
+    // Every edge shows the dimmed felt, not the bare window behind the canvas.
+    const QColor bare = ThemeColour(f.engine, "window");
+    for (const QPoint at :
+         {QPoint(1, shape.height / 2), QPoint(shape.width - 2, shape.height / 2),
+          QPoint(shape.width / 2, 1), QPoint(shape.width / 2, shape.height - 2)}) {
+        const QColor edge = shot.pixelColor(at);
+        EXPECT_GT(edge.green(), edge.red())
+            << "felt at " << at.x() << "," << at.y() << " in " << path.toStdString();
+        EXPECT_GE(ColourDistance(edge, bare), 6)
+            << "bare window at " << at.x() << "," << at.y() << " in " << path.toStdString();
+    }
+    object.reset();  // the window goes before the controllers
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, QmlWindowTest,
+                         ::testing::Values(WindowShape{1280, 720}, WindowShape{2400, 1080},
+                                           WindowShape{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -78,6 +78,7 @@ Item {
             label: "\u2715"
             kind: "secondary"
             Accessible.name: root.closeLabel
+            Accessible.ignored: root.closeButton === null
             width: 48
             height: 48
             x: parent.width - width - Theme.spacingMedium
