@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "CoreFixture.h"
 
 namespace {
@@ -250,6 +252,58 @@ TEST_F(DispatchTest, AlertCommands) {
         EXPECT_TRUE(watch.isNull()) << c.command << " did not close";
     }
     EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(DispatchTest, AButtonPastTheRowShowsNothing) {
+    auto* alert = Instantiate<AlertUI>(ui->dashboard);
+    alert->ShowButton(0);
+    auto states = [alert] {
+        std::vector<bool> out;
+        for (Node* n : {static_cast<Node*>(alert), alert->_rect, alert->_blurBG, alert->playBG,
+                        alert->Title, alert->Msg, alert->ButtonObjs})
+            out.push_back(n->active());
+        return out;
+    };
+    const std::vector<bool> before = states();
+    for (int index : {-1, AlertUI::kButtons, AlertUI::kButtons + 1, 1000,
+                      std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        alert->ShowButton(index);
+        EXPECT_EQ(ShownButtons(alert), std::vector<int>{0}) << index;
+    }
+    EXPECT_EQ(states(), before);
+    EXPECT_FALSE(alert->isExitPopup);
+    EXPECT_FALSE(alert->isRedirectToStore);
+    EXPECT_TRUE(alert->tournament_list_id.empty());
+}
+
+TEST_F(DispatchTest, TheBackKeyLeavesAnOrdinaryAlertAndTheTableAlone) {
+    int cleared = 0;
+    gs->seams.offlineClearResetTable = [&](bool) { ++cleared; };
+    const struct {
+        const char* screen;
+        UIState state;
+        Node* node;
+    } cases[] = {
+        {"Play", UIState::Play, ui->play},
+        {"OfflinePlay", UIState::OfflinePlay, ui->offlinePlay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Open(c.screen);
+        auto* alert = Instantiate<AlertUI>(c.node);
+        alert->ShowButton(0);
+        drive.Advance(0.6);  // fully open
+        rt.input().PressBack();
+        drive.Frames(2);
+        EXPECT_TRUE(sent.empty()) << "sent " << testing::PrintToString(SentCodes());
+        EXPECT_EQ(cleared, 0);
+        EXPECT_EQ(gs->currentState, c.state);
+        EXPECT_FALSE(PreLoader::Inst().shown());
+        EXPECT_EQ(AlertUI::Inst(), alert);
+        EXPECT_TRUE(alert->interactable()) << "the back key closed an ordinary alert";
+        alert->click("okay");
+        drive.Advance(0.5);
+    }
 }
 
 TEST_F(DispatchTest, PlayTournamentJoinsThroughTheDelayedTableJoin) {

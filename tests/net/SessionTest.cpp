@@ -135,14 +135,22 @@ TEST_F(Session, FlagsClearedOneAfterTheOtherStartNoSecondReconnection) {
 
 TEST_F(Session, WhileOfflineTheReconnectionWaitsForTheNetwork) {
     StartConnected();
-    fakes.reachability().SetHasNetwork(false);
-    socket->Drop();
-    const int before = socket->connectCalls;
-    drive.Advance(10);
-    EXPECT_EQ(socket->connectCalls, before);
-    fakes.reachability().SetHasNetwork(true);
-    drive.Advance(0.6);
-    EXPECT_EQ(socket->connectCalls, before + 1);
+    // The network comes back at any moment of the half-second poll (moments 30 ms apart):
+    // the reconnection starts within half a second (and a frame).
+    for (int step = 0; step < 20; ++step) {
+        const double moment = 10 + 0.03 * step;
+        SCOPED_TRACE(moment);
+        fakes.reachability().SetHasNetwork(false);
+        socket->Drop();
+        const int before = socket->connectCalls;
+        drive.Advance(moment);
+        EXPECT_EQ(socket->connectCalls, before);
+        fakes.reachability().SetHasNetwork(true);
+        drive.Advance(0.5 + 1.0 / 60);
+        EXPECT_EQ(socket->connectCalls, before + 1);
+        drive.Advance(3.5);  // found connected; nobody to log in again
+        ASSERT_TRUE(session->SessionReady());
+    }
 }
 
 TEST_F(Session, ARequestWaitingForTheSessionGoesOutOnceItIsReady) {
@@ -161,6 +169,42 @@ TEST_F(Session, ARequestWaitingForTheSessionGoesOutOnceItIsReady) {
     for (const auto& e : socket->emitted)
         if (e.event == "req") requests.push_back(e.payload.dump());
     EXPECT_EQ(requests, (std::vector<std::string>{R"({"en":"CFSB","data":{}})"}));
+}
+
+TEST_F(Session, AHeldRequestWaitsForTheReLoginNotJustTheSocket) {
+    StartConnected();
+    gs->currentState = UIState::Dashboard;
+    auto requests = [this] {
+        int n = 0;
+        for (const auto& e : socket->emitted) n += e.event == "req";
+        return n;
+    };
+    int logins = 0, requestsAtLogin = -1;
+    gs->seams.loginUser = [&] {
+        ++logins;
+        requestsAtLogin = requests();
+    };
+    socket->acceptConnections = false;
+    socket->Drop();
+    session->SendWhenSessionReady("CFSB", Json::object());
+    drive.Advance(2);
+    socket->acceptConnections = true;
+
+    // Reconnected, then logged in again a few seconds later: nothing leaves in between.
+    for (int frame = 0; frame < 600 && logins == 0; ++frame) {
+        drive.Frames(1);
+        if (socket->IsConnected()) {
+            EXPECT_EQ(requests(), 0) << "left before the re-login";
+        }
+    }
+    ASSERT_EQ(logins, 1);
+    EXPECT_EQ(requestsAtLogin, 0);
+    drive.Advance(2);  // the login reply has not come yet
+    EXPECT_EQ(requests(), 0);
+
+    gs->connection.Clear();  // what a successful login reply does
+    drive.Advance(0.2);
+    EXPECT_EQ(requests(), 1);
 }
 
 TEST_F(Session, ARequestWhileDisconnectedIsDroppedNotQueued) {

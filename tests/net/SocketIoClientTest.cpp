@@ -78,6 +78,22 @@ TEST_F(SocketIoLive, ADeadServerIsNoticedByThePingDeadline) {
     EXPECT_FALSE(client->IsConnected());
 }
 
+TEST_F(SocketIoLive, APingIntervalLongerThanThePingTimeoutKeepsTheSession) {
+    // The deadline is the interval plus the timeout: either alone would end this session
+    // before the server's next ping.
+    GameServer::Options options;
+    options.pingIntervalMs = 1500;
+    options.pingTimeoutMs = 800;  // room for a loaded machine to answer
+    ASSERT_TRUE(server.Start(options));
+    auto client = MakeClient();
+    ASSERT_TRUE(Open(*client));
+    EXPECT_EQ(client->pingIntervalMs(), 1500);
+    EXPECT_EQ(client->pingTimeoutMs(), 800);
+    RunFor(3.3);  // two pings
+    EXPECT_TRUE(client->IsConnected()) << client->lastReason() << "\n" << ServerLog();
+    EXPECT_EQ(raised, (std::vector<std::string>{"open"}));
+}
+
 TEST_F(SocketIoLive, AKilledServerClosesAndARestartedOneAcceptsAgain) {
     ASSERT_TRUE(server.Start());
     auto client = MakeClient();
@@ -127,9 +143,20 @@ TEST_F(SocketIoLive, OversizedFramesAreRefusedBothWays) {
     EXPECT_FALSE(
         client->Emit("req", {{"en", "COR"}, {"data", {{"text", std::string(2000, 'x')}}}}));
     EXPECT_TRUE(client->Emit("req", {{"en", "COR"}, {"data", {{"text", std::string(1900, 'x')}}}}));
+    // A packet of exactly the limit goes; one byte more does not.
+    auto frameOfSize = [](size_t packetBytes) {
+        Json frame = {{"en", "COR"}, {"data", {{"text", ""}}}};
+        const size_t overhead = 2 + Json::array({"req", frame}).dump().size();  // 42[...]
+        frame["data"]["text"] = std::string(packetBytes - overhead, 'x');
+        return frame;
+    };
+    EXPECT_TRUE(client->Emit("req", frameOfSize(2000)));
+    EXPECT_FALSE(client->Emit("req", frameOfSize(2001)));
     RunFor(0.7);
-    EXPECT_TRUE(client->IsConnected());
-    EXPECT_EQ(Requests(server).size(), 1u);
+    EXPECT_TRUE(client->IsConnected()) << client->lastReason();
+    const std::vector<std::string> requests = Requests(server);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].size(), 2000u);
 
     // Incoming: up to the bound it arrives, above it the connection is closed.
     server.Control("POST", "push", {{"size", 4000}});
@@ -158,16 +185,17 @@ TEST_F(SocketIoLive, MalformedPacketsAreDroppedAndTheSessionGoesOn) {
         "",
         "9zzz",                    // empty and unknown packets
         R"(421["res",{"n":1}])",   // with an ack id: delivered
-        R"(42/,["res",{"n":2}])",  // with the main namespace: delivered
-        R"(42["res",{"n":3}])",
+        R"(4290["res",{"n":2}])",  // ack id 90: the first and last digit
+        R"(42/,["res",{"n":3}])",  // with the main namespace: delivered
+        R"(42["res",{"n":4}])",
     };
     for (const char* p : packets) server.Control("POST", "push", {{"raw", p}});
     server.Control("POST", "push", {{"binary", true}});
-    server.Control("POST", "push", {{"raw", R"(42["res",{"n":4}])"}});
-    ASSERT_TRUE(RunUntil([&] { return Count("res") == 4 || Raised("close"); }));
+    server.Control("POST", "push", {{"raw", R"(42["res",{"n":5}])"}});
+    ASSERT_TRUE(RunUntil([&] { return Count("res") == 5 || Raised("close"); }));
     RunFor(0.2);
-    ASSERT_EQ(payloads.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(payloads[i]["n"], i + 1);
+    ASSERT_EQ(payloads.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(payloads[i]["n"], i + 1);
     EXPECT_TRUE(client->IsConnected());
 }
 

@@ -104,6 +104,10 @@ TEST(AesKeys, LengthsSelectTheCipherOrFail) {
         {"\x80\xFF", "??"},  // stray bytes: one each
         {"\xE7\x89", "?"},   // a cut sequence is one character
         {"\xE7!", "?!"},     // ... and never swallows the ASCII after it
+        // The first and last lead byte of each sequence length: one '?' per character.
+        {"\xC2\xA9|\xDF\xBF", "?|?"},
+        {"\xE0\xA4\x85|\xEF\xBF\xBD", "?|?"},
+        {"\xF0\x9F\x82\xA1|\xF4\x8F\xBF\xBF", "?|?"},
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const auto& c : ascii) EXPECT_EQ(Aes::AsciiBytes(c.text), c.bytes) << c.text;
