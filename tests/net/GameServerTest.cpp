@@ -218,6 +218,27 @@ TEST_F(LocalGameServer, GuestLoginAnswersTheAccountAndKeepsItPerDevice) {
     EXPECT_EQ(other["data"]["data"]["new"], true);
 }
 
+TEST_F(LocalGameServer, AccountsOutliveAKilledServer) {
+    ASSERT_TRUE(server.Start());
+    Json before;
+    {
+        RawClient client(server);
+        ASSERT_TRUE(client.Open() && client.Join());
+        client.Emit("req", GuestLogin("device-K"));
+        before = client.Next("res")["data"]["data"];
+    }
+    ASSERT_TRUE(server.Restart());  // SIGKILL, then the same data folder
+    RawClient client(server);
+    ASSERT_TRUE(client.Open() && client.Join());
+    client.Emit("req", GuestLogin("device-K"));
+    const Json after = client.Next("res")["data"]["data"];
+    for (const char* key : {"_id", "un", "refercode", "chips", "diamonds"}) {
+        EXPECT_EQ(after[key], before[key]) << key;
+    }
+    EXPECT_EQ(after["new"], false);
+    EXPECT_EQ(after["rejoinID"], "");
+}
+
 TEST_F(LocalGameServer, CustomLoginHoldsTheAccountToItsPassword) {
     ASSERT_TRUE(server.Start());
     RawClient client(server);

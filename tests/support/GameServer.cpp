@@ -78,7 +78,19 @@ bool GameServer::Spawn(int port) {
                      "--max-payload",
                      QString::number(options_.maxPayload),
                      "--encrypt",
-                     options_.encrypt ? "on" : "off"};
+                     options_.encrypt ? "on" : "off",
+                     "--data",
+                     dir_.filePath("data"),
+                     "--rts",
+                     QString::number(options_.rtsSeconds),
+                     "--stt",
+                     QString::number(options_.sttSeconds),
+                     "--pace",
+                     QString::number(options_.pace),
+                     "--robot-join-ms",
+                     QString::number(options_.robotJoinMs),
+                     "--robot-think-ms",
+                     QString::number(options_.robotThinkMs)};
     if (options_.encrypt) {
         args << "--key" << QString::fromStdString(options_.key) << "--iv"
              << QString::fromStdString(options_.iv);

@@ -23,6 +23,10 @@ public:
         int pingIntervalMs = 300, pingTimeoutMs = 1000, connectTimeoutMs = 1000;
         int maxPayload = 1000000;
         QString tlsCert, tlsKey;  // both set: HTTPS and WSS
+        // Table timing: countdown and turn seconds, animation pauses (1: the client's), robots.
+        int rtsSeconds = 0, sttSeconds = 15;
+        double pace = 0;
+        int robotJoinMs = 3000, robotThinkMs = 0;
     };
     struct HttpReply {
         int status = 0;  // 0: no answer
@@ -37,7 +41,8 @@ public:
     // Spawns the server with the control API and waits for it to listen.
     bool Start(const Options& options);
     bool Start() { return Start(Options{}); }
-    // Kills it and starts it again on the same port with the same options.
+    // Kills it and starts it again on the same port with the same options and the same
+    // accounts database (a fresh one per GameServer).
     bool Restart();
     void Kill();    // SIGKILL: connections die without a close frame
     void Pause();   // SIGSTOP: connections stay up, nothing is answered

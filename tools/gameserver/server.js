@@ -4,17 +4,22 @@
 // transport and (with --control) the control API used by tests. Prints one JSON line on stdout
 // when listening; everything else goes to stderr.
 const fs = require("fs");
+const path = require("path");
 const http = require("http");
 const https = require("https");
 const { createCipher } = require("./src/cipher");
 const { createProtocol } = require("./src/protocol");
 const { createGame } = require("./src/game");
+const { createAccounts } = require("./src/accounts");
+const { createScheduler } = require("./src/clock");
 const { createControl } = require("./src/control");
 
 const USAGE = `usage: node server.js [--host 127.0.0.1] [--port 7300] [--control]
   [--config PATH] [--encrypt on|off] [--key K] [--iv V]
   [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS] [--max-payload BYTES]
-  [--tls-cert FILE --tls-key FILE] [--exit-with-stdin]`;
+  [--tls-cert FILE --tls-key FILE] [--exit-with-stdin]
+  [--data DIR] [--rts SECONDS] [--stt SECONDS] [--pace FACTOR]
+  [--robot-join-ms MS] [--robot-think-ms MS|MIN-MAX]`;
 
 function log(message) {
     process.stderr.write(`${new Date().toISOString().slice(11, 23)} ${message}\n`);
@@ -28,7 +33,8 @@ function fail(message) {
 function parseArgs(argv) {
     const flags = new Set(["control", "exit-with-stdin"]);
     const valued = new Set(["host", "port", "config", "encrypt", "key", "iv", "ping-interval",
-        "ping-timeout", "max-payload", "connect-timeout", "tls-cert", "tls-key"]);
+        "ping-timeout", "max-payload", "connect-timeout", "tls-cert", "tls-key", "data", "rts", "stt",
+        "pace", "robot-join-ms", "robot-think-ms"]);
     const args = {};
     for (let i = 0; i < argv.length; ++i) {
         const m = /^--([a-z-]+)(?:=(.*))?$/.exec(argv[i]);
@@ -52,6 +58,19 @@ function wholeNumber(args, name, fallback) {
     if (args[name] === undefined) return fallback;
     if (!/^\d+$/.test(args[name])) fail(`--${name} must be a whole number`);
     return Number(args[name]);
+}
+
+function pace(value) {
+    if (value === undefined) return 1;
+    if (!/^\d+(\.\d+)?$/.test(value)) fail("--pace must be a number (1: the client's animation times, 0: none)");
+    return Number(value);
+}
+
+function range(value, fallback) {
+    if (value === undefined) return fallback;
+    const m = /^(\d+)(?:-(\d+))?$/.exec(value);
+    if (!m || (m[2] !== undefined && Number(m[2]) < Number(m[1]))) fail("--robot-think-ms is MS or MIN-MAX");
+    return [Number(m[1]), Number(m[2] ?? m[1])];
 }
 
 function settings(args) {
@@ -84,8 +103,16 @@ function settings(args) {
         maxPayload: wholeNumber(args, "max-payload", 1000000),
         tlsCert: args["tls-cert"],
         tlsKey: args["tls-key"],
+        data: args.data || path.join(__dirname, "data"),
+        rts: wholeNumber(args, "rts", 5),
+        stt: wholeNumber(args, "stt", 15),
+        pace: pace(args.pace),
+        robotJoinMs: wholeNumber(args, "robot-join-ms", 3000),
+        robotThinkMs: range(args["robot-think-ms"], [1000, 3000]),
     };
 }
+
+const SITS = [3, 5, 9];
 
 // What GET /discovery answers, and the control API's changes to it.
 function createDiscovery(s, tls) {
@@ -103,8 +130,8 @@ function createDiscovery(s, tls) {
             port: String(port),
             proto: tls ? "https" : "http",
             config: {
-                STT: 15,
-                RTS: 5,
+                STT: s.stt,
+                RTS: s.rts,
                 NRT: 5,
                 diamondRate: 100,
                 AV: "1.0",
@@ -115,7 +142,7 @@ function createDiscovery(s, tls) {
                 MMMSG: "We are under maintenance!",
                 WITHDRAWAL: true,
                 STACKS: [100, 500, 1000, 5000, 10000],
-                SITS: [3, 5, 9],
+                SITS,
             },
         };
     }
@@ -161,32 +188,53 @@ function main() {
     const discovery = createDiscovery(s, tls);
     let control = null;
     const onHttp = (req, res) => {
-        const path = new URL(req.url, "http://localhost").pathname;
-        if (req.method === "GET" && path === "/ping") {
+        const url = new URL(req.url, "http://localhost");
+        const route = url.pathname;
+        if (req.method === "GET" && route === "/ping") {
             res.writeHead(200, { "Content-Type": "text/plain" });
             return res.end("pong");
         }
-        if (req.method === "GET" && path === "/discovery") {
+        if (req.method === "GET" && route === "/discovery") {
             return discovery.serve(req, res, server.address().port);
         }
-        if (control && path.startsWith("/control/")) {
-            return control.handle(req, res, path.slice("/control/".length));
+        if (control && route.startsWith("/control/")) {
+            return control.handle(req, res, route.slice("/control/".length), url.searchParams);
         }
         res.writeHead(404, { "Content-Type": "text/plain" });
         res.end("not found");
     };
     const server = tls ? https.createServer(tlsOptions, onHttp) : http.createServer(onHttp);
 
-    const game = createGame({ log });
-    const protocol = createProtocol(server, s, { cipher, onRequest: game.handle, log });
-    if (s.control) control = createControl({ protocol, discovery, log });
+    let accounts;
+    try {
+        accounts = createAccounts({ dataDir: s.data });
+    } catch (e) {
+        fail(`cannot open the accounts database in ${s.data}: ${e.message}`);
+    }
+    const game = createGame({
+        log,
+        accounts,
+        scheduler: createScheduler(),
+        settings: { sits: SITS, rts: s.rts, stt: s.stt, pace: s.pace, robotJoinMs: s.robotJoinMs, robotThinkMs: s.robotThinkMs },
+    });
+    const protocol = createProtocol(server, s, {
+        cipher,
+        onRequest: game.handle,
+        onConnect: game.connected,
+        onDisconnect: game.disconnected,
+        log,
+    });
+    if (s.control) control = createControl({ protocol, discovery, game: game.control, accounts, log });
 
     let closing = false;
     const shutdown = (why) => {
         if (closing) return;
         closing = true;
         log(`stopping (${why})`);
-        protocol.close(() => process.exit(0));
+        protocol.close(() => {
+            accounts.close();
+            process.exit(0);
+        });
         setTimeout(() => process.exit(0), 1000).unref();
     };
     process.on("SIGTERM", () => shutdown("SIGTERM"));

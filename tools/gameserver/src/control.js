@@ -15,7 +15,35 @@ function flag(body, name) {
     return body[name];
 }
 
-function createControl({ protocol, discovery, log }) {
+function tableId(body) {
+    if (typeof body.tbId !== "string") throw new BadRequest('"tbId" must be a table id');
+    return body.tbId;
+}
+
+function createControl({ protocol, discovery, game, accounts, log }) {
+    function table(id) {
+        const t = game.table(id);
+        if (!t) throw new BadRequest(`no table ${id}`);
+        return t;
+    }
+
+    function account(uid) {
+        if (typeof uid !== "string" || !accounts.get(uid)) throw new BadRequest(`no account ${uid}`);
+        return uid;
+    }
+
+    // Runs a game operation, turning its refusals into 400 answers.
+    function guarded(fn) {
+        return (body, query) => {
+            try {
+                return fn(body, query);
+            } catch (e) {
+                if (e instanceof game.RequestError || e.name === "RequestError") throw new BadRequest(e.message);
+                throw e;
+            }
+        };
+    }
+
     function push(body) {
         if (body.frame !== undefined) return protocol.pushFrame(body.frame);
         if (typeof body.event === "string") {
@@ -62,6 +90,27 @@ function createControl({ protocol, discovery, log }) {
         "POST disconnect": () => protocol.disconnectAll(),
         "POST kill": () => protocol.killAll(),
         "POST discovery": setDiscovery,
+        "POST table": guarded((body) => ({ ok: true, tbId: game.createTable(body).id })),
+        "GET tables": () => ({ tables: game.tables().map((t) => t.snapshot()) }),
+        "GET table": (body, query) => table(query.get("tbId")).snapshot(),
+        "POST clock": (body) => {
+            const t = table(tableId(body));
+            if (flag(body, "running")) t.clock.resume();
+            else t.clock.pause();
+        },
+        "POST drop": (body) => {
+            if (!game.drop(account(body.uid))) throw new BadRequest(`account ${body.uid} has no connection`);
+        },
+        "GET accounts": (body, query) => {
+            const uid = query.get("uid");
+            return uid ? accounts.get(account(uid)) : accounts.totals();
+        },
+        "POST balance": guarded((body) => {
+            const uid = account(body.uid);
+            for (const currency of ["chips", "diamonds"]) {
+                if (body[currency] !== undefined) game.setBalance(uid, currency, body[currency]);
+            }
+        }),
         "POST reset": () => {
             protocol.reset();
             discovery.reset();
@@ -78,7 +127,7 @@ function createControl({ protocol, discovery, log }) {
     }
 
     // name: the path after /control/.
-    function handle(req, res, name) {
+    function handle(req, res, name, query = new URLSearchParams()) {
         if (!isLoopback(req.socket.remoteAddress)) {
             return answer(res, 403, { ok: false, error: "loopback only" });
         }
@@ -109,7 +158,7 @@ function createControl({ protocol, discovery, log }) {
                 if (body === null || typeof body !== "object" || Array.isArray(body)) {
                     throw new BadRequest("the body must be a JSON object");
                 }
-                const result = route(body);
+                const result = route(body, query);
                 log(`control ${req.method} ${name}`);
                 answer(res, 200, result && typeof result === "object" ? result : { ok: true });
             } catch (e) {

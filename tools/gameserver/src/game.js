@@ -1,111 +1,247 @@
 "use strict";
-// Game state kept in memory: accounts, and the request handlers by event code.
-// A handler gets the request payload and a context with reply(); it may reply once, several
-// times or not at all. New codes are added as entries of HANDLERS.
+// The game: request handlers by event code, the connections and the accounts they logged in to,
+// and the tables. A handler gets the request payload and a context with reply(); it may reply
+// once, several times or not at all. New codes are added as entries of HANDLERS.
 const crypto = require("crypto");
+const { Table } = require("./table");
+const { decide } = require("./robot");
+const { validateDeck } = require("./cards");
 
 const LOGIN_KINDS = new Set(["guest", "fb", "gmail", "custom"]);
-const REFER_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-function randomDigits(n) {
-    let s = "";
-    for (let i = 0; i < n; ++i) s += crypto.randomInt(10);
-    return s;
-}
-
-function randomReferCode() {
-    let s = "";
-    for (let i = 0; i < 6; ++i) s += REFER_ALPHABET[crypto.randomInt(REFER_ALPHABET.length)];
-    return s;
-}
+const GAME_TYPES = { free: "chips", premium: "diamonds" };
+const TABLE_MODES = new Set(["Online", "CNP"]);
+const ROBOT_GRANT_BIG_BLINDS = 100;
 
 function text(value) {
     return typeof value === "string" ? value : "";
 }
 
-function utcDay(date) {
-    return date.toISOString().slice(0, 10);
-}
+class RequestError extends Error {}
 
-function createGame({ log, now = () => new Date() }) {
-    const accounts = new Map(); // login key -> account record
+// settings: {sits, rts, stt, pace, robotJoinMs, robotThinkMs: [min, max]}
+function createGame({ log, accounts, scheduler, settings }) {
+    const connections = new Map(); // socket id -> {send, drop, accountId}
+    const socketOf = new Map(); // account id -> socket id of its latest login
+    const tables = new Map(); // table id -> Table
+    const seated = new Map(); // account id -> Table
+    const pending = new Map(); // account id -> {currency, amount} promised to an unsettled hand
+    const robotsBusy = new Set();
+    const hooks = { event: null, handEnded: null };
+    let handsPlayed = 0;
 
-    function accountKey(kind, payload) {
-        if (kind === "custom") return `custom:${text(payload.ue).toLowerCase()}`;
-        return `${kind}:${text(payload.DeviceId)}`;
+    function frame(status, en, message, data) {
+        return { data: { status, en, message, data } };
     }
 
-    function newAccount(kind, payload) {
-        return {
-            id: crypto.randomBytes(12).toString("hex"),
-            un: kind === "guest" ? `Guest${randomDigits(4)}` : text(payload.un),
-            ue: text(payload.ue),
-            fid: text(payload.fid),
-            pp: text(payload.pp) || "1",
-            password: text(payload.password),
-            chips: 50000,
-            diamonds: 100,
-            bonusDiamonds: 0,
-            referCode: randomReferCode(),
-            logins: 0,
-            lastLoginDay: "",
-        };
+    function sendTo(accountId, code, data) {
+        const conn = connections.get(socketOf.get(accountId));
+        if (conn) conn.send(frame("success", code, "", data));
     }
 
-    // The account as the client sees it; the key order is part of what the client is tested on.
-    function accountView(account, kind) {
+    function available(accountId, currency) {
+        const account = accounts.get(accountId);
+        const p = pending.get(accountId);
+        return account[currency] - (p && p.currency === currency ? p.amount : 0);
+    }
+
+    const tableEnv = {
+        accounts,
+        scheduler,
+        settings,
+        send: sendTo,
+        log,
+        hooks: {
+            available,
+            decide,
+            robots(table, count) {
+                const big = 2 * table.bv;
+                const found = accounts.robots(count, table.currency, big * 20, big * ROBOT_GRANT_BIG_BLINDS, robotsBusy);
+                for (const r of found) robotsBusy.add(r.id);
+                return found.map((r) => ({ ...r, name: r.name, picture: r.picture }));
+            },
+            settle(table, hand, changes) {
+                const balances = accounts.settle(table.currency, hand.id, changes);
+                for (const c of changes) pending.delete(c.id);
+                handsPlayed += 1;
+                return balances;
+            },
+            handEnded(table, hand, changes) {
+                if (hooks.handEnded) hooks.handEnded(table, hand, changes);
+            },
+            event(table, code, data) {
+                if (hooks.event) hooks.event(table, code, data);
+            },
+            left(table, seat, committed = 0) {
+                if (seated.get(seat.accountId) === table) seated.delete(seat.accountId);
+                robotsBusy.delete(seat.accountId);
+                if (committed > 0) pending.set(seat.accountId, { currency: table.currency, amount: committed });
+            },
+            closed(table) {
+                tables.delete(table.id);
+                log(`table ${table.id} closed after ${table.hands} hands`);
+            },
+        },
+    };
+
+    function createTable(spec) {
+        const id = crypto.randomBytes(12).toString("hex");
+        const table = new Table({ ...spec, id }, tableEnv);
+        tables.set(id, table);
+        log(`table ${id} opened: ${spec.tm} ${spec.mode} bv ${spec.bv}, ${spec.ms} seats${spec.private ? ", private" : ""}`);
+        return table;
+    }
+
+    function accountView(account, kind, rejoinID) {
         return {
             _id: account.id,
-            un: account.un,
-            ue: account.ue,
+            un: account.name,
+            ue: account.email,
             fid: account.fid,
-            pp: account.pp,
+            pp: account.picture,
             chips: account.chips,
             diamonds: account.diamonds,
-            bonus_diamonds: account.bonusDiamonds,
+            bonus_diamonds: account.bonus_diamonds,
             best_wining_hand: "",
             total_hands_played: 0,
             biggest_won: 0,
             kyc: false,
             fillkyc: false,
             new: account.logins === 1,
-            refercode: account.referCode,
+            refercode: account.refer_code,
             ult: kind,
-            rejoinID: "",
+            rejoinID,
         };
     }
 
     function login(payload, ctx) {
         const kind = text(payload.ult);
-        if (!LOGIN_KINDS.has(kind)) {
-            return ctx.reply("error", "Unknown login type.", {});
-        }
+        if (!LOGIN_KINDS.has(kind)) return ctx.reply("error", "Unknown login type.", {});
         if (kind === "custom" && !text(payload.ue)) {
             return ctx.reply("error", "Invalid email or password.", {});
         }
-        const key = accountKey(kind, payload);
-        let account = accounts.get(key);
-        if (!account) {
-            account = newAccount(kind, payload);
-            accounts.set(key, account);
-        } else if (kind === "custom" && account.password !== text(payload.password)) {
-            log(`login refused for ${key}`);
-            return ctx.reply("error", "Invalid email or password.", {});
+        const result = accounts.login(kind, payload);
+        if (result.error) {
+            log(`login refused for ${kind}:${text(payload.ue)}`);
+            return ctx.reply("error", result.error, {});
         }
-        account.logins += 1;
-        const today = utcDay(now());
-        const firstToday = account.lastLoginDay !== today;
-        account.lastLoginDay = today;
-
-        const view = accountView(account, kind);
+        const { account, created, firstToday } = result;
+        const previous = socketOf.get(account.id);
+        if (previous && previous !== ctx.socketId && connections.has(previous)) {
+            connections.get(previous).accountId = null; // the older connection no longer speaks for it
+        }
+        ctx.conn.accountId = account.id;
+        socketOf.set(account.id, ctx.socketId);
+        const table = seated.get(account.id);
+        const view = accountView(account, kind, table ? table.id : "");
         if (firstToday) view.bonus = { bonusAmount: 1000 };
-        log(`login ${key} -> ${account.id}${view.new ? " (new)" : ""}`);
+        log(`login ${kind} -> ${account.id}${created ? " (new)" : ""}${table ? `, seated at ${table.id}` : ""}`);
         ctx.reply("success", "Login successful.", view);
+    }
+
+    function whole(value, name) {
+        if (!Number.isSafeInteger(value)) throw new RequestError(`"${name}" must be a whole number.`);
+        return value;
+    }
+
+    function join(payload, ctx) {
+        const accountId = ctx.accountId();
+        const account = accounts.get(accountId);
+        let table;
+        if (payload.tbId !== undefined) {
+            if (typeof payload.tbId !== "string") throw new RequestError('"tbId" must be text.');
+            table = tables.get(payload.tbId);
+            if (!table || table.closed) throw new RequestError("That table is no longer open.");
+        }
+        const current = seated.get(accountId);
+        if (current) {
+            if (table && table !== current) throw new RequestError("You are already at another table.");
+            const seat = current.seatOf(accountId);
+            return current.rejoin(seat);
+        }
+        if (!table) {
+            const currency = GAME_TYPES[payload.game_type];
+            if (!currency) throw new RequestError('"game_type" must be "free" or "premium".');
+            if (payload.table_mode === "Tournament") throw new RequestError("Tournaments are not open yet.");
+            if (!TABLE_MODES.has(payload.table_mode)) throw new RequestError('"table_mode" must be "Online" or "CNP".');
+            const bv = whole(payload.bv, "bv");
+            if (bv <= 0) throw new RequestError('"bv" must be above 0.');
+            const ms = whole(payload.ms, "ms");
+            if (!settings.sits.includes(ms)) throw new RequestError(`Tables have ${settings.sits.join(", ")} seats.`);
+            const ip = payload._ip === undefined ? 0 : whole(payload._ip, "_ip");
+            if (ip !== 0 && ip !== 1) throw new RequestError('"_ip" must be 0 or 1.');
+            const spec = { tm: payload.game_type, currency, mode: payload.table_mode, private: ip === 1, bv, ms };
+            requireBalance(accountId, currency, bv);
+            if (!spec.private) {
+                for (const t of tables.values()) {
+                    if (!t.private && !t.closed && !t.robotsOnly && t.tm === spec.tm && t.mode === spec.mode &&
+                        t.bv === bv && t.ms === ms && t.freeSeat() >= 0) {
+                        table = t;
+                        break;
+                    }
+                }
+            }
+            if (!table) table = createTable(spec);
+        } else {
+            requireBalance(accountId, table.currency, table.bv);
+        }
+        if (table.freeSeat() < 0) throw new RequestError("The table is full.");
+        seated.set(accountId, table);
+        table.sit({ id: account.id, name: account.name, picture: account.picture }, {
+            stack: available(accountId, table.currency),
+        });
+    }
+
+    function requireBalance(accountId, currency, bv) {
+        const need = 2 * bv;
+        if (available(accountId, currency) < need) {
+            throw new RequestError(`You need at least ${need} ${currency} to join this table.`);
+        }
+    }
+
+    function seatOrFail(accountId) {
+        const table = seated.get(accountId);
+        if (!table) throw new RequestError("You are not at a table.");
+        return { table, seat: table.seatOf(accountId) };
+    }
+
+    function rejoin(payload, ctx) {
+        const accountId = ctx.accountId();
+        if (typeof payload._id !== "string") throw new RequestError('"_id" must be text.');
+        if (payload._id !== accountId) throw new RequestError("That is not your account.");
+        const { table, seat } = seatOrFail(accountId);
+        table.rejoin(seat);
+    }
+
+    function leave(payload, ctx) {
+        const accountId = ctx.accountId();
+        const table = seated.get(accountId);
+        if (!table) return ctx.reply("success", "", { uid: accountId }); // already away: nothing to undo
+        table.leave(table.seatOf(accountId));
+        const account = accounts.get(accountId);
+        sendTo(accountId, "UC", { chips: available(accountId, "chips"), diamonds: account.diamonds });
+    }
+
+    function atTable(code) {
+        return (payload, ctx) => {
+            const { table, seat } = seatOrFail(ctx.accountId());
+            const error = table.request(seat, code, payload);
+            if (error) throw new RequestError(error);
+        };
     }
 
     const HANDLERS = {
         GAME_LOGIN: login,
+        STAJ: join,
+        RJT: rejoin,
+        LT: leave,
+        CALL: atTable("CALL"),
+        ALLIN: atTable("ALLIN"),
+        CHECK: atTable("CHECK"),
+        FOLD: atTable("FOLD"),
+        RML: atTable("RML"),
+        COR: atTable("COR"),
     };
+    const NEEDS_LOGIN = new Set(["STAJ", "RJT", "LT", "CALL", "ALLIN", "CHECK", "FOLD", "RML", "COR"]);
 
     // request: the client's frame {"en": CODE, "data": PAYLOAD}.
     function handle(request, ctx) {
@@ -115,15 +251,96 @@ function createGame({ log, now = () => new Date() }) {
             log(`request ${code === null ? "without code" : code}: no handler yet`);
             return;
         }
-        const payload = request.data && typeof request.data === "object" ? request.data : {};
-        handler(payload, {
-            ...ctx,
-            reply: (status, message, data) =>
-                ctx.send({ data: { status, en: code, message, data } }),
-        });
+        let conn = connections.get(ctx.socketId);
+        if (!conn) {
+            conn = { send: ctx.send, drop: ctx.drop, accountId: null };
+            connections.set(ctx.socketId, conn);
+        }
+        const reply = (status, message, data) => ctx.send(frame(status, code, message, data));
+        if (request.data !== undefined && (request.data === null || typeof request.data !== "object" || Array.isArray(request.data))) {
+            return reply("error", "The request data must be an object.", {});
+        }
+        const payload = request.data || {};
+        try {
+            if (NEEDS_LOGIN.has(code) && !conn.accountId) throw new RequestError("Please log in first.");
+            handler(payload, { ...ctx, conn, reply, accountId: () => conn.accountId });
+        } catch (e) {
+            if (!(e instanceof RequestError)) {
+                log(`request ${code} failed: ${e.stack}`);
+                return reply("error", "The server could not handle the request.", {});
+            }
+            log(`request ${code} refused: ${e.message}`);
+            reply("error", e.message, {});
+        }
     }
 
-    return { handle };
+    function connected(socketId, send, drop) {
+        connections.set(socketId, { send, drop, accountId: null });
+    }
+
+    function disconnected(socketId) {
+        const conn = connections.get(socketId);
+        connections.delete(socketId);
+        if (!conn || !conn.accountId || socketOf.get(conn.accountId) !== socketId) return;
+        socketOf.delete(conn.accountId);
+        const table = seated.get(conn.accountId);
+        if (table) {
+            log(`account ${conn.accountId} lost its connection at table ${table.id}`);
+            table.disconnected(table.seatOf(conn.accountId));
+        }
+    }
+
+    // For the control API.
+    const control = {
+        createTable(body) {
+            const currency = GAME_TYPES[body.game_type ?? "free"];
+            if (!currency) throw new RequestError('"game_type" must be "free" or "premium"');
+            const bv = body.bv ?? 100;
+            const ms = body.ms ?? 9;
+            if (!Number.isSafeInteger(bv) || bv <= 0) throw new RequestError('"bv" must be a whole number above 0');
+            if (![2, 3, 4, 5, 6, 7, 8, 9].includes(ms)) throw new RequestError('"ms" must be 2 to 9');
+            if (body.deck !== undefined) {
+                const problem = validateDeck(body.deck);
+                if (problem) throw new RequestError(problem);
+            }
+            if (body.seed !== undefined && !Number.isSafeInteger(body.seed)) throw new RequestError('"seed" must be a whole number');
+            const table = createTable({
+                tm: body.game_type ?? "free",
+                currency,
+                mode: body.table_mode ?? "Online",
+                private: body._ip === 1 || body.private === true,
+                bv,
+                ms,
+                robots: body.robots === true,
+                robotsOnly: body.robotsOnly === true,
+                seed: body.seed,
+                deck: body.deck,
+            });
+            if (table.robotsOnly) table.fillWithRobots();
+            return table;
+        },
+        table: (id) => tables.get(id) || null,
+        tables: () => [...tables.values()],
+        socketOf: (accountId) => socketOf.get(accountId) || null,
+        drop(accountId) {
+            const conn = connections.get(socketOf.get(accountId));
+            if (!conn) return false;
+            conn.drop();
+            return true;
+        },
+        setBalance(accountId, currency, value) {
+            const account = accounts.get(accountId);
+            if (!account) throw new RequestError(`no account ${accountId}`);
+            if (seated.has(accountId)) throw new RequestError("the account is at a table");
+            if (!Number.isSafeInteger(value) || value < 0) throw new RequestError(`"${currency}" must be a whole number`);
+            accounts.grant(accountId, currency, value - account[currency]);
+        },
+        handsPlayed: () => handsPlayed,
+        hooks,
+        RequestError,
+    };
+
+    return { handle, connected, disconnected, control, RequestError };
 }
 
-module.exports = { createGame };
+module.exports = { createGame, RequestError };

@@ -30,7 +30,7 @@ function parsePacket(text) {
     return { event: null, args: null };
 }
 
-function createProtocol(httpServer, options, { cipher, onRequest, log }) {
+function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onDisconnect, log }) {
     let switches = { ...DEFAULT_SWITCHES };
     let received = [];
 
@@ -100,13 +100,21 @@ function createProtocol(httpServer, options, { cipher, onRequest, log }) {
         next(error);
     });
 
+    const send = (socket) => (f) => socket.emit("res", wrap(f));
+    // Ends the client's TCP connection without a close frame, as a lost network would.
+    const drop = (socket) => () => socket.conn.transport.socket?.terminate?.() ?? socket.conn.close();
+
     io.on("connection", (socket) => {
         log(`connect ${socket.id}`);
+        if (onConnect) onConnect(socket.id, send(socket), drop(socket));
         socket.on("req", (arg) => handleRequest(socket, arg));
         socket.on("hb", () => {
             if (switches.answerHb) socket.emit("hb", {});
         });
-        socket.on("disconnect", (reason) => log(`disconnect ${socket.id}: ${reason}`));
+        socket.on("disconnect", (reason) => {
+            log(`disconnect ${socket.id}: ${reason}`);
+            if (onDisconnect) onDisconnect(socket.id);
+        });
     });
 
     function handleRequest(socket, arg) {
@@ -127,7 +135,7 @@ function createProtocol(httpServer, options, { cipher, onRequest, log }) {
             log("req dropped: not an object");
             return;
         }
-        onRequest(frame, { socketId: socket.id, send: (f) => socket.emit("res", wrap(f)) });
+        onRequest(frame, { socketId: socket.id, send: send(socket), drop: drop(socket) });
     }
 
     // A valid server frame whose message pads the WebSocket text frame to at least `size` bytes.

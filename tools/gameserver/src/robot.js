@@ -1,0 +1,40 @@
+"use strict";
+// How a server robot plays: mostly calls and checks, sometimes bets, raises, folds or goes
+// all-in, a little more boldly with a pair or high cards in hand. At most two raises a round.
+
+function strength(cards) {
+    const values = cards.map((c) => {
+        const v = Number(c.split("-")[1]);
+        return v === 1 ? 14 : v;
+    });
+    const pair = values[0] === values[1];
+    return (pair ? 0.5 : 0) + (values[0] + values[1]) / 56; // about 0.1 .. 1
+}
+
+// Returns {kind, amount} for the seat to act in `hand`; random() gives [0, 1).
+function decide(hand, si, random) {
+    const p = hand.player(si);
+    const toCall = Math.max(0, hand.currentBet - p.bet);
+    const bold = strength(p.cards);
+    const r = random();
+    const raises = (hand.raises = hand.raises || new Map()).get(`${hand.street}:${si}`) || 0;
+    const raise = (amount) => {
+        hand.raises.set(`${hand.street}:${si}`, raises + 1);
+        return { kind: "CALL", amount: Math.min(p.stack, amount) };
+    };
+    const big = hand.blinds.big;
+    if (toCall === 0) {
+        if (r < 0.02 * bold) return { kind: "ALLIN", amount: p.stack };
+        if (r < 0.25 * bold + 0.05 && raises < 2) {
+            return raise(big * (1 + Math.floor(random() * 4)));
+        }
+        return { kind: "CHECK" };
+    }
+    if (toCall >= p.stack) return r < 0.3 + 0.5 * bold ? { kind: "ALLIN", amount: p.stack } : { kind: "FOLD" };
+    if (r < 0.2 - 0.15 * bold) return { kind: "FOLD" };
+    if (r > 0.985) return { kind: "ALLIN", amount: p.stack };
+    if (r > 0.9 - 0.1 * bold && raises < 2) return raise(toCall + big * (1 + Math.floor(random() * 3)));
+    return { kind: "CALL", amount: toCall };
+}
+
+module.exports = { decide };

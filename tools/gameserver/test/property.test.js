@@ -1,0 +1,68 @@
+"use strict";
+// Robot-only tables of 3, 5 and 9 seats played in-process on a virtual clock: chips are
+// conserved, every hand ends, and every event matches what the client reads.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { createAccounts } = require("../src/accounts");
+const { createScheduler } = require("../src/clock");
+const { createGame } = require("../src/game");
+const { check } = require("./schema");
+
+const HANDS = Number(process.env.PROPERTY_HANDS || 10000);
+
+test(`${HANDS} robot hands at 3, 5 and 9 seats`, () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "gameserver-property-"));
+    const accounts = createAccounts({ dataDir: dir });
+    const scheduler = createScheduler({ virtual: true });
+    const settings = { sits: [3, 5, 9], rts: 0, stt: 15, pace: 0, robotJoinMs: 0, robotThinkMs: [0, 0] };
+    const game = createGame({ log: () => {}, accounts, scheduler, settings });
+
+    const problems = [];
+    const perTable = new Map(); // table id -> {started, ended, put, paid}
+    let hands = 0;
+    game.control.hooks.event = (table, code, data) => {
+        for (const p of check(code, data)) if (problems.length < 20) problems.push(`${table.ms} seats: ${p}`);
+        const t = perTable.get(table.id);
+        if (code === "SDC") {
+            assert.equal(t.started, t.ended, "a hand started before the last one ended");
+            t.started += 1;
+        }
+        if (code === "ADJUSTPOT") for (const r of data) t.returned += r.userbet;
+        if (code === "WD") {
+            t.ended += 1;
+            t.won = data.pi.reduce((sum, e) => sum + e.win, 0);
+        }
+    };
+    game.control.hooks.handEnded = (table, hand, changes) => {
+        hands += 1;
+        // what the seats lost is what the others won
+        assert.equal(changes.reduce((sum, c) => sum + c.amount, 0), 0, `hand ${hand.id} is not zero-sum`);
+        const put = hand.players.reduce((sum, p) => sum + p.total, 0);
+        assert.equal(perTable.get(table.id).won, put, `hand ${hand.id}: pots paid out differ from bets`);
+        if (hands % 500 === 0) {
+            const t = accounts.totals();
+            assert.equal(t.chips, t.granted.chips, "chips were created or lost");
+        }
+    };
+
+    const tables = [3, 5, 9].map((ms, i) =>
+        game.control.createTable({ ms, bv: [10, 100, 1000][i], robotsOnly: true, seed: 1000 + i }),
+    );
+    for (const t of tables) perTable.set(t.id, { started: 0, ended: 0, returned: 0, won: 0 });
+    scheduler.run(() => hands >= HANDS);
+
+    assert.deepEqual(problems, []);
+    assert.ok(hands >= HANDS);
+    for (const t of tables) {
+        const counts = perTable.get(t.id);
+        assert.ok(counts.ended >= HANDS / 6, `the ${t.ms}-seat table played only ${counts.ended} hands`);
+        assert.ok(counts.started - counts.ended <= 1);
+    }
+    const totals = accounts.totals();
+    assert.equal(totals.chips, totals.granted.chips);
+    accounts.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+});

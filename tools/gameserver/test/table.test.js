@@ -1,0 +1,180 @@
+"use strict";
+// Hands played through bare Socket.IO clients on fixed decks, and the table around them:
+// joining, private tables, validation, timeouts, reconnecting, leaving, chat and a killed server.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { startServer, connect } = require("./support");
+const { check, SCHEMAS } = require("./schema");
+
+let server;
+let devices = 0;
+test.before(async () => (server = await startServer()));
+test.after(async () => server && server.stop());
+
+// Every table event a client received matches the keys and types the client reads.
+function assertWellFormed(...clients) {
+    for (const c of clients) {
+        for (const f of c.frames) {
+            if (f.status !== "error" && SCHEMAS[f.en]) assert.deepEqual(check(f.en, f.data), [], `${f.en} ${JSON.stringify(f.data)}`);
+        }
+    }
+}
+
+async function player(srv = server, balances = {}) {
+    const c = await connect(srv);
+    await c.login(`device-${process.pid}-${++devices}`);
+    if (Object.keys(balances).length) await srv.control("POST", "balance", { uid: c.account._id, ...balances });
+    return c;
+}
+
+// Seats the players in order (seat 0, 1, ...) at a new table while its clock stands, so the
+// first hand starts with all of them; the first hand's dealer is seat 0.
+async function table(spec, players, srv = server) {
+    const { tbId } = await srv.control("POST", "table", spec);
+    await srv.control("POST", "clock", { tbId, running: false });
+    for (const p of players) {
+        p.emit("STAJ", { tbId });
+        p.gt = await p.data("GT");
+    }
+    await srv.control("POST", "clock", { tbId, running: true });
+    return tbId;
+}
+
+async function turn(c, si) {
+    return c.data("UTS", { where: (f) => f.data.turnSeatIndex === si });
+}
+
+const ranked = (pi) => Object.fromEntries(pi.map((e) => [e.si, e]));
+
+test("a heads-up hand to the showdown", async () => {
+    const a = await player();
+    const b = await player();
+    // dealt B, A, B, A, then the board: A holds aces, B kings
+    const deck = ["l-13", "l-1", "c-13", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"];
+    const tbId = await table({ bv: 100, ms: 3, deck }, [a, b]);
+    assert.equal(a.gt._id, tbId);
+    assert.equal(a.gt.pi.length, 1);
+    assert.equal(b.gt.pi.length, 2);
+    assert.deepEqual(await a.data("JT"), { _id: b.account._id, un: b.account.un, si: 1, chips: 50000, diamonds: 100, pp: "1", s: "" });
+
+    assert.deepEqual(await a.data("RTS"), { min_blind: 100, max_blind: 200, RTS: 0, bv: 100 });
+    assert.deepEqual(await a.data("DEALER"), { cd: 0 });
+    assert.deepEqual(await a.data("BLIND"), [{ si: 0, chips: 49900, blind: 100 }, { si: 1, chips: 49800, blind: 200 }]);
+    assert.deepEqual(await b.data("SDC"), { s: [{ si: 1, cards: ["l-13", "c-13"] }, { si: 0, cards: ["l-1", "c-1"] }], pile: deck.slice(4) });
+
+    assert.deepEqual(await turn(a, 0), { turnSeatIndex: 0, initbet: 100, pot: 300, call: true, allin: false });
+    a.emit("CALL", { bet: 100 });
+    assert.deepEqual(await b.data("CALL"), { c: 100, chips: 49800, si: 0 });
+    assert.deepEqual(await turn(b, 1), { turnSeatIndex: 1, initbet: 200, pot: 400, call: false, allin: false });
+    b.emit("CHECK", {});
+    assert.deepEqual(await a.data("CHECK"), { si: 1 });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: [0, 1, 2] });
+    for (const flip of [[3], [4]]) {
+        await turn(b, 1); // after the flop the seat after the dealer speaks first
+        b.emit("CHECK", {});
+        await turn(a, 0);
+        a.emit("CHECK", {});
+        assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: flip });
+    }
+    await turn(b, 1);
+    b.emit("CALL", { bet: 200 });
+    assert.deepEqual(await turn(a, 0), { turnSeatIndex: 0, initbet: 200, pot: 600, call: true, allin: false });
+    a.emit("CALL", { bet: 200 });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 800, dealerflip: [] });
+
+    const wd = await b.data("WD");
+    assert.deepEqual(wd.pi.map((e) => e.si), [1, 0]);
+    const r = ranked(wd.pi);
+    assert.equal(r[0].w, "true");
+    assert.equal(r[0].win, 800);
+    assert.equal(r[0].status, "Pair");
+    assert.deepEqual(r[0].player_hand.sort(), ["c-1", "l-1"]);
+    assert.deepEqual(r[0].table_hand.sort(), ["f-6", "k-8", "l-9"]);
+    assert.equal(r[1].w, "false");
+    assert.equal(r[1].win, 0);
+
+    assert.deepEqual(await a.data("UC"), { chips: 50400, diamonds: 100 });
+    assert.deepEqual(await b.data("UC"), { chips: 49600, diamonds: 100 });
+    const stored = await server.control("GET", `accounts?uid=${a.account._id}`);
+    assert.equal(stored.chips, 50400);
+    assertWellFormed(a, b);
+    a.close();
+    b.close();
+});
+
+test("three all-in stacks and a covering call: a main pot and two side pots", async () => {
+    const a = await player(server, { chips: 1000 });
+    const b = await player(server, { chips: 3000 });
+    const c = await player(server, { chips: 6000 });
+    const d = await player(server, { chips: 10000 });
+    // dealt B, C, D, A twice: A aces, B kings, C queens, D seven-deuce
+    const deck = ["l-13", "f-12", "k-7", "l-1", "c-13", "k-12", "k-2", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"];
+    await table({ bv: 100, ms: 5, deck }, [a, b, c, d]);
+    await turn(d, 3); // after the big blind (seat 2)
+    d.emit("CALL", { bet: 200 });
+    await turn(a, 0);
+    a.emit("ALLIN", { bet: 1 }); // the amount carried does not matter: the whole stack plays
+    assert.deepEqual(await d.data("ALLIN"), { c: 1000, chips: 0, si: 0 });
+    await turn(b, 1);
+    b.emit("ALLIN", { bet: 3000 });
+    assert.deepEqual(await d.data("ALLIN"), { c: 2900, chips: 0, si: 1 });
+    await turn(c, 2);
+    c.emit("ALLIN", {});
+    assert.deepEqual(await d.data("ALLIN"), { c: 5800, chips: 0, si: 2 });
+    assert.deepEqual(await turn(d, 3), { turnSeatIndex: 3, initbet: 5800, pot: 10200, call: true, allin: false });
+    d.emit("CALL", { bet: 5800 });
+
+    // nobody can bet any more: the board runs out
+    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [0, 1, 2] });
+    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [3] });
+    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [4] });
+    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [] });
+    const r = ranked((await a.data("WD")).pi);
+    assert.deepEqual([r[0].win, r[1].win, r[2].win, r[3].win], [4000, 6000, 6000, 0]);
+    assert.deepEqual([r[0].w, r[1].w, r[2].w, r[3].w], ["true", "true", "true", "false"]);
+    const state = await server.control("GET", `table?tbId=${a.gt._id}`);
+    assert.deepEqual(state.lastHand.pots, [
+        { amount: 4000, eligible: [0, 1, 2, 3] },
+        { amount: 6000, eligible: [1, 2, 3] },
+        { amount: 6000, eligible: [2, 3] },
+    ]);
+    assert.deepEqual(await a.data("UC"), { chips: 4000, diamonds: 100 });
+    assert.deepEqual(await d.data("UC"), { chips: 4000, diamonds: 100 });
+    assertWellFormed(a, b, c, d);
+    for (const p of [a, b, c, d]) p.close();
+});
+
+test("a tied pot is split with the odd chip to the first winner after the dealer", async () => {
+    const a = await player();
+    const b = await player();
+    const c = await player();
+    // dealt B, C, A twice; the board is a straight that A and C both play
+    const deck = ["f-2", "k-2", "c-2", "l-3", "k-3", "f-3", "l-5", "c-6", "f-7", "k-8", "l-9"];
+    await table({ bv: 1, ms: 3, deck }, [a, b, c]);
+    await turn(a, 0);
+    a.emit("CALL", { bet: 2 });
+    await turn(b, 1);
+    b.emit("FOLD", {});
+    assert.deepEqual(await a.data("FOLD"), { si: 1 });
+    await turn(c, 2);
+    c.emit("CHECK", {});
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 5, dealerflip: [0, 1, 2] });
+    for (let i = 0; i < 3; ++i) {
+        await turn(c, 2);
+        c.emit("CHECK", {});
+        await turn(a, 0);
+        a.emit("CHECK", {});
+    }
+    const wd = await b.data("WD");
+    assert.deepEqual(wd.pi.map((e) => e.si), [1, 2, 0]);
+    const r = ranked(wd.pi);
+    assert.deepEqual([r[0].win, r[1].win, r[2].win], [2, 0, 3]);
+    assert.deepEqual([r[0].status, r[2].status], ["Straight", "Straight"]);
+    assert.deepEqual(r[2].player_hand, []);
+    assert.deepEqual(r[2].table_hand.sort(), ["c-6", "f-7", "k-8", "l-5", "l-9"]);
+    assert.deepEqual(await a.data("UC"), { chips: 50000, diamonds: 100 });
+    assert.deepEqual(await b.data("UC"), { chips: 49999, diamonds: 100 });
+    assert.deepEqual(await c.data("UC"), { chips: 50001, diamonds: 100 });
+    assertWellFormed(a, b, c);
+    for (const p of [a, b, c]) p.close();
+});
