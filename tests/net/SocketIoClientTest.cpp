@@ -141,11 +141,11 @@ TEST_F(SocketIoLive, OversizedFramesAreRefusedBothWays) {
 
     // Outgoing: above the server's limit it is not sent, and the connection lives on.
     EXPECT_FALSE(
-        client->Emit("req", {{"en", "COR"}, {"data", {{"text", std::string(2000, 'x')}}}}));
-    EXPECT_TRUE(client->Emit("req", {{"en", "COR"}, {"data", {{"text", std::string(1900, 'x')}}}}));
+        client->Emit("req", {{"en", "PAD"}, {"data", {{"text", std::string(2000, 'x')}}}}));
+    EXPECT_TRUE(client->Emit("req", {{"en", "PAD"}, {"data", {{"text", std::string(1900, 'x')}}}}));
     // A packet of exactly the limit goes; one byte more does not.
     auto frameOfSize = [](size_t packetBytes) {
-        Json frame = {{"en", "COR"}, {"data", {{"text", ""}}}};
+        Json frame = {{"en", "PAD"}, {"data", {{"text", ""}}}};
         const size_t overhead = 2 + Json::array({"req", frame}).dump().size();  // 42[...]
         frame["data"]["text"] = std::string(packetBytes - overhead, 'x');
         return frame;

@@ -109,7 +109,7 @@ function createAccounts({ dataDir, now = () => new Date() }) {
         },
         ledger: db.prepare(`INSERT INTO ledger (account_id, currency, amount, balance, reason, ref, at)
             VALUES (?, ?, ?, ?, ?, ?, ?)`),
-        robots: db.prepare("SELECT * FROM accounts WHERE kind = 'robot' ORDER BY login_key"),
+        robots: db.prepare("SELECT id FROM accounts WHERE kind = 'robot' ORDER BY login_key"),
         count: db.prepare("SELECT COUNT(*) AS n FROM accounts"),
         totals: db.prepare(`SELECT COALESCE(SUM(chips), 0) AS chips,
             COALESCE(SUM(diamonds), 0) AS diamonds, COUNT(*) AS accounts FROM accounts`),
@@ -174,24 +174,13 @@ function createAccounts({ dataDir, now = () => new Date() }) {
         return { account: q.byId.get(account.id), created, firstToday };
     }
 
-    // Robot accounts, reused across tables; `count` robots with at least `need` of `currency`
-    // that `busy` does not exclude, new ones granted `grant` when there are not enough.
-    function robots(count, currency, need, grant, busy) {
-        const found = [];
-        for (const r of q.robots.all()) {
-            if (found.length === count) break;
-            if (!busy.has(r.id) && r[currency] >= need) found.push(r);
-        }
-        while (found.length < count) {
-            const n = q.count.get().n;
-            found.push(
-                create(
-                    { kind: "robot", login_key: `robot:${n}`, name: `Robot${1000 + n}`, picture: String(1 + (n % 10)) },
-                    { chips: currency === "chips" ? grant : 0, diamonds: currency === "diamonds" ? grant : 0 },
-                ),
-            );
-        }
-        return found;
+    // A new robot account (its balances come from topping it up).
+    function createRobot() {
+        const n = q.count.get().n;
+        return create(
+            { kind: "robot", login_key: `robot:${n}`, name: `Robot${1000 + n}`, picture: String(1 + (n % 10)) },
+            {},
+        );
     }
 
     // entries: [{id, amount}] signed changes of one currency; all or none are applied.
@@ -206,7 +195,8 @@ function createAccounts({ dataDir, now = () => new Date() }) {
     return {
         login,
         get: (id) => q.byId.get(id) || null,
-        robots,
+        robotIds: () => q.robots.all().map((r) => r.id),
+        createRobot,
         settle: (currency, ref, entries) => settle(currency, ref, entries),
         // A credit or debit from outside the game (the control API); recorded as a grant.
         grant: db.transaction((id, currency, amount) => change(id, currency, amount, "grant", "")),

@@ -10,6 +10,7 @@ const { validateDeck } = require("./cards");
 const LOGIN_KINDS = new Set(["guest", "fb", "gmail", "custom"]);
 const GAME_TYPES = { free: "chips", premium: "diamonds" };
 const TABLE_MODES = new Set(["Online", "CNP"]);
+const ROBOT_MIN_BIG_BLINDS = 20;
 const ROBOT_GRANT_BIG_BLINDS = 100;
 
 function text(value) {
@@ -25,7 +26,7 @@ function createGame({ log, accounts, scheduler, settings }) {
     const tables = new Map(); // table id -> Table
     const seated = new Map(); // account id -> Table
     const pending = new Map(); // account id -> {currency, amount} promised to an unsettled hand
-    const robotsBusy = new Set();
+    const idleRobots = new Set(accounts.robotIds()); // robot accounts not seated anywhere
     const hooks = { event: null, handEnded: null };
     let handsPlayed = 0;
 
@@ -53,11 +54,25 @@ function createGame({ log, accounts, scheduler, settings }) {
         hooks: {
             available,
             decide,
+            // Robots for a table, each with at least 20 big blinds: one short of them is topped up
+            // to 100 big blinds (a grant, like a new account's balance).
             robots(table, count) {
                 const big = 2 * table.bv;
-                const found = accounts.robots(count, table.currency, big * 20, big * ROBOT_GRANT_BIG_BLINDS, robotsBusy);
-                for (const r of found) robotsBusy.add(r.id);
-                return found.map((r) => ({ ...r, name: r.name, picture: r.picture }));
+                const found = [];
+                for (const id of idleRobots) {
+                    if (found.length === count) break;
+                    found.push(id);
+                }
+                while (found.length < count) found.push(accounts.createRobot().id);
+                return found.map((id) => {
+                    idleRobots.delete(id);
+                    const robot = accounts.get(id);
+                    if (robot[table.currency] < big * ROBOT_MIN_BIG_BLINDS) {
+                        accounts.grant(id, table.currency, big * ROBOT_GRANT_BIG_BLINDS - robot[table.currency]);
+                        return accounts.get(id);
+                    }
+                    return robot;
+                });
             },
             settle(table, hand, changes) {
                 const balances = accounts.settle(table.currency, hand.id, changes);
@@ -73,7 +88,7 @@ function createGame({ log, accounts, scheduler, settings }) {
             },
             left(table, seat, committed = 0) {
                 if (seated.get(seat.accountId) === table) seated.delete(seat.accountId);
-                robotsBusy.delete(seat.accountId);
+                if (seat.robot) idleRobots.add(seat.accountId);
                 if (committed > 0) pending.set(seat.accountId, { currency: table.currency, amount: committed });
             },
             closed(table) {
@@ -172,19 +187,16 @@ function createGame({ log, accounts, scheduler, settings }) {
             const spec = { tm: payload.game_type, currency, mode: payload.table_mode, private: ip === 1, bv, ms };
             requireBalance(accountId, currency, bv);
             if (!spec.private) {
-                for (const t of tables.values()) {
-                    if (!t.private && !t.closed && !t.robotsOnly && t.tm === spec.tm && t.mode === spec.mode &&
-                        t.bv === bv && t.ms === ms && t.freeSeat() >= 0) {
-                        table = t;
-                        break;
-                    }
-                }
+                // an open table of that kind: one with a free seat first, else one a robot can leave
+                const open = [...tables.values()].filter((t) => !t.private && !t.closed && !t.robotsOnly &&
+                    t.tm === spec.tm && t.mode === spec.mode && t.bv === bv && t.ms === ms);
+                table = open.find((t) => t.freeSeat() >= 0) || open.find((t) => t.spareRobot()) || null;
             }
             if (!table) table = createTable(spec);
         } else {
             requireBalance(accountId, table.currency, table.bv);
         }
-        if (table.freeSeat() < 0) throw new RequestError("The table is full.");
+        if (!table.makeRoom()) throw new RequestError("The table is full.");
         seated.set(accountId, table);
         table.sit({ id: account.id, name: account.name, picture: account.picture }, {
             stack: available(accountId, table.currency),

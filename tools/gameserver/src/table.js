@@ -68,6 +68,20 @@ class Table {
         return -1;
     }
 
+    // A robot that is not playing the hand in progress, to give its seat to a person.
+    spareRobot() {
+        return this.seats.find((s) => s && s.robot && !(this.handSeats && this.handSeats.has(s.si) && !this.hand.finished)) || null;
+    }
+
+    // Frees a seat for a person when only robots hold them; false when none can be freed.
+    makeRoom() {
+        if (this.freeSeat() >= 0) return true;
+        const robot = this.spareRobot();
+        if (!robot) return false;
+        this.remove(robot);
+        return this.freeSeat() >= 0;
+    }
+
     send(seat, code, data) {
         if (seat && !seat.robot && seat.connected) this.env.send(seat.accountId, code, data);
     }

@@ -120,12 +120,14 @@ async function connect(server) {
             return client.next(answer);
         },
         async login(deviceId) {
+            client.device = deviceId;
             client.emit("GAME_LOGIN", { un: "Guest", ue: "EN", ult: "guest", det: "Android", DeviceId: deviceId,
                 SerialNumber: deviceId, av: "1.0", iv: "1.0", firebaseTokenId: "" });
             client.account = await client.data("GAME_LOGIN");
             return client.account;
         },
         codes: () => frames.map((f) => f.en),
+        closed: () => new Promise((resolve) => (socket.connected ? socket.once("disconnect", resolve) : resolve())),
         close: () => socket.close(),
     };
     return client;

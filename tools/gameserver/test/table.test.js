@@ -178,3 +178,100 @@ test("a tied pot is split with the odd chip to the first winner after the dealer
     assertWellFormed(a, b, c);
     for (const p of [a, b, c]) p.close();
 });
+
+test("bad requests get an error frame and the hand goes on", async () => {
+    const a = await player();
+    const b = await player(server, { chips: 1000 });
+    const outsider = await player();
+    const anonymous = await connect(server);
+    const deck = ["l-13", "l-1", "c-13", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"];
+    await table({ bv: 100, ms: 3, deck }, [a, b]);
+    await turn(a, 0);
+    const cases = [
+        [b, "CHECK", {}, "It is not your turn."],
+        [b, "FOLD", {}, "It is not your turn."],
+        [a, "CHECK", {}, "You cannot check: 100 to call."],
+        [a, "CALL", { bet: 99 }, "The bet of 99 is below the call of 100."],
+        [a, "CALL", { bet: 50001 }, "The bet of 50001 is above your balance of 49900."],
+        [a, "CALL", { bet: "100" }, "The bet must be a whole number of chips."],
+        [a, "CALL", { bet: 100.5 }, "The bet must be a whole number of chips."],
+        [a, "CALL", {}, "The bet must be a whole number of chips."],
+        [a, "COR", { text: 5 }, "The message must be text."],
+        [a, "CALL", [100], "The request data must be an object."],
+        [outsider, "CALL", { bet: 100 }, "You are not at a table."],
+        [outsider, "RML", {}, "You are not at a table."],
+        [outsider, "RJT", { _id: outsider.account._id }, "You are not at a table."],
+        [outsider, "RJT", { _id: a.account._id }, "That is not your account."],
+        [outsider, "STAJ", { tbId: "nope" }, "That table is no longer open."],
+        [outsider, "STAJ", { game_type: "gold", bv: 100, _ip: 0, ms: 3, table_mode: "Online" }, '"game_type" must be "free" or "premium".'],
+        [outsider, "STAJ", { game_type: "free", bv: "100", _ip: 0, ms: 3, table_mode: "Online" }, '"bv" must be a whole number.'],
+        [outsider, "STAJ", { game_type: "free", bv: 100, _ip: 0, ms: 4, table_mode: "Online" }, "Tables have 3, 5, 9 seats."],
+        [outsider, "STAJ", { game_type: "free", bv: 100, _ip: 2, ms: 3, table_mode: "Online" }, '"_ip" must be 0 or 1.'],
+        [outsider, "STAJ", { game_type: "free", bv: 100, _ip: 0, ms: 3, table_mode: "Casino" }, '"table_mode" must be "Online" or "CNP".'],
+        [outsider, "STAJ", { game_type: "free", bv: 25001, _ip: 0, ms: 3, table_mode: "Online" }, "You need at least 50002 chips to join this table."],
+        [outsider, "STAJ", { game_type: "premium", bv: 100, _ip: 0, ms: 3, table_mode: "Online" }, "You need at least 200 diamonds to join this table."],
+        [anonymous, "STAJ", { game_type: "free", bv: 100, _ip: 0, ms: 3, table_mode: "Online" }, "Please log in first."],
+        [anonymous, "CALL", { bet: 100 }, "Please log in first."],
+    ];
+    for (const [who, en, data, message] of cases) {
+        const reply = await who.request(en, data);
+        assert.deepEqual(reply, { status: "error", en, message, data: {} }, `${en} ${JSON.stringify(data)}`);
+    }
+    // the hand goes on: A raises, B goes all-in for less than the raise with whatever amount
+    a.emit("CALL", { bet: 1900 });
+    assert.deepEqual(await b.data("CALL"), { c: 1900, chips: 48000, si: 0 });
+    assert.deepEqual(await turn(b, 1), { turnSeatIndex: 1, initbet: 1800, pot: 2200, call: true, allin: true });
+    b.emit("ALLIN", { bet: 999999 });
+    assert.deepEqual(await a.data("ALLIN"), { c: 800, chips: 0, si: 1 });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2] });
+    assert.deepEqual(await a.data("ADJUSTPOT"), [{ si: 0, userbet: 1000, pot: 2000 }]);
+    assert.equal(ranked((await a.data("WD")).pi)[0].win, 2000);
+    assert.deepEqual(await a.data("UC"), { chips: 51000, diamonds: 100 });
+    // B cannot pay the big blind any more and leaves the table
+    assert.deepEqual(await a.data("LT"), { uid: b.account._id });
+    assertWellFormed(a, b);
+    for (const p of [a, b, outsider, anonymous]) p.close();
+});
+
+test("private tables are never shared; an invitation joins one", async () => {
+    const stake = { game_type: "premium", bv: 5, ms: 5, table_mode: "Online" };
+    const a = await player();
+    const b = await player();
+    const c = await player();
+    a.emit("STAJ", { ...stake, _ip: 1 });
+    const ta = await a.data("GT");
+    b.emit("STAJ", { ...stake, _ip: 1 });
+    const tb = await b.data("GT");
+    c.emit("STAJ", { ...stake, _ip: 0 });
+    const tc = await c.data("GT");
+    assert.equal(new Set([ta._id, tb._id, tc._id]).size, 3);
+    for (const gt of [ta, tb, tc]) {
+        assert.equal(gt.pi.length, 1);
+        assert.equal(gt.tm, "premium");
+        assert.equal(gt.tst, "");
+        assert.equal(gt.cd, -1);
+    }
+    // B leaves its own table and follows A's invitation
+    assert.deepEqual(await b.request("LT", {}), { status: "success", en: "LT", message: "", data: { uid: b.account._id } });
+    b.emit("STAJ", { tbId: ta._id });
+    const joined = await b.data("GT");
+    assert.equal(joined._id, ta._id);
+    assert.equal((await a.data("JT"))._id, b.account._id);
+    assertWellFormed(a, b, c);
+    for (const p of [a, b, c]) p.close();
+});
+
+test("the table chat: a message reaches every seat and the list keeps it", async () => {
+    const a = await player();
+    const b = await player();
+    const tbId = await table({ bv: 100, ms: 3 }, [a, b]);
+    await server.control("POST", "clock", { tbId, running: false });
+    assert.deepEqual((await a.request("RML", {})).data, { MessageList: [] });
+    a.emit("COR", { text: "Nice hand" });
+    for (const p of [a, b]) assert.deepEqual(await p.data("COR"), { si: 0, text: "Nice hand" });
+    assert.deepEqual((await b.request("RML", {})).data, { MessageList: [`${a.account.un}: Nice hand`] });
+    await server.control("POST", "clock", { tbId, running: true });
+    assertWellFormed(a, b);
+    a.close();
+    b.close();
+});
