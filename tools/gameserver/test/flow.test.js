@@ -81,19 +81,20 @@ test("robots fill the empty seats, play, and leave with the last person", async 
         for (let i = 0; i < 4; ++i) robots.push(await a.data("JT"));
         assert.ok(Date.now() - started >= 250, "robots came before their delay");
         assert.equal(new Set(robots.map((r) => r.si)).size, 4);
-        // play three hands: check when possible, else call
+        // play three hands: check when possible, call small bets, fold to big ones
         for (let hands = 0; hands < 3; ) {
-            const f = await a.next("UTS", { where: () => true, ms: 10000 }).catch(() => null);
-            if (!f) break;
+            const f = await a.next("UTS", { ms: 10000 });
             if (f.data.turnSeatIndex === gt.pi[0].si) {
-                if (f.data.call) a.emit("CALL", { bet: Math.min(f.data.initbet, 1000) });
-                else a.emit("CHECK", {});
+                const { call, initbet, allin } = f.data;
+                if (!call) a.emit("CHECK", {});
+                else if (initbet <= 100 && !allin) a.emit("CALL", { bet: initbet });
+                else a.emit("FOLD", {});
             }
             hands = a.frames.filter((x) => x.en === "WD").length;
         }
-        assert.ok(a.frames.filter((x) => x.en === "WD").length >= 3);
+        assert.deepEqual(a.frames.filter((x) => x.status === "error"), []);
         a.emit("LT", {});
-        assert.deepEqual(await a.data("LT"), { uid: a.account._id });
+        await a.data("LT", { where: (f) => f.data.uid === a.account._id });
         await until(async () => (await server.control("GET", "tables")).tables.length === 0);
         const totals = await server.control("GET", "accounts");
         assert.equal(totals.chips, totals.granted.chips);
