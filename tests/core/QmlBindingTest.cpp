@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -14,6 +15,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSGRendererInterface>
 #include <QSet>
 #include <QTest>
@@ -486,7 +488,12 @@ TEST_F(QmlAppTest, SplashWithAnAlertRendersAPicture) {
     // The dialog's panel is drawn over the dimmed screen, left of the message.
     const QColor panel = shot.pixelColor(shot.width() * 320 / QmlFixture::kWidth,
                                          shot.height() * 300 / QmlFixture::kHeight);
-    const QColor expected = ThemeColour(f.engine, "panel");
+    // The panel (720 × 400, centred) shades from panelTop down to panel.
+    const QColor top = ThemeColour(f.engine, "panelTop"), bottom = ThemeColour(f.engine, "panel");
+    const double at = (300 - (QmlFixture::kHeight - 400) / 2.0) / 400;
+    const QColor expected = QColor::fromRgbF(top.redF() + at * (bottom.redF() - top.redF()),
+                                             top.greenF() + at * (bottom.greenF() - top.greenF()),
+                                             top.blueF() + at * (bottom.blueF() - top.blueF()));
     EXPECT_LE(std::abs(panel.red() - expected.red()) + std::abs(panel.green() - expected.green()) +
                   std::abs(panel.blue() - expected.blue()),
               6)
@@ -731,39 +738,65 @@ TEST_P(QmlWindowTest, TheCanvasStaysWholeAndTheBackgroundReachesTheEdges) {
     window->resize(shape.width, shape.height);
     window->show();
     GS::OpenScreenUI("Dashboard");
+    f.Pump(5);
+
+    const double scale = std::min(shape.width / 1280.0, shape.height / 720.0);
+    const QRectF canvas((shape.width - 1280 * scale) / 2, (shape.height - 720 * scale) / 2,
+                        1280 * scale, 720 * scale);
+    // Each edge's middle, and a point of the canvas near it (the felt runs top to bottom, so
+    // the left and right edges are compared on their row).
+    struct EdgePoint {
+        QPoint edge;
+        QPoint inside;
+    };
+    const int midX = shape.width / 2, midY = shape.height / 2;
+    const EdgePoint edges[] = {
+        {{1, midY}, {int(canvas.left()) + 20, midY}},
+        {{shape.width - 2, midY}, {int(canvas.right()) - 20, midY}},
+        {{1, 1}, {int(canvas.left()) + 20, int(canvas.top()) + 4}},
+        {{1, shape.height - 2}, {int(canvas.left()) + 20, int(canvas.bottom()) - 4}},
+    };
+    auto grab = [&](const char* what) {
+        const QImage shot = window->grabWindow();
+        const QString path = QDir(QString::fromStdString(::testing::TempDir()))
+                                 .filePath(QStringLiteral("QmlBindingTest_%1_%2x%3.png")
+                                               .arg(what)
+                                               .arg(shape.width)
+                                               .arg(shape.height));
+        shot.save(path, "PNG");
+        return std::make_pair(shot, path.toStdString());
+    };
+    auto expectEdgesLikeTheCanvas = [&](const QImage& shot, const std::string& path) {
+        ASSERT_EQ(shot.size(), QSize(shape.width, shape.height));
+        for (const EdgePoint& p : edges) {
+            const QColor edge = shot.pixelColor(p.edge), inside = shot.pixelColor(p.inside);
+            EXPECT_LE(ColourDistance(edge, inside), 12)
+                << edge.name().toStdString() << " at " << p.edge.x() << "," << p.edge.y()
+                << " against " << inside.name().toStdString() << " in " << path;
+        }
+    };
+
+    // The screen's felt reaches every edge.
+    const auto [plain, plainPath] = grab("window");
+    expectEdgesLikeTheCanvas(plain, plainPath);
+    const QColor bare = ThemeColour(f.engine, "window");
+    EXPECT_GE(ColourDistance(plain.pixelColor(edges[0].edge), bare), 30) << plainPath;
+
+    // A dialog dims all of it, and its buttons keep their size on the scaled canvas.
     auto* alert = Instantiate<AlertUI>(app->screens);
     alert->ShowButton(0);
     alert->Init("Alert", "Wide");
     f.Pump(60);
     const QStringList problems = recorder.messages() + f.qmlWarnings;
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-
-    // The canvas is scaled whole into the window and centred.
-    const double scale = std::min(shape.width / 1280.0, shape.height / 720.0);
     QQuickItem* ok = ItemOf(window->contentItem(), alert->buttons[0]);
     ASSERT_NE(ok, nullptr);
     const QRectF okRect = ok->mapRectToScene(QRectF(0, 0, ok->width(), ok->height()));
     EXPECT_NEAR(okRect.width(), ok->width() * scale, 1);
     EXPECT_NEAR(okRect.center().x(), shape.width / 2.0, 1);  // the only button is centred
-
-    const QImage shot = window->grabWindow();
-    ASSERT_EQ(shot.size(), QSize(shape.width, shape.height));
-    const QString path = QDir(QString::fromStdString(::testing::TempDir()))
-                             .filePath(QStringLiteral("QmlBindingTest_window_%1x%2.png")
-                                           .arg(shape.width)
-                                           .arg(shape.height));
-    shot.save(path, "PNG");
-    // Every edge shows the dimmed felt, not the bare window behind the canvas.
-    const QColor bare = ThemeColour(f.engine, "window");
-    for (const QPoint at :
-         {QPoint(1, shape.height / 2), QPoint(shape.width - 2, shape.height / 2),
-          QPoint(shape.width / 2, 1), QPoint(shape.width / 2, shape.height - 2)}) {
-        const QColor edge = shot.pixelColor(at);
-        EXPECT_GT(edge.green(), edge.red())
-            << "felt at " << at.x() << "," << at.y() << " in " << path.toStdString();
-        EXPECT_GE(ColourDistance(edge, bare), 6)
-            << "bare window at " << at.x() << "," << at.y() << " in " << path.toStdString();
-    }
+    EXPECT_TRUE(canvas.contains(okRect));
+    const auto [dimmed, dimmedPath] = grab("window_alert");
+    expectEdgesLikeTheCanvas(dimmed, dimmedPath);
     object.reset();  // the window goes before the controllers
 }
 
@@ -774,5 +807,30 @@ INSTANTIATE_TEST_SUITE_P(Shapes, QmlWindowTest,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// ---- one look: colours come from the theme ----
+
+TEST(QmlThemeTest, NoQmlFileButTheThemeHasAColourOfItsOwn) {
+    // A colour written out: "#rrggbb", a named colour given to a colour property, Qt.rgba().
+    const QRegularExpression literal(
+        R"re("#[0-9A-Fa-f]{3,8}"|Qt\.(rgba|hsla|hsva)\(|[cC]olor:\s*"[a-z]+")re");
+    int files = 0;
+    const QDir modules(":/Quillora");
+    for (const QString& module : modules.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir dir(modules.filePath(module));
+        for (const QString& name : dir.entryList({"*.qml"}, QDir::Files)) {
+            if (module == "Platform" && name == "Theme.qml") continue;
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            ++files;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+            for (int i = 0; i < lines.size(); ++i)
+                EXPECT_FALSE(literal.match(lines[i]).hasMatch())
+                    << module.toStdString() << "/" << name.toStdString() << ":" << i + 1 << ": "
+                    << lines[i].trimmed().toStdString();
+        }
+    }
+    EXPECT_GT(files, 10) << "the QML sources are not in the resources";
+}
 
 }  // namespace

@@ -12,7 +12,8 @@ Rectangle {
     y: -SafeArea.bleedY
     width: (parent ? parent.width : 0) + 2 * SafeArea.bleedX
     height: (parent ? parent.height : 0) + 2 * SafeArea.bleedY
-    color: Theme.clear
+    // Opaque by default: a Rectangle with a transparent colour draws no gradient either.
+    color: blocksInput ? Theme.clear : Theme.window
 
     MouseArea {
         anchors.fill: parent

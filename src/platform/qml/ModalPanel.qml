@@ -53,12 +53,30 @@ Item {
         width: root.panelWidth
         height: root.panelHeight
 
+        Rectangle {  // its shadow
+            anchors.fill: parent
+            anchors.topMargin: Theme.spacingSmall
+            anchors.bottomMargin: -Theme.spacingSmall
+            radius: Theme.radiusLarge
+            color: Theme.shadow
+        }
         Rectangle {
             anchors.fill: parent
             radius: Theme.radiusLarge
-            color: Theme.panel
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.panelTop }
+                GradientStop { position: 1; color: Theme.panel }
+            }
             border.color: Theme.panelEdge
             border.width: Theme.edgeThick
+        }
+        Rectangle {  // under the title
+            visible: root.title !== null
+            x: Theme.spacingHuge
+            y: root.titleHeight + Theme.spacingSmall
+            width: parent.width - 2 * Theme.spacingHuge
+            height: Theme.edgeThin
+            color: Theme.divider
         }
         NodeText {
             node: root.title

@@ -16,7 +16,10 @@ QtObject {
     readonly property color dimmer: "#000000"       // a popup's dimmer; its node sets the opacity
     readonly property color scrim: "#b0000000"      // a fixed dimmer (busy, warning, chooser)
     readonly property color scrimLight: "#88000000"
-    readonly property color panel: "#1e2a36"        // a dialog's panel
+    readonly property color panel: "#1e2a36"        // a dialog's panel (its lower part)
+    readonly property color panelTop: "#263545"
+    readonly property color divider: "#3d4e60"
+    readonly property color shadow: "#66000000"
     readonly property color panelEdge: "#f3d27a"
     readonly property color toast: "#dd202020"
     readonly property color clear: "transparent"
