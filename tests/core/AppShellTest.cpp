@@ -59,7 +59,23 @@ TEST(AppShellTest, ScreenshotShowsTheRequestedScreenAndQuits) {
     QImage image(shot);
     ASSERT_FALSE(image.isNull()) << r.output.toStdString();
     EXPECT_EQ(image.size(), QSize(1280, 720));
-    EXPECT_FALSE(r.output.contains("qrc:/qml")) << "QML warnings: " << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains("qrc:/Quillora/")) << "QML warnings: " << r.output.toStdString();
+}
+
+TEST(AppShellTest, TheWindowTakesTheRequestedSize) {
+    QTemporaryDir dir;
+    const QString shot = dir.filePath("chooser.png");
+    Outcome r = Quillora({"--settings", dir.filePath("settings.ini"), "--size", "2400x1080",
+                          "--chooser", "--screenshot", shot, "--after", "0.5"});
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_EQ(QImage(shot).size(), QSize(2400, 1080)) << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains("qrc:/Quillora/")) << "QML warnings: " << r.output.toStdString();
+
+    for (const char* bad : {"2400", "2400x", "x1080", "10x10", "2400x1080x2", "wide"}) {
+        Outcome refused = Quillora({"--size", bad});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_TRUE(refused.output.contains("--size wants WIDTHxHEIGHT")) << bad;
+    }
 }
 
 }  // namespace
