@@ -62,12 +62,27 @@ private:
     Runtime& rt_;
 };
 
+// Whether nothing could or need show a window: --offscreen, a run that only prints (help,
+// version), or a desktop session without a display when no platform is named.
+bool WantsOffscreen(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* printing :
+             {"--offscreen", "--help", "--help-all", "-h", "-?", "--version", "-v"})
+            if (qstrcmp(argv[i], printing) == 0) return true;
+    }
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The platform must be chosen before the application object exists.
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--offscreen") == 0) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (WantsOffscreen(argc, argv)) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName("Quillora");
@@ -97,8 +112,12 @@ int main(int argc, char** argv) {
     QCommandLineOption sizeOpt("size", "Window size in pixels (default 1280x720).", "WIDTHxHEIGHT");
     QCommandLineOption settingsOpt("settings",
                                    "Stored settings file (default: the user's settings).", "PATH");
+    QCommandLineOption debugLogOpt(
+        "debug-log", "Log every frame sent and received (the build setting debugLog, turned on).");
+    QCommandLineOption firstFrameOpt(
+        "quit-after-first-frame", "Quit as soon as the first frame is drawn (to time the start).");
     parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
-                       sizeOpt, settingsOpt});
+                       sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt});
     parser.process(app);
 
     QSize windowSize(1280, 720);
@@ -123,6 +142,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillora: %s\n", e.what());
         return 2;
     }
+    if (parser.isSet(debugLogOpt)) settings.debugLog = true;
 
     Runtime runtime;
     DesktopServicesOptions options;
@@ -164,6 +184,10 @@ int main(int argc, char** argv) {
         alert->Init("Alert", parser.value(alertOpt).toStdString());
     }
     if (parser.isSet(chooserOpt)) Instantiate<Testingpopup>(gs.screensLayer, session);
+
+    if (parser.isSet(firstFrameOpt) && window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
 
     if (parser.isSet(shotOpt)) {
         const QString path = parser.value(shotOpt);

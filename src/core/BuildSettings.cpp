@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "Aes.h"
+
 namespace {
 
 // `key` may name a nested setting as "outer.inner"; doc is then the outer object.
@@ -69,6 +71,17 @@ BuildSettings BuildSettings::FromJson(const Json& doc) {
     s.encryptionEnabled = Flag(enc, "encryption.enabled");
     s.encKey = Text(enc, "encryption.key");
     s.encIv = Text(enc, "encryption.iv");
+    // Checked whether or not encryption is on: a key AES cannot take would otherwise only
+    // show when every frame is dropped.
+    const size_t keyBytes = Aes::AsciiBytes(s.encKey).size();
+    if (keyBytes != 16 && keyBytes != 24 && keyBytes != 32)
+        WrongType(
+            "encryption.key",
+            ("16, 24 or 32 bytes long for AES (it is " + std::to_string(keyBytes) + ")").c_str());
+    const size_t ivBytes = Aes::AsciiBytes(s.encIv).size();
+    if (ivBytes != 16)
+        WrongType("encryption.iv",
+                  ("16 bytes long for AES-CBC (it is " + std::to_string(ivBytes) + ")").c_str());
     s.androidAppLink = Text(doc, "androidAppLink");
     s.shareLink = Text(doc, "shareLink");
     s.bonusAmountList = Ints(doc, "bonusAmountList");

@@ -1,6 +1,9 @@
 #include "GS.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -67,13 +70,25 @@ void GS::Start() {
 }
 
 void GS::WriteGameIcon() {
-    QImage icon(QString::fromStdString(settings.gameIcon));
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    QString path = QDir(dir).filePath("icon.png");
+    const QString source = QString::fromStdString(settings.gameIcon);
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString path = QDir(dir).filePath("icon.png");
+    // A PNG is written as it is (reading its header only); any other picture is decoded and
+    // encoded as PNG.
+    QByteArray png;
+    QImageReader reader(source);
+    if (reader.format() == "png") {
+        QFile file(source);
+        if (file.open(QIODevice::ReadOnly)) png = file.readAll();
+    } else if (const QImage icon = reader.read(); !icon.isNull()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        icon.save(&buffer, "PNG");
+    }
     // Written aside and renamed, so that a reader never sees half a picture.
     QSaveFile file(path);
-    if (icon.isNull() || !QDir().mkpath(dir) || !file.open(QIODevice::WriteOnly) ||
-        !icon.save(&file, "PNG") || !file.commit()) {
+    if (png.isEmpty() || !QDir().mkpath(dir) || !file.open(QIODevice::WriteOnly) ||
+        file.write(png) != png.size() || !file.commit()) {
         qCWarning(lcGS) << "could not write the app icon to" << path;
         return;
     }
@@ -228,14 +243,30 @@ bool GS::internetAvail() const {
 
 Routine GS::InternetCheck() {
     isReachable = internetAvail();
+    bool lastOk = true;  // what the log said last: only a change is logged
     for (;;) {
+        struct Answer {
+            bool done = false, ok = false;
+            std::string error;
+        };
         // Shared with the callback, which may come after this routine has stopped.
-        auto done = std::make_shared<std::optional<bool>>();
+        auto answer = std::make_shared<Answer>();
         services.http->Get(_internetCheckUrl,
-                           [done](bool ok, const std::string&, const std::string&) { *done = ok; });
-        const std::optional<bool>* answer = done.get();
-        co_await WaitUntil([answer] { return answer->has_value(); });
-        isReachable = **answer;
+                           [answer](bool ok, const std::string&, const std::string& error) {
+                               *answer = Answer{true, ok, error};
+                           });
+        const Answer* a = answer.get();
+        co_await WaitUntil([a] { return a->done; });
+        isReachable = a->ok;
+        if (a->ok != lastOk) {
+            if (a->ok)
+                qCInfo(lcGS) << "internet check: reachable again";
+            else
+                qCWarning(lcGS).noquote()
+                    << "internet check:" << QString::fromStdString(_internetCheckUrl)
+                    << "failed:" << QString::fromStdString(a->error) << "(retrying every second)";
+            lastOk = a->ok;
+        }
         co_await WaitForSecondsRealtime(isReachable ? 3 : 1);
     }
 }

@@ -10,6 +10,26 @@ Q_LOGGING_CATEGORY(lcSocketIo, "quillora.socketio")
 
 namespace {
 
+// The socket's error text, with a refused upgrade named as such. Qt reports the server's
+// answer to the upgrade through its handshake parser; for a plain 400 (what a server that is
+// refusing connections answers) it only says "Unknown error condition encountered".
+std::string DescribeSocketError(const QString& text) {
+    static const QString handshake = QStringLiteral("QWebSocketPrivate::processHandshake: ");
+    if (!text.startsWith(handshake)) return text.toStdString();
+    QString detail = text.mid(handshake.size());
+    static const QString status = QStringLiteral("Unhandled http status code: ");
+    if (detail.startsWith(QLatin1String("Unknown error condition")))
+        detail = QStringLiteral("HTTP 400 Bad Request");
+    else if (detail.startsWith(status))
+        detail = QStringLiteral("HTTP ") + detail.mid(status.size()).remove('(').remove(')');
+    if (detail.endsWith('.')) detail.chop(1);
+    return "the server refused the WebSocket upgrade: " + detail.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
 constexpr const char* kPingDeadline = "pingDeadline";
 constexpr const char* kConnectDeadline = "connectDeadline";
 
@@ -72,7 +92,7 @@ void SocketIoClient::Connect() {
     });
     QObject::connect(ws_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                      [this](QAbstractSocket::SocketError) {
-                         if (ws_) socketError_ += ws_->errorString().toStdString();
+                         if (ws_) socketError_ += DescribeSocketError(ws_->errorString());
                          // An attempt that never reached the server may not report a disconnection.
                          if (state_ == State::Opening)
                              Finish("transport error: " + socketError_, End::Gone);

@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <limits>
 
 #include "CoreFixture.h"
@@ -167,6 +169,23 @@ TEST_F(GSTest, InternetCheckRetriesEverySecondWhenFailingAndEveryThreeWhenReacha
     EXPECT_EQ(fakes.http().Requests().size(), 5u);
 }
 
+TEST_F(GSTest, InternetCheckLogsOnlyWhenItsResultChanges) {
+    LogCapture log("quillora.gs");
+    const std::string url = gs->_internetCheckUrl;
+    fakes.http().Respond(url, {false, "", "Connection refused"});
+    gs->Start();
+    drive.Advance(10);  // ten failed checks
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].contains("Connection refused")) << log.lines()[0].toStdString();
+
+    fakes.http().Respond(url, {true, "pong", ""});
+    drive.Advance(10);
+    EXPECT_EQ(log.lines().size(), 2);
+    fakes.http().Respond(url, {false, "", "timed out"});
+    drive.Advance(10);
+    EXPECT_EQ(log.lines().size(), 3);
+}
+
 TEST_F(GSTest, InternetCheckWaitsForASlowAnswer) {
     fakes.http().SetHolding(true);
     gs->Start();
@@ -203,8 +222,36 @@ TEST_F(GSTest, StartBuildsTheDeckFromTheCardPictures) {
 }
 
 TEST_F(GSTest, AppIconIsWrittenToTheCache) {
+    auto bytes = [](const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The built-in PNG is written as it is.
     ASSERT_FALSE(gs->GameIconPath.empty());
-    EXPECT_FALSE(QImage(QString::fromStdString(gs->GameIconPath)).isNull());
+    EXPECT_EQ(bytes(gs->GameIconPath), bytes(gs->settings.gameIcon));
+
+    // Another kind of picture is converted; a missing one is reported and the start goes on.
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath("icon.bmp");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 10, 10));
+    ASSERT_TRUE(picture.save(bmp, "BMP"));
+    for (const QString& source : {bmp, dir.filePath("missing.png")}) {
+        BuildSettings settings = BuildSettings::Load(BuildSettings::kDefaultPath);
+        settings.gameIcon = source.toStdString();
+        ui.reset();
+        gs.reset();
+        gs = std::make_unique<GS>(fakes.services(), settings);
+        if (source == bmp) {
+            ASSERT_FALSE(gs->GameIconPath.empty());
+            EXPECT_TRUE(bytes(gs->GameIconPath).startsWith("\x89PNG"));
+            EXPECT_EQ(QImage(QString::fromStdString(gs->GameIconPath)).pixel(3, 3),
+                      qRgb(200, 10, 10));
+        } else {
+            EXPECT_TRUE(gs->GameIconPath.empty());
+            EXPECT_EQ(gs->OriginalCard.size(), 52u);  // the other creation steps still ran
+        }
+    }
 }
 
 TEST_F(GSTest, SoundEffectsPlayOnlyWhenSoundIsOn) {
@@ -265,6 +312,12 @@ TEST(BuildSettingsTest, AMissingOrMistypedSettingNamesItsKey) {
         {"/debugLog", "yes", "build setting \"debugLog\" must be true or false"},
         {"/encryption/key", nullptr, "build setting \"encryption.key\" is missing"},
         {"/encryption/enabled", 1, "build setting \"encryption.enabled\" must be true or false"},
+        {"/encryption/key", "Qu1ll0raKey2026!0000",
+         "build setting \"encryption.key\" must be 16, 24 or 32 bytes long for AES (it is 20)"},
+        {"/encryption/key", "",
+         "build setting \"encryption.key\" must be 16, 24 or 32 bytes long for AES (it is 0)"},
+        {"/encryption/iv", "Qu1ll0raIv2026!",
+         "build setting \"encryption.iv\" must be 16 bytes long for AES-CBC (it is 15)"},
         {"/bonusAmountList", Json::parse("[1, \"2\"]"),
          "build setting \"bonusAmountList\" must be a list of whole numbers"},
         {"/soundClips", "one", "build setting \"soundClips\" must be a list of texts"},
@@ -294,6 +347,11 @@ TEST(BuildSettingsTest, AMissingOrMistypedSettingNamesItsKey) {
         } catch (const BuildSettingsError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
+    }
+    for (const char* key : {"0123456789abcdefghijklmn", "0123456789abcdefghijklmnopqrstuv"}) {
+        Json doc = good;
+        doc["encryption"]["key"] = key;  // AES-192 and AES-256
+        EXPECT_NO_THROW(BuildSettings::FromJson(doc)) << key;
     }
     EXPECT_THROW(BuildSettings::FromText("{not json", "x.json"), BuildSettingsError);
     EXPECT_THROW(BuildSettings::Load("/nonexistent/client.json"), BuildSettingsError);

@@ -259,6 +259,7 @@ TEST_F(Session, EncryptedFramesTravelAsCipherTextBothWays) {
 
 TEST_F(Session, TheDebugLogMasksPasswordsAndTheFrameIsSentUnchanged) {
     LogCapture log("quillora.session");
+    settings.debugLog = true;  // a developer run
     StartConnected();
     gs->SocketHandler_OnSocketEmit("GAME_LOGIN", {{"un", "a"}, {"password", "hunter2"}});
     ASSERT_EQ(socket->emitted.size(), 1u);

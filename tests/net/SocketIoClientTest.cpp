@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "LiveFixture.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -127,6 +128,21 @@ TEST_F(SocketIoLive, ARefusedNamespaceAndAServerDisconnectEndDistinctly) {
     server.Control("POST", "disconnect");
     ASSERT_TRUE(RunUntil([&] { return Raised("close"); }));
     EXPECT_EQ(raised.back(), "close: io server disconnect");
+}
+
+TEST_F(SocketIoLive, AnUpgradeRefusedDuringAnOutageSaysWhy) {
+    ASSERT_TRUE(server.Start());
+    server.Control("POST", "up", {{"enabled", false}});
+    LogCapture log("quillora.socketio");
+    auto client = MakeClient();
+    client->Connect();
+    ASSERT_TRUE(RunUntil([&] { return !raised.empty(); }));
+    const std::string why =
+        "transport error: the server refused the WebSocket upgrade: HTTP 400 Bad Request";
+    EXPECT_EQ(raised, std::vector<std::string>{"error: " + why});
+    EXPECT_EQ(client->lastReason(), why);
+    EXPECT_EQ(log.Count(QString::fromStdString("failed: " + why)), 1)
+        << log.lines().join('\n').toStdString();
 }
 
 TEST_F(SocketIoLive, OversizedFramesAreRefusedBothWays) {

@@ -1,7 +1,9 @@
 #include "ServiceLog.h"
 
 Q_LOGGING_CATEGORY(lcSettings, "quillora.settings")
-Q_LOGGING_CATEGORY(lcHttp, "quillora.http")
+// Each failed request is a debug line, off unless asked for (QT_LOGGING_RULES=
+// "quillora.http.debug=true"): its caller says what the failure means.
+Q_LOGGING_CATEGORY(lcHttp, "quillora.http", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcTls, "quillora.tls")
 Q_LOGGING_CATEGORY(lcAudio, "quillora.audio")
 Q_LOGGING_CATEGORY(lcReachability, "quillora.reachability")
