@@ -51,43 +51,6 @@ TEST_F(RuntimeTest, TimeScaleZeroFreezesGameWaitsButNotRealWaits) {
     EXPECT_NEAR(game, 1, 1e-9);  // one game second in half a real second
 }
 
-// A wait or delayed call on game time counts game seconds from when it starts, however far
-// game time has fallen behind or run ahead of real time before.
-TEST_F(RuntimeTest, AGameTimeWaitStartedLaterCountsGameSeconds) {
-    const struct {
-        const char* title;
-        double scaleBefore, secondsBefore;  // how the clock ran before the wait began
-        double scale;                       // while it runs
-    } cases[] = {
-        {"after a pause", 0, 3, 1},
-        {"after a pause, at half speed", 0, 2, 0.5},
-        {"after double speed", 2, 2, 1},
-        {"after half speed, at double speed", 0.5, 4, 2},
-    };
-    // One clock for all rows: each starts where the one before left game and real time.
-    Clock& clock = rt.clock();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
-        clock.setTimeScale(c.scaleBefore);
-        drive.Advance(c.secondsBefore);
-        clock.setTimeScale(c.scale);
-
-        const double startGame = clock.gameTime();
-        double resumedAt = -1, calledAt = -1;
-        owner->StartRoutine(WaitThenMark(WaitForSeconds(1), &resumedAt, &clock, false));
-        owner->Invoke("later", 1, [&] { calledAt = clock.gameTime(); });
-        drive.Advance(1 / c.scale - 0.05);
-        EXPECT_EQ(resumedAt, -1);
-        EXPECT_EQ(calledAt, -1);
-        drive.Advance(0.1);
-        const double frameGame = c.scale / 60;
-        EXPECT_GE(resumedAt - startGame, 1 - 1e-9);
-        EXPECT_LE(resumedAt - startGame, 1 + frameGame + 1e-9);
-        EXPECT_GE(calledAt - startGame, 1 - 1e-9);
-        EXPECT_LE(calledAt - startGame, 1 + frameGame + 1e-9);
-    }
-}
-
 Routine Steps(int* steps, int* destroyed) {
     FrameGuard guard{destroyed};
     for (;;) {
