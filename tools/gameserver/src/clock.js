@@ -36,7 +36,10 @@ function createScheduler({ virtual = false } = {}) {
     };
 }
 
-function createClock(scheduler) {
+// onError: called with what a timer's function threw (instead of ending the process).
+function createClock(scheduler, onError = (e) => {
+    throw e;
+}) {
     const timers = new Set();
     let paused = false;
 
@@ -44,7 +47,11 @@ function createClock(scheduler) {
         timer.due = scheduler.now() + timer.left;
         timer.handle = scheduler.set(timer.left, () => {
             timers.delete(timer);
-            timer.fn();
+            try {
+                timer.fn();
+            } catch (e) {
+                onError(e);
+            }
         });
     }
 

@@ -91,6 +91,9 @@ function createGame({ log, accounts, scheduler, settings }) {
                 if (seat.robot) idleRobots.add(seat.accountId);
                 if (committed > 0) pending.set(seat.accountId, { currency: table.currency, amount: committed });
             },
+            voided(accountIds) {
+                for (const id of accountIds) pending.delete(id);
+            },
             closed(table) {
                 tables.delete(table.id);
                 log(`table ${table.id} closed after ${table.hands} hands`);
@@ -236,7 +239,13 @@ function createGame({ log, accounts, scheduler, settings }) {
     function atTable(code) {
         return (payload, ctx) => {
             const { table, seat } = seatOrFail(ctx.accountId());
-            const error = table.request(seat, code, payload);
+            let error;
+            try {
+                error = table.request(seat, code, payload);
+            } catch (e) {
+                table.fail(e);
+                throw e;
+            }
             if (error) throw new RequestError(error);
         };
     }

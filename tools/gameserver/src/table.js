@@ -29,7 +29,7 @@ class Table {
         });
         this.env = env;
         this.settings = env.settings;
-        this.clock = createClock(env.scheduler);
+        this.clock = createClock(env.scheduler, (e) => this.fail(e));
         this.random = spec.seed !== undefined ? seededRandom(spec.seed) : Math.random;
         this.deckRandom = spec.seed !== undefined ? seededRandom(spec.seed ^ 0x5eed) : null;
         this.deckTop = spec.deck || null;
@@ -350,6 +350,16 @@ class Table {
     rejoin(seat) {
         seat.connected = true;
         this.send(seat, "GT", this.description(seat));
+    }
+
+    // A fault in the table's own logic: the hand in progress is void (nothing of it was written),
+    // the people are sent away and the table closes; the server goes on.
+    fail(error) {
+        this.env.log(`table ${this.id} failed: ${error.stack || error}`);
+        if (this.closed) return;
+        for (const seat of this.seats) if (seat) this.send(seat, "LT", { uid: seat.accountId });
+        if (this.handSeats && this.hand && !this.hand.finished) this.env.hooks.voided([...this.handSeats.values()].map((o) => o.accountId));
+        this.close();
     }
 
     close() {
