@@ -7,8 +7,10 @@ const { Hand } = require("./hand");
 const { shuffled, stacked, seededRandom } = require("./cards");
 const { createClock } = require("./clock");
 
-// Pauses for the client's animations at pace 1 (milliseconds).
-const PAUSES = { deal: 2000, street: 1500, showdown: 2500, perWinner: 3000, next: 1000 };
+// Pauses for the client's animations at pace 1 (milliseconds): dealing (a card every 0.1 s, each
+// flying 0.4 s, then 1 s), gathering the bets and turning cards, and declaring the winners
+// (2.5 s, then 3 s for each winner, then the leftover pot).
+const PAUSES = { deal: 1400, perCard: 100, street: 2000, showdown: 2500, perWinner: 3000, next: 1000 };
 const MAX_CHAT = 50;
 
 class Table {
@@ -175,7 +177,7 @@ class Table {
         this.state = "StartDealingCard";
         for (const [code, data] of this.hand.begin()) this.broadcast(code, data);
         this.syncStacks();
-        this.timer = this.after(PAUSES.deal, () => {
+        this.timer = this.after(PAUSES.deal + PAUSES.perCard * 2 * players.length, () => {
             this.state = "RoundStarted";
             this.proceed();
         });
