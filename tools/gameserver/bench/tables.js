@@ -2,6 +2,7 @@
 "use strict";
 // Load benchmark: tables of 9 robots with no turn delays and no animation pauses, all in this
 // one process (one core), for a few seconds per table count; prints hands per second.
+// On a busy machine the process gets less than a core: handsPerCpuSecond is per second of CPU.
 // usage: node bench/tables.js [SECONDS per run, 5] [TABLE COUNTS, 1,10,100,1000]
 const fs = require("fs");
 const os = require("os");
@@ -41,7 +42,8 @@ async function run(tables) {
         tables,
         hands,
         handsPerSecond: Math.round(hands / elapsed),
-        cpu: Number(((cpu.user + cpu.system) / 1e6 / elapsed).toFixed(2)),
+        cpu: Number(((cpu.user + cpu.system) / 1e6 / elapsed).toFixed(2)), // share of a core used
+        handsPerCpuSecond: Math.round(hands / ((cpu.user + cpu.system) / 1e6)),
         conserved: totals.chips === totals.granted.chips,
     };
 }

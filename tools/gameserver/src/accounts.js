@@ -183,11 +183,12 @@ function createAccounts({ dataDir, now = () => new Date() }) {
         );
     }
 
-    // entries: [{id, amount}] signed changes of one currency; all or none are applied.
+    // entries: [{id, amount}] signed changes of one currency; all or none are applied (a seat
+    // that neither lost nor won writes nothing). Returns the new balances of the changed ones.
     const settle = db.transaction((currency, ref, entries) => {
         const balances = {};
         for (const { id, amount } of entries) {
-            balances[id] = amount === 0 ? q.byId.get(id)[currency] : change(id, currency, amount, "hand", ref);
+            if (amount !== 0) balances[id] = change(id, currency, amount, "hand", ref);
         }
         return balances;
     });

@@ -77,6 +77,7 @@ function rate(holes, board) {
     });
 }
 
+// contenders: indexes into rated (entries that are not null).
 function best(rated, contenders) {
     const hands = contenders.map((i) => rated[i].solved);
     const winning = new Set(Hand.winners(hands));

@@ -185,7 +185,11 @@ class Hand {
         const won = new Map(this.players.map((p) => [p.si, 0]));
         let rated = null;
         const shown = live.length > 1;
-        if (shown) rated = rate(this.players.map((p) => p.cards), this.pile);
+        if (shown) {
+            // only the hands still in play are rated
+            const live = rate(this.live().map((p) => p.cards), this.pile);
+            rated = this.players.map((p) => (p.folded ? null : live.shift()));
+        }
 
         const levels = [...new Set(live.map((p) => p.total))].sort((a, b) => a - b);
         let previous = 0;

@@ -154,10 +154,7 @@ class Table {
 
     startHand() {
         this.timer = null;
-        // Stacks follow the accounts (what is not promised to an unsettled hand elsewhere).
-        for (const seat of this.seats) {
-            if (seat) seat.stack = this.env.hooks.available(seat.accountId, this.currency);
-        }
+        // Seat stacks are the accounts' balances: set when sitting down, kept by each settlement.
         const players = this.playable();
         if (players.length < 2) {
             this.state = "";
@@ -279,11 +276,11 @@ class Table {
             const owner = this.handSeats.get(r.si);
             changes.push({ id: owner.accountId, amount: r.stack - r.start, robot: owner.robot, si: r.si });
         }
-        const balances = this.env.hooks.settle(this, hand, changes);
+        this.env.hooks.settle(this, hand, changes);
         for (const c of changes) {
             const seat = this.seats[c.si];
             if (seat && seat.accountId === c.id) {
-                seat.stack = balances[c.id];
+                seat.stack = hand.player(c.si).stack;
                 if (!seat.robot) {
                     const account = this.env.accounts.get(c.id);
                     this.send(seat, "UC", { chips: account.chips, diamonds: account.diamonds });
