@@ -239,6 +239,49 @@ TEST_F(LocalGameServer, AccountsOutliveAKilledServer) {
     EXPECT_EQ(after["rejoinID"], "");
 }
 
+TEST_F(LocalGameServer, JoiningATableAnswersItsDescriptionAndStartsAHandOnAFixedDeck) {
+    ASSERT_TRUE(server.Start());
+    const Json created =
+        server.Control("POST", "table", {{"bv", 50}, {"ms", 5}, {"deck", {"l-1", "c-1"}}});
+    ASSERT_TRUE(created.contains("tbId"));
+    RawClient a(server), b(server);
+    for (auto* c : {&a, &b}) ASSERT_TRUE(c->Open() && c->Join());
+    a.Emit("req", GuestLogin("device-T1"));
+    b.Emit("req", GuestLogin("device-T2"));
+    const std::string idA = a.Next("res")["data"]["data"]["_id"];
+    b.Next("res");
+
+    a.Emit("req", {{"en", "STAJ"}, {"data", {{"tbId", created["tbId"]}}}});
+    const Json gt = a.Next("res")["data"];
+    EXPECT_EQ(gt["status"], "success");
+    EXPECT_EQ(gt["en"], "GT");
+    EXPECT_EQ(Keys(gt["data"]),
+              (std::vector<std::string>{"_id", "tm", "table_mode", "min_blind", "max_blind", "bv",
+                                        "ms", "end_tournament_time", "pi", "tst", "tos", "ap",
+                                        "pile", "dealerflip", "UTS", "Timer", "cd"}));
+    EXPECT_EQ(gt["data"]["_id"], created["tbId"]);
+    EXPECT_EQ(gt["data"]["max_blind"], 100);
+    ASSERT_EQ(gt["data"]["pi"].size(), 1u);
+    EXPECT_EQ(Keys(gt["data"]["pi"][0]),
+              (std::vector<std::string>{"ui", "si", "s", "cbet", "cards"}));
+    EXPECT_EQ(gt["data"]["pi"][0]["ui"]["_id"], idA);
+
+    // The second player starts the hand: the fixed deck's first card goes left of the dealer.
+    b.Emit("req", {{"en", "STAJ"}, {"data", {{"tbId", created["tbId"]}}}});
+    std::vector<std::string> codes;
+    Json sdc;
+    while (sdc.is_null()) {
+        const Json frame = a.Next("res");
+        ASSERT_FALSE(frame.is_null()) << server.Log().toStdString();
+        codes.push_back(frame["data"]["en"]);
+        if (codes.back() == "SDC") sdc = frame["data"]["data"];
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"JT", "RTS", "DEALER", "BLIND", "SDC"}));
+    EXPECT_EQ(sdc["s"][0]["si"], 1);
+    EXPECT_EQ(sdc["s"][0]["cards"][0], "l-1");
+    EXPECT_EQ(sdc["s"][1]["cards"][0], "c-1");
+}
+
 TEST_F(LocalGameServer, CustomLoginHoldsTheAccountToItsPassword) {
     ASSERT_TRUE(server.Start());
     RawClient client(server);
