@@ -23,8 +23,14 @@ test(`${HANDS} robot hands at 3, 5 and 9 seats`, () => {
     const problems = [];
     const perTable = new Map(); // table id -> {started, ended, put, paid}
     let hands = 0;
+    let events = 0;
     game.control.hooks.event = (table, code, data) => {
         for (const p of check(code, data)) if (problems.length < 20) problems.push(`${table.ms} seats: ${p}`);
+        // now and then the description a person joining now would get
+        if (++events % 97 === 0) {
+            const viewer = table.seats.find((s) => s);
+            for (const p of check("GT", table.description(viewer))) if (problems.length < 20) problems.push(`GT: ${p}`);
+        }
         const t = perTable.get(table.id);
         if (code === "SDC") {
             assert.equal(t.started, t.ended, "a hand started before the last one ended");

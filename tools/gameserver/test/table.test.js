@@ -275,3 +275,44 @@ test("the table chat: a message reaches every seat and the list keeps it", async
     a.close();
     b.close();
 });
+
+test("leaving during a hand folds the seat; its bets stay in the pot and are settled with the hand", async () => {
+    const a = await player();
+    const b = await player();
+    const c = await player();
+    const deck = ["l-13", "c-13", "l-1", "c-12", "k-13", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"];
+    const tbId = await table({ bv: 100, ms: 3, deck }, [a, b, c]);
+    await turn(a, 0);
+    a.emit("CALL", { bet: 1000 }); // a raise
+    await turn(b, 1);
+    a.emit("LT", {});
+    assert.deepEqual(await a.data("LT"), { uid: a.account._id });
+    assert.deepEqual(await a.data("UC"), { chips: 49000, diamonds: 100 }); // the bet is promised to the hand
+    assert.deepEqual(await b.data("LT"), { uid: a.account._id });
+    // A can sit elsewhere meanwhile, with what is not in the hand
+    a.emit("STAJ", { game_type: "free", bv: 24500, _ip: 1, ms: 3, table_mode: "Online" });
+    assert.equal((await a.data("GT")).pi[0].ui.chips, 49000);
+    a.emit("LT", {});
+    await a.data("LT");
+    b.emit("CALL", { bet: 900 });
+    await turn(c, 2);
+    c.emit("CALL", { bet: 800 });
+    assert.deepEqual(await c.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2] });
+    for (let i = 0; i < 3; ++i) {
+        await turn(b, 1);
+        b.emit("CHECK", {});
+        await turn(c, 2);
+        c.emit("CHECK", {});
+    }
+    const wd = ranked((await c.data("WD")).pi);
+    assert.equal(wd[0].w, "false");
+    assert.equal(wd[1].win + wd[2].win, 3000);
+    const stored = await server.control("GET", `accounts?uid=${a.account._id}`);
+    assert.equal(stored.chips, 49000);
+    const state = await server.control("GET", `table?tbId=${tbId}`);
+    assert.deepEqual(state.seats.map((s) => s && s.uid), [null, b.account._id, c.account._id]);
+    const totals = await server.control("GET", "accounts");
+    assert.equal(totals.chips, totals.granted.chips);
+    assertWellFormed(a, b, c);
+    for (const p of [a, b, c]) p.close();
+});
