@@ -8,7 +8,8 @@
 //
 //     build/bench/runtime_bench [--benchmark_filter=Frame]
 //
-// Each frame is timed alone: p50_us and p99_us are the percentiles of one Tick.
+// The tables open one frame apart. Each frame is timed alone: p50_us and p99_us are the
+// percentiles of one Tick.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -102,8 +103,12 @@ struct World {
     std::unique_ptr<Node> root = std::make_unique<Node>("root");
     std::vector<std::unique_ptr<TableLoad>> loads;
 
+    // Tables open one frame after another (as they would), so their timers are not in step.
     explicit World(int tables) {
-        for (int i = 0; i < tables; ++i) loads.push_back(std::make_unique<TableLoad>(root.get()));
+        for (int i = 0; i < tables; ++i) {
+            loads.push_back(std::make_unique<TableLoad>(root.get()));
+            rt.Tick(kFrame);
+        }
         for (int i = 0; i < 120; ++i) rt.Tick(kFrame);  // past the first starts
     }
 };

@@ -5,18 +5,63 @@
 #include "Node.h"
 #include "Runtime.h"
 
-// ---- TweenHandle ----
+struct TweenManager::Tween {
+    enum class Kind { Custom, NodeValue, NodeMove, NodeScale };
+    uint64_t id = 0;
+    const void* target = nullptr;
+    Tween* prevOfTarget = nullptr;
+    Tween* nextOfTarget = nullptr;
+    double duration = 0;
+    double delay = 0;
+    double elapsed = 0;  // time since the end of the delay
+    double waited = 0;   // time spent in the delay
+    bool started = false;
+    bool realtime = false;
+    bool pingPong = false;
+    bool forward = true;
+    bool finished = false;
+    bool world = false;  // NodeMove: the target is in canvas units
+    QEasingCurve::Type ease = QEasingCurve::OutQuad;
+    Kind kind = Kind::Custom;
+    // Node tweens: the start value (read when the tween starts) and the end value.
+    Node* node = nullptr;
+    double from[2] = {0, 0};
+    double to[2] = {0, 0};
+    double (Node::*get)() const = nullptr;
+    void (Node::*set)(double) = nullptr;
+    // Custom tweens.
+    std::function<void()> onStart;      // captures the start value
+    std::function<void(double)> apply;  // eased progress 0..1 (exactly 1 at the end)
+    std::function<void()> onComplete;
+};
 
 namespace {
 TweenManager* Running() {
     auto* rt = Runtime::Instance();
     return rt ? &rt->tweens() : nullptr;
 }
+
+// One shared curve per type: valueForProgress is a pure function of the type.
+double Ease(QEasingCurve::Type type, double progress) {
+    static std::vector<std::unique_ptr<QEasingCurve>> curves(QEasingCurve::NCurveTypes);
+    auto& curve = curves[size_t(type)];
+    if (!curve) curve = std::make_unique<QEasingCurve>(type);
+    return curve->valueForProgress(progress);
+}
+
+double Lerp(double from, double to, double p) {
+    return p >= 1.0 ? to : from + (to - from) * p;
+}
+
+constexpr size_t kBlock = 256;
 }  // namespace
+
+// ---- TweenHandle ----
 
 TweenHandle TweenHandle::SetEase(QEasingCurve::Type type) const {
     if (auto* m = Running())
-        if (auto* t = m->Find(id_)) t->ease = QEasingCurve(type);
+        if (auto* t = m->Find(id_); t && type >= 0 && type < QEasingCurve::NCurveTypes)
+            t->ease = type;
     return *this;
 }
 
@@ -55,30 +100,72 @@ void TweenHandle::Kill(bool complete) const {
 
 // ---- TweenManager ----
 
+TweenManager::TweenManager() = default;
+
 TweenManager::~TweenManager() {
     ++busy_;  // a callback's captures may kill other tweens while they go
     byId_.clear();
     byTarget_.clear();
+    for (Tween* t : active_) *t = Tween{};
     active_.clear();
+}
+
+TweenManager::Tween& TweenManager::New(const void* target, double duration) {
+    if (onWork_) onWork_();
+    if (free_.empty()) {
+        blocks_.push_back(std::make_unique<Tween[]>(kBlock));
+        Tween* block = blocks_.back().get();
+        for (size_t i = kBlock; i-- > 0;) free_.push_back(block + i);
+    }
+    Tween& t = *free_.back();
+    free_.pop_back();
+    t.id = nextId_++;
+    t.target = target;
+    t.duration = std::max(0.0, duration);
+    Tween*& head = byTarget_[target];
+    t.nextOfTarget = head;
+    if (head) head->prevOfTarget = &t;
+    head = &t;
+    byId_[t.id] = &t;
+    active_.push_back(&t);  // stepped from the next update on
+    return t;
 }
 
 TweenHandle TweenManager::Add(const void* target, double duration, std::function<void()> onStart,
                               std::function<void(double)> apply) {
-    if (onWork_) onWork_();
-    auto t = std::make_unique<Tween>();
-    t->id = nextId_++;
-    t->target = target;
-    t->duration = std::max(0.0, duration);
-    t->onStart = std::move(onStart);
-    t->apply = std::move(apply);
-    Tween*& head = byTarget_[target];
-    t->nextOfTarget = head;
-    if (head) head->prevOfTarget = t.get();
-    head = t.get();
-    byId_[t->id] = t.get();
-    TweenHandle handle(t->id);
-    active_.push_back(std::move(t));  // stepped from the next update on
-    return handle;
+    Tween& t = New(target, duration);
+    t.onStart = std::move(onStart);
+    t.apply = std::move(apply);
+    return TweenHandle(t.id);
+}
+
+TweenHandle TweenManager::AddNodeValue(Node* node, double to, double duration,
+                                       double (Node::*get)() const, void (Node::*set)(double)) {
+    Tween& t = New(node, duration);
+    t.kind = Tween::Kind::NodeValue;
+    t.node = node;
+    t.to[0] = to;
+    t.get = get;
+    t.set = set;
+    return TweenHandle(t.id);
+}
+
+TweenHandle TweenManager::AddNodeMove(Node* node, QPointF to, double duration, bool world) {
+    Tween& t = New(node, duration);
+    t.kind = Tween::Kind::NodeMove;
+    t.node = node;
+    t.to[0] = to.x();
+    t.to[1] = to.y();
+    t.world = world;
+    return TweenHandle(t.id);
+}
+
+TweenHandle TweenManager::AddNodeScale(Node* node, double to, double duration) {
+    Tween& t = New(node, duration);
+    t.kind = Tween::Kind::NodeScale;
+    t.node = node;
+    t.to[0] = t.to[1] = to;
+    return TweenHandle(t.id);
 }
 
 TweenManager::Tween* TweenManager::Find(uint64_t id) const {
@@ -93,6 +180,50 @@ void TweenManager::SetRealtime(Tween& t, bool on) {
         ++realtime_;
     else
         --realtime_;
+}
+
+// The delay is over: start values are read now.
+void TweenManager::Begin(Tween& t) {
+    switch (t.kind) {
+        case Tween::Kind::Custom:
+            if (t.onStart) t.onStart();
+            break;
+        case Tween::Kind::NodeValue:
+            t.from[0] = (t.node->*t.get)();
+            break;
+        case Tween::Kind::NodeMove: {
+            t.from[0] = t.node->x();
+            t.from[1] = t.node->y();
+            if (t.world) {
+                const QPointF local = t.node->WorldToLocal(QPointF(t.to[0], t.to[1]));
+                t.to[0] = local.x();
+                t.to[1] = local.y();
+                t.world = false;
+            }
+            break;
+        }
+        case Tween::Kind::NodeScale:
+            t.from[0] = t.node->scaleX();
+            t.from[1] = t.node->scaleY();
+            break;
+    }
+}
+
+void TweenManager::Apply(Tween& t, double p) {
+    switch (t.kind) {
+        case Tween::Kind::Custom:
+            t.apply(p);
+            break;
+        case Tween::Kind::NodeValue:
+            (t.node->*t.set)(Lerp(t.from[0], t.to[0], p));
+            break;
+        case Tween::Kind::NodeMove:
+            t.node->setPosition(QPointF(Lerp(t.from[0], t.to[0], p), Lerp(t.from[1], t.to[1], p)));
+            break;
+        case Tween::Kind::NodeScale:
+            t.node->setScale(Lerp(t.from[0], t.to[0], p), Lerp(t.from[1], t.to[1], p));
+            break;
+    }
 }
 
 void TweenManager::Finish(Tween& t) {
@@ -114,10 +245,11 @@ void TweenManager::Finish(Tween& t) {
 
 // At its end: the target exactly, then the completion callback once.
 void TweenManager::Complete(Tween& t) {
-    t.apply(1.0);
+    Apply(t, 1.0);
     Finish(t);
     if (t.onComplete) {
         auto done = std::move(t.onComplete);
+        t.onComplete = nullptr;
         done();
     }
 }
@@ -129,7 +261,7 @@ void TweenManager::Step(Tween& t, double delta) {
         delta = t.waited - t.delay;
         if (delta < 0) delta = 0;
         t.started = true;
-        if (t.onStart) t.onStart();
+        Begin(t);
         if (t.finished) return;
     }
     t.elapsed += delta;
@@ -139,16 +271,15 @@ void TweenManager::Step(Tween& t, double delta) {
             t.elapsed -= d;
             t.forward = !t.forward;
         }
-        double p = t.elapsed / d;
-        double e = t.ease.valueForProgress(p);
-        t.apply(t.forward ? e : 1.0 - e);
+        double e = Ease(t.ease, t.elapsed / d);
+        Apply(t, t.forward ? e : 1.0 - e);
         return;
     }
     if (t.duration <= 0 || t.elapsed + 1e-9 >= t.duration) {
         Complete(t);
         return;
     }
-    t.apply(t.ease.valueForProgress(t.elapsed / t.duration));
+    Apply(t, Ease(t.ease, t.elapsed / t.duration));
 }
 
 void TweenManager::Update(double gameDelta, double realDelta) {
@@ -163,11 +294,23 @@ void TweenManager::Update(double gameDelta, double realDelta) {
     Sweep();
 }
 
-// Frees the tweens that ended, unless a callback of the manager is on the stack.
+// Returns the ended tweens to the free list, unless a callback of the manager is on the stack.
 void TweenManager::Sweep() {
     if (busy_ || finished_ == 0) return;
-    std::erase_if(active_, [](const auto& t) { return t->finished; });
+    ++busy_;  // releasing a callback's captures may kill or add tweens
+    std::vector<Tween*> ended;
+    ended.reserve(finished_);
+    std::erase_if(active_, [&](Tween* t) {
+        if (!t->finished) return false;
+        ended.push_back(t);
+        return true;
+    });
     finished_ = 0;
+    for (Tween* t : ended) {
+        *t = Tween{};
+        free_.push_back(t);
+    }
+    --busy_;
 }
 
 void TweenManager::Kill(uint64_t id, bool complete) {
@@ -175,7 +318,7 @@ void TweenManager::Kill(uint64_t id, bool complete) {
     if (!t) return;
     ++busy_;
     if (complete && !t->pingPong) {
-        if (!t->started && t->onStart) t->onStart();
+        if (!t->started) Begin(*t);
         if (!t->finished) Complete(*t);
     }
     Finish(*t);
@@ -201,67 +344,38 @@ size_t TweenManager::Count(const void* target) const {
 }
 
 namespace {
-double Lerp(double from, double to, double p) {
-    return p >= 1.0 ? to : from + (to - from) * p;
-}
-
 TweenManager& Manager() {
     return Runtime::Current().tweens();
-}
-
-// A tween of one double property of a node, read when the tween starts.
-TweenHandle NodeValue(Node* node, double to, double duration, double (Node::*get)() const,
-                      void (Node::*set)(double)) {
-    auto from = std::make_shared<double>(0);
-    return Manager().Add(
-        node, duration, [node, from, get] { *from = (node->*get)(); },
-        [node, from, to, set](double p) { (node->*set)(Lerp(*from, to, p)); });
 }
 }  // namespace
 
 namespace Tweens {
 TweenHandle Move(Node* node, QPointF to, double duration, Space space) {
-    auto from = std::make_shared<QPointF>();
-    auto target = std::make_shared<QPointF>(to);
-    return Manager().Add(
-        node, duration,
-        [node, from, target, space] {
-            *from = node->position();
-            if (space == Space::World) *target = node->WorldToLocal(*target);
-        },
-        [node, from, target](double p) {
-            node->setPosition(
-                QPointF(Lerp(from->x(), target->x(), p), Lerp(from->y(), target->y(), p)));
-        });
+    return Manager().AddNodeMove(node, to, duration, space == Space::World);
 }
 TweenHandle MoveX(Node* node, double to, double duration) {
-    return NodeValue(node, to, duration, &Node::x, &Node::setX);
+    return Manager().AddNodeValue(node, to, duration, &Node::x, &Node::setX);
 }
 TweenHandle MoveY(Node* node, double to, double duration) {
-    return NodeValue(node, to, duration, &Node::y, &Node::setY);
+    return Manager().AddNodeValue(node, to, duration, &Node::y, &Node::setY);
 }
 TweenHandle Scale(Node* node, double to, double duration) {
-    auto from = std::make_shared<QPointF>();
-    return Manager().Add(
-        node, duration, [node, from] { *from = QPointF(node->scaleX(), node->scaleY()); },
-        [node, from, to](double p) {
-            node->setScale(Lerp(from->x(), to, p), Lerp(from->y(), to, p));
-        });
+    return Manager().AddNodeScale(node, to, duration);
 }
 TweenHandle ScaleX(Node* node, double to, double duration) {
-    return NodeValue(node, to, duration, &Node::scaleX, &Node::setScaleX);
+    return Manager().AddNodeValue(node, to, duration, &Node::scaleX, &Node::setScaleX);
 }
 TweenHandle ScaleY(Node* node, double to, double duration) {
-    return NodeValue(node, to, duration, &Node::scaleY, &Node::setScaleY);
+    return Manager().AddNodeValue(node, to, duration, &Node::scaleY, &Node::setScaleY);
 }
 TweenHandle Rotate(Node* node, double degrees, double duration) {
-    return NodeValue(node, degrees, duration, &Node::rotation, &Node::setRotation);
+    return Manager().AddNodeValue(node, degrees, duration, &Node::rotation, &Node::setRotation);
 }
 TweenHandle Fade(Node* node, double opacity, double duration) {
-    return NodeValue(node, opacity, duration, &Node::opacity, &Node::setOpacity);
+    return Manager().AddNodeValue(node, opacity, duration, &Node::opacity, &Node::setOpacity);
 }
 TweenHandle Fill(Node* node, double amount, double duration) {
-    return NodeValue(node, amount, duration, &Node::fill, &Node::setFill);
+    return Manager().AddNodeValue(node, amount, duration, &Node::fill, &Node::setFill);
 }
 TweenHandle Value(const Owner* owner, double from, double to, double duration,
                   std::function<void(double)> setter) {

@@ -44,16 +44,24 @@ private:
 };
 
 // Runs every tween once per frame, after the routines. A frame steps the tweens that run;
-// each target's tweens are listed apart, so killing them touches only them.
+// each target's tweens are listed apart, so killing them touches only them. Tweens of node
+// properties keep their values inline; the records live in blocks and are reused.
 class TweenManager {
 public:
-    TweenManager() = default;
+    TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // Any value: onStart runs when the delay is over, apply receives the eased progress.
     TweenHandle Add(const void* target, double duration, std::function<void()> onStart,
                     std::function<void(double)> apply);
+    // A double property of a node, from its value when the tween starts.
+    TweenHandle AddNodeValue(Node* node, double to, double duration, double (Node::*get)() const,
+                             void (Node::*set)(double));
+    TweenHandle AddNodeMove(Node* node, QPointF to, double duration, bool world);
+    TweenHandle AddNodeScale(Node* node, double to, double duration);
+
     void Update(double gameDelta, double realDelta);
     // Stops every tween of the target (a node or the owner of a value tween), without
     // running completion callbacks unless complete is true (then they jump to their end).
@@ -72,35 +80,22 @@ public:
 
 private:
     friend class TweenHandle;
-    struct Tween {
-        uint64_t id = 0;
-        const void* target = nullptr;
-        Tween* prevOfTarget = nullptr;
-        Tween* nextOfTarget = nullptr;
-        double duration = 0;
-        double delay = 0;
-        double elapsed = 0;  // time since the end of the delay
-        double waited = 0;   // time spent in the delay
-        bool started = false;
-        bool realtime = false;
-        bool pingPong = false;
-        bool forward = true;
-        bool finished = false;
-        QEasingCurve ease{QEasingCurve::OutQuad};
-        std::function<void()> onStart;      // captures the start value
-        std::function<void(double)> apply;  // eased progress 0..1 (exactly 1 at the end)
-        std::function<void()> onComplete;
-    };
+    struct Tween;
+    Tween& New(const void* target, double duration);
     Tween* Find(uint64_t id) const;
     void SetRealtime(Tween& t, bool on);
+    void Begin(Tween& t);
+    void Apply(Tween& t, double progress);
     void Step(Tween& t, double delta);
     void Finish(Tween& t);  // ended or killed: out of the lists, freed later
     void Complete(Tween& t);
     void Sweep();
 
-    std::vector<std::unique_ptr<Tween>> active_;  // in the order they were added
-    std::unordered_map<uint64_t, Tween*> byId_;   // the ones still running
+    std::vector<Tween*> active_;                 // in the order they were added
+    std::unordered_map<uint64_t, Tween*> byId_;  // the ones still running
     std::unordered_map<const void*, Tween*> byTarget_;
+    std::vector<std::unique_ptr<Tween[]>> blocks_;
+    std::vector<Tween*> free_;
     size_t realtime_ = 0;  // running tweens on real time
     size_t finished_ = 0;  // ended ones still in active_
     int busy_ = 0;         // inside an update or a callback: active_ must not shrink
