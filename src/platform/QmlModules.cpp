@@ -52,10 +52,11 @@ QString FontFamily() {
     return QStringLiteral("Roboto");
 }
 
-void LoadFonts() {
+bool LoadFonts() {
     static const bool loaded = [] {
-        bool ok = true;
-        for (const QString& file : QDir(":/Fonts").entryList({"*.ttf"}, QDir::Files))
+        const QStringList files = QDir(":/Fonts").entryList({"*.ttf"}, QDir::Files);
+        bool ok = !files.isEmpty();
+        for (const QString& file : files)
             if (QFontDatabase::addApplicationFont(":/Fonts/" + file) < 0) {
                 qCWarning(lcView) << "the font" << file << "could not be loaded";
                 ok = false;
@@ -65,7 +66,7 @@ void LoadFonts() {
         QGuiApplication::setFont(font);
         return ok;
     }();
-    (void)loaded;
+    return loaded;
 }
 
 }  // namespace QmlModules

@@ -22,8 +22,9 @@ const QHash<QString, QUrl>& Templates();
 QUrl TemplateUrl(const QString& templateName);
 
 // Registers the bundled font and makes it the application's default, once per process, so
-// every machine draws the same text. Needs the application object.
-void LoadFonts();
+// every machine draws the same text. Needs the application object. False when a face of it
+// could not be loaded (each is logged).
+bool LoadFonts();
 
 // The family of the bundled font.
 QString FontFamily();

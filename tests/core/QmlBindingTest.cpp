@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -680,6 +682,9 @@ TEST_F(QmlAppTest, ADisabledButtonReadsDifferentlyFromASecondaryOne) {
     chooser->confirm->setInteractable(false);
     f.Pump(1);
     const QColor disabled = fillOf(chooser->confirm);
+    f.window->grabWindow().save(QDir(QString::fromStdString(::testing::TempDir()))
+                                    .filePath("QmlBindingTest_disabled_button.png"),
+                                "PNG");
     EXPECT_GE(ColourDistance(disabled, secondary), 60)
         << disabled.name().toStdString() << " against " << secondary.name().toStdString();
     EXPECT_GE(ColourDistance(disabled, ThemeColour(f.engine, "accent")), 60);
@@ -831,6 +836,17 @@ TEST(QmlThemeTest, NoQmlFileButTheThemeHasAColourOfItsOwn) {
         }
     }
     EXPECT_GT(files, 10) << "the QML sources are not in the resources";
+}
+
+TEST(QmlThemeTest, TheBundledFontIsTheApplicationsFont) {
+    EXPECT_TRUE(QFile::exists(":/Fonts/Roboto-Regular.ttf"));
+    EXPECT_TRUE(QmlModules::LoadFonts());
+    EXPECT_EQ(QGuiApplication::font().family(), QmlModules::FontFamily());
+    EXPECT_EQ(QFontInfo(QGuiApplication::font()).family(), QmlModules::FontFamily())
+        << "the font is not the one drawn";
+    QQmlEngine engine;
+    QmlModules::Configure(engine);
+    EXPECT_EQ(ThemeValue(engine, "fontFamily").toString(), QmlModules::FontFamily());
 }
 
 }  // namespace
