@@ -25,7 +25,8 @@ async function run(tables) {
         if (counting) hands += 1;
     };
     const created = [];
-    for (let i = 0; i < tables; ++i) created.push(game.control.createTable({ ms: 9, bv: 100, robotsOnly: true }));
+    for (let i = 0; i < tables; ++i)
+        created.push(game.control.createTable({ ms: 9, bv: 100, robotsOnly: true }));
     await new Promise((r) => setTimeout(r, 500)); // warm up
     counting = true;
     const t0 = process.hrtime.bigint();

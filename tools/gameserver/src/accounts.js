@@ -105,7 +105,8 @@ function createAccounts({ dataDir, now = () => new Date() }) {
         add: {
             chips: db.prepare("UPDATE accounts SET chips = chips + ? WHERE id = ? RETURNING chips AS b"),
             diamonds: db.prepare(
-                "UPDATE accounts SET diamonds = diamonds + ? WHERE id = ? RETURNING diamonds AS b"),
+                "UPDATE accounts SET diamonds = diamonds + ? WHERE id = ? RETURNING diamonds AS b",
+            ),
         },
         ledger: db.prepare(`INSERT INTO ledger (account_id, currency, amount, balance, reason, ref, at)
             VALUES (?, ?, ?, ?, ?, ?, ?)`),
@@ -178,7 +179,12 @@ function createAccounts({ dataDir, now = () => new Date() }) {
     function createRobot() {
         const n = q.count.get().n;
         return create(
-            { kind: "robot", login_key: `robot:${n}`, name: `Robot${1000 + n}`, picture: String(1 + (n % 10)) },
+            {
+                kind: "robot",
+                login_key: `robot:${n}`,
+                name: `Robot${1000 + n}`,
+                picture: String(1 + (n % 10)),
+            },
             {},
         );
     }

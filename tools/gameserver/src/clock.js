@@ -37,9 +37,12 @@ function createScheduler({ virtual = false } = {}) {
 }
 
 // onError: called with what a timer's function threw (instead of ending the process).
-function createClock(scheduler, onError = (e) => {
-    throw e;
-}) {
+function createClock(
+    scheduler,
+    onError = (e) => {
+        throw e;
+    },
+) {
     const timers = new Set();
     let paused = false;
 

@@ -68,7 +68,11 @@ function createGame({ log, accounts, scheduler, settings }) {
                     idleRobots.delete(id);
                     const robot = accounts.get(id);
                     if (robot[table.currency] < big * ROBOT_MIN_BIG_BLINDS) {
-                        accounts.grant(id, table.currency, big * ROBOT_GRANT_BIG_BLINDS - robot[table.currency]);
+                        accounts.grant(
+                            id,
+                            table.currency,
+                            big * ROBOT_GRANT_BIG_BLINDS - robot[table.currency],
+                        );
                         return accounts.get(id);
                     }
                     return robot;
@@ -89,7 +93,8 @@ function createGame({ log, accounts, scheduler, settings }) {
             left(table, seat, committed = 0) {
                 if (seated.get(seat.accountId) === table) seated.delete(seat.accountId);
                 if (seat.robot) idleRobots.add(seat.accountId);
-                if (committed > 0) pending.set(seat.accountId, { currency: table.currency, amount: committed });
+                if (committed > 0)
+                    pending.set(seat.accountId, { currency: table.currency, amount: committed });
             },
             voided(accountIds) {
                 for (const id of accountIds) pending.delete(id);
@@ -105,7 +110,9 @@ function createGame({ log, accounts, scheduler, settings }) {
         const id = crypto.randomBytes(12).toString("hex");
         const table = new Table({ ...spec, id }, tableEnv);
         tables.set(id, table);
-        log(`table ${id} opened: ${spec.tm} ${spec.mode} bv ${spec.bv}, ${spec.ms} seats${spec.private ? ", private" : ""}`);
+        log(
+            `table ${id} opened: ${spec.tm} ${spec.mode} bv ${spec.bv}, ${spec.ms} seats${spec.private ? ", private" : ""}`,
+        );
         return table;
     }
 
@@ -152,7 +159,9 @@ function createGame({ log, accounts, scheduler, settings }) {
         const table = seated.get(account.id);
         const view = accountView(account, kind, table ? table.id : "");
         if (firstToday) view.bonus = { bonusAmount: 1000 };
-        log(`login ${kind} -> ${account.id}${created ? " (new)" : ""}${table ? `, seated at ${table.id}` : ""}`);
+        log(
+            `login ${kind} -> ${account.id}${created ? " (new)" : ""}${table ? `, seated at ${table.id}` : ""}`,
+        );
         ctx.reply("success", "Login successful.", view);
     }
 
@@ -180,19 +189,36 @@ function createGame({ log, accounts, scheduler, settings }) {
             const currency = GAME_TYPES[payload.game_type];
             if (!currency) throw new RequestError('"game_type" must be "free" or "premium".');
             if (payload.table_mode === "Tournament") throw new RequestError("Tournaments are not open yet.");
-            if (!TABLE_MODES.has(payload.table_mode)) throw new RequestError('"table_mode" must be "Online" or "CNP".');
+            if (!TABLE_MODES.has(payload.table_mode))
+                throw new RequestError('"table_mode" must be "Online" or "CNP".');
             const bv = whole(payload.bv, "bv");
             if (bv <= 0) throw new RequestError('"bv" must be above 0.');
             const ms = whole(payload.ms, "ms");
-            if (!settings.sits.includes(ms)) throw new RequestError(`Tables have ${settings.sits.join(", ")} seats.`);
+            if (!settings.sits.includes(ms))
+                throw new RequestError(`Tables have ${settings.sits.join(", ")} seats.`);
             const ip = payload._ip === undefined ? 0 : whole(payload._ip, "_ip");
             if (ip !== 0 && ip !== 1) throw new RequestError('"_ip" must be 0 or 1.');
-            const spec = { tm: payload.game_type, currency, mode: payload.table_mode, private: ip === 1, bv, ms };
+            const spec = {
+                tm: payload.game_type,
+                currency,
+                mode: payload.table_mode,
+                private: ip === 1,
+                bv,
+                ms,
+            };
             requireBalance(accountId, currency, bv);
             if (!spec.private) {
                 // an open table of that kind: one with a free seat first, else one a robot can leave
-                const open = [...tables.values()].filter((t) => !t.private && !t.closed && !t.robotsOnly &&
-                    t.tm === spec.tm && t.mode === spec.mode && t.bv === bv && t.ms === ms);
+                const open = [...tables.values()].filter(
+                    (t) =>
+                        !t.private &&
+                        !t.closed &&
+                        !t.robotsOnly &&
+                        t.tm === spec.tm &&
+                        t.mode === spec.mode &&
+                        t.bv === bv &&
+                        t.ms === ms,
+                );
                 table = open.find((t) => t.freeSeat() >= 0) || open.find((t) => t.spareRobot()) || null;
             }
             if (!table) table = createTable(spec);
@@ -201,9 +227,12 @@ function createGame({ log, accounts, scheduler, settings }) {
         }
         if (!table.makeRoom()) throw new RequestError("The table is full.");
         seated.set(accountId, table);
-        table.sit({ id: account.id, name: account.name, picture: account.picture }, {
-            stack: available(accountId, table.currency),
-        });
+        table.sit(
+            { id: account.id, name: account.name, picture: account.picture },
+            {
+                stack: available(accountId, table.currency),
+            },
+        );
     }
 
     function requireBalance(accountId, currency, bv) {
@@ -278,7 +307,10 @@ function createGame({ log, accounts, scheduler, settings }) {
             connections.set(ctx.socketId, conn);
         }
         const reply = (status, message, data) => ctx.send(frame(status, code, message, data));
-        if (request.data !== undefined && (request.data === null || typeof request.data !== "object" || Array.isArray(request.data))) {
+        if (
+            request.data !== undefined &&
+            (request.data === null || typeof request.data !== "object" || Array.isArray(request.data))
+        ) {
             return reply("error", "The request data must be an object.", {});
         }
         const payload = request.data || {};
@@ -318,13 +350,15 @@ function createGame({ log, accounts, scheduler, settings }) {
             if (!currency) throw new RequestError('"game_type" must be "free" or "premium"');
             const bv = body.bv ?? 100;
             const ms = body.ms ?? 9;
-            if (!Number.isSafeInteger(bv) || bv <= 0) throw new RequestError('"bv" must be a whole number above 0');
+            if (!Number.isSafeInteger(bv) || bv <= 0)
+                throw new RequestError('"bv" must be a whole number above 0');
             if (![2, 3, 4, 5, 6, 7, 8, 9].includes(ms)) throw new RequestError('"ms" must be 2 to 9');
             if (body.deck !== undefined) {
                 const problem = validateDeck(body.deck);
                 if (problem) throw new RequestError(problem);
             }
-            if (body.seed !== undefined && !Number.isSafeInteger(body.seed)) throw new RequestError('"seed" must be a whole number');
+            if (body.seed !== undefined && !Number.isSafeInteger(body.seed))
+                throw new RequestError('"seed" must be a whole number');
             const table = createTable({
                 tm: body.game_type ?? "free",
                 currency,
@@ -353,7 +387,8 @@ function createGame({ log, accounts, scheduler, settings }) {
             const account = accounts.get(accountId);
             if (!account) throw new RequestError(`no account ${accountId}`);
             if (seated.has(accountId)) throw new RequestError("the account is at a table");
-            if (!Number.isSafeInteger(value) || value < 0) throw new RequestError(`"${currency}" must be a whole number`);
+            if (!Number.isSafeInteger(value) || value < 0)
+                throw new RequestError(`"${currency}" must be a whole number`);
             accounts.grant(accountId, currency, value - account[currency]);
         },
         handsPlayed: () => handsPlayed,

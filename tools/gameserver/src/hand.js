@@ -77,7 +77,10 @@ class Hand {
         const small = headsUp ? this.player(this.dealer) : order[0];
         const big = headsUp ? order[0] : order[1];
         const blindEvents = [];
-        for (const [p, amount] of [[small, this.blinds.small], [big, this.blinds.big]]) {
+        for (const [p, amount] of [
+            [small, this.blinds.small],
+            [big, this.blinds.big],
+        ]) {
             const put = this.put(p, amount);
             p.status = "bl";
             blindEvents.push({ si: p.si, chips: p.stack, blind: put });
@@ -96,7 +99,10 @@ class Hand {
         return [
             ["DEALER", { cd: this.dealer }],
             ["BLIND", blindEvents],
-            ["SDC", { s: dealOrder.map((p) => ({ si: p.si, cards: p.cards.slice() })), pile: this.pile.slice() }],
+            [
+                "SDC",
+                { s: dealOrder.map((p) => ({ si: p.si, cards: p.cards.slice() })), pile: this.pile.slice() },
+            ],
         ];
     }
 
@@ -166,7 +172,10 @@ class Hand {
         this.flipped.push(...flip);
         events.push(["DEALERPOT", { pot: before, dealerflip: flip.slice() }]);
         if (returned) {
-            events.push(["ADJUSTPOT", [{ si: returned.p.si, userbet: returned.excess, pot: this.collected }]]);
+            events.push([
+                "ADJUSTPOT",
+                [{ si: returned.p.si, userbet: returned.excess, pot: this.collected }],
+            ]);
         }
         if (over) {
             events.push(["WD", this.showdown()]);
@@ -187,7 +196,10 @@ class Hand {
         const shown = live.length > 1;
         if (shown) {
             // only the hands still in play are rated
-            const live = rate(this.live().map((p) => p.cards), this.pile);
+            const live = rate(
+                this.live().map((p) => p.cards),
+                this.pile,
+            );
             rated = this.players.map((p) => (p.folded ? null : live.shift()));
         }
 
@@ -207,7 +219,10 @@ class Hand {
         for (const pot of pots) {
             let winners = pot.eligible;
             if (shown && winners.length > 1) {
-                const idx = best(rated, winners.map((p) => this.players.indexOf(p)));
+                const idx = best(
+                    rated,
+                    winners.map((p) => this.players.indexOf(p)),
+                );
                 winners = idx.map((i) => this.players[i]);
             }
             winners = order.filter((p) => winners.includes(p));
@@ -220,7 +235,12 @@ class Hand {
         }
         for (const p of this.players) p.stack += won.get(p.si);
         this.pots = pots.map((p) => ({ amount: p.amount, eligible: p.eligible.map((q) => q.si) }));
-        this.results = this.players.map((p) => ({ si: p.si, start: p.start, stack: p.stack, won: won.get(p.si) }));
+        this.results = this.players.map((p) => ({
+            si: p.si,
+            start: p.start,
+            stack: p.stack,
+            won: won.get(p.si),
+        }));
 
         return {
             pi: order.map((p) => {
@@ -268,7 +288,8 @@ class Hand {
             if (kind === "ALLIN") {
                 put = p.stack;
             } else {
-                if (amount > p.stack) return { error: `The bet of ${amount} is above your balance of ${p.stack}.` };
+                if (amount > p.stack)
+                    return { error: `The bet of ${amount} is above your balance of ${p.stack}.` };
                 if (amount < Math.min(toCall, p.stack)) {
                     return { error: `The bet of ${amount} is below the call of ${toCall}.` };
                 }

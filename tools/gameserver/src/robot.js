@@ -11,15 +11,20 @@ function strength(cards) {
     return (pair ? 0.5 : 0) + (values[0] + values[1]) / 56; // about 0.1 .. 1
 }
 
+const raisesByHand = new WeakMap(); // hand -> Map "street:seat" -> raises made
+
 // Returns {kind, amount} for the seat to act in `hand`; random() gives [0, 1).
 function decide(hand, si, random) {
     const p = hand.player(si);
     const toCall = Math.max(0, hand.currentBet - p.bet);
     const bold = strength(p.cards);
     const r = random();
-    const raises = (hand.raises = hand.raises || new Map()).get(`${hand.street}:${si}`) || 0;
+    if (!raisesByHand.has(hand)) raisesByHand.set(hand, new Map());
+    const made = raisesByHand.get(hand);
+    const key = `${hand.street}:${si}`;
+    const raises = made.get(key) || 0;
     const raise = (amount) => {
-        hand.raises.set(`${hand.street}:${si}`, raises + 1);
+        made.set(key, raises + 1);
         return { kind: "CALL", amount: Math.min(p.stack, amount) };
     };
     const big = hand.blinds.big;
@@ -30,7 +35,8 @@ function decide(hand, si, random) {
         }
         return { kind: "CHECK" };
     }
-    if (toCall >= p.stack) return r < 0.3 + 0.5 * bold ? { kind: "ALLIN", amount: p.stack } : { kind: "FOLD" };
+    if (toCall >= p.stack)
+        return r < 0.3 + 0.5 * bold ? { kind: "ALLIN", amount: p.stack } : { kind: "FOLD" };
     if (r < 0.2 - 0.15 * bold) return { kind: "FOLD" };
     if (r > 0.985) return { kind: "ALLIN", amount: p.stack };
     if (r > 0.9 - 0.1 * bold && raises < 2) return raise(toCall + big * (1 + Math.floor(random() * 3)));

@@ -72,7 +72,7 @@ class Table {
 
     // A robot that is not playing the hand in progress, to give its seat to a person.
     spareRobot() {
-        return this.seats.find((s) => s && s.robot && !(this.handSeats && this.handSeats.has(s.si) && !this.hand.finished)) || null;
+        return this.seats.find((s) => s && s.robot && !this.inHand(s)) || null;
     }
 
     // Frees a seat for a person when only robots hold them; false when none can be freed.
@@ -289,7 +289,9 @@ class Table {
         }
         if (this.env.hooks.handEnded) this.env.hooks.handEnded(this, hand, changes);
         const winners = hand.results.filter((r) => r.won > 0).length;
-        this.timer = this.after(PAUSES.showdown + PAUSES.perWinner * winners + PAUSES.next, () => this.afterHand());
+        this.timer = this.after(PAUSES.showdown + PAUSES.perWinner * winners + PAUSES.next, () =>
+            this.afterHand(),
+        );
     }
 
     afterHand() {
@@ -314,13 +316,15 @@ class Table {
 
     // A person leaves (LT). Their part in a hand in progress is folded and settled with the hand.
     leave(seat) {
-        const inHand = this.hand && !this.hand.finished && this.handSeats.get(seat.si)?.accountId === seat.accountId;
+        const inHand =
+            this.hand && !this.hand.finished && this.handSeats.get(seat.si)?.accountId === seat.accountId;
         this.send(seat, "LT", { uid: seat.accountId });
         this.seats[seat.si] = null;
         this.broadcast("LT", { uid: seat.accountId });
         this.env.hooks.left(this, seat, inHand ? this.hand.player(seat.si).total : 0);
         if (inHand) this.foldOut(seat.si);
-        if (this.people().length === 0 && !this.robotsOnly && (!this.hand || this.hand.finished)) this.close();
+        if (this.people().length === 0 && !this.robotsOnly && (!this.hand || this.hand.finished))
+            this.close();
     }
 
     disconnected(seat) {
@@ -357,7 +361,8 @@ class Table {
         this.env.log(`table ${this.id} failed: ${error.stack || error}`);
         if (this.closed) return;
         for (const seat of this.seats) if (seat) this.send(seat, "LT", { uid: seat.accountId });
-        if (this.handSeats && this.hand && !this.hand.finished) this.env.hooks.voided([...this.handSeats.values()].map((o) => o.accountId));
+        if (this.handSeats && this.hand && !this.hand.finished)
+            this.env.hooks.voided([...this.handSeats.values()].map((o) => o.accountId));
         this.close();
     }
 
@@ -444,8 +449,14 @@ class Table {
                 flipped: hand.flipped,
                 finished: hand.finished,
                 players: hand.players.map((p) => ({
-                    si: p.si, stack: p.stack, bet: p.bet, total: p.total, folded: p.folded, allin: p.allin,
-                    status: p.status, cards: p.cards,
+                    si: p.si,
+                    stack: p.stack,
+                    bet: p.bet,
+                    total: p.total,
+                    folded: p.folded,
+                    allin: p.allin,
+                    status: p.status,
+                    cards: p.cards,
                 })),
                 pots: hand.pots || null,
             };
@@ -462,7 +473,16 @@ class Table {
             hands: this.hands,
             dealer: this.dealer,
             seats: this.seats.map((s) =>
-                s ? { si: s.si, uid: s.accountId, un: s.name, robot: s.robot, connected: s.connected, stack: s.stack } : null,
+                s
+                    ? {
+                          si: s.si,
+                          uid: s.accountId,
+                          un: s.name,
+                          robot: s.robot,
+                          connected: s.connected,
+                          stack: s.stack,
+                      }
+                    : null,
             ),
             hand: describe(this.hand),
             lastHand: describe(this.lastHand || null),

@@ -12,7 +12,8 @@ const DECK = ["l-13", "l-1", "c-13", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"]; 
 function assertWellFormed(...clients) {
     for (const c of clients) {
         for (const f of c.frames) {
-            if (f.status !== "error" && SCHEMAS[f.en]) assert.deepEqual(check(f.en, f.data), [], `${f.en} ${JSON.stringify(f.data)}`);
+            if (f.status !== "error" && SCHEMAS[f.en])
+                assert.deepEqual(check(f.en, f.data), [], `${f.en} ${JSON.stringify(f.data)}`);
         }
     }
 }
@@ -59,7 +60,10 @@ test("a turn not taken in time folds", async () => {
         assert.deepEqual(await b.data("DEALERPOT"), { pot: 300, dealerflip: [] });
         assert.deepEqual(await b.data("ADJUSTPOT"), [{ si: 1, userbet: 100, pot: 200 }]);
         const wd = await b.data("WD");
-        assert.deepEqual(wd.pi.find((e) => e.si === 1), { si: 1, w: "true", win: 200, status: "", player_hand: [], table_hand: [] });
+        assert.deepEqual(
+            wd.pi.find((e) => e.si === 1),
+            { si: 1, w: "true", win: 200, status: "", player_hand: [], table_hand: [] },
+        );
         assert.deepEqual(await b.data("UC"), { chips: 50100, diamonds: 100 });
         assertWellFormed(a, b);
         a.close();
@@ -92,7 +96,10 @@ test("robots fill the empty seats, play, and leave with the last person", async 
             }
             hands = a.frames.filter((x) => x.en === "WD").length;
         }
-        assert.deepEqual(a.frames.filter((x) => x.status === "error"), []);
+        assert.deepEqual(
+            a.frames.filter((x) => x.status === "error"),
+            [],
+        );
         a.emit("LT", {});
         await a.data("LT", { where: (f) => f.data.uid === a.account._id });
         await until(async () => (await server.control("GET", "tables")).tables.length === 0);
@@ -135,10 +142,13 @@ test("a lost connection keeps the seat; logging in again rejoins the hand", asyn
         assert.deepEqual(gt.dealerflip, [0, 1, 2]);
         assert.deepEqual(gt.UTS, { turnSeatIndex: 1, initbet: 200, pot: 400, call: false, allin: false });
         assert.ok(gt.Timer > 0 && gt.Timer <= 15, `Timer ${gt.Timer}`);
-        assert.deepEqual(gt.pi.map((e) => [e.si, e.s, e.cbet, e.cards]), [
-            [0, "cl", 0, ["l-1", "c-1"]],
-            [1, "c", 0, ["l-13", "c-13"]],
-        ]);
+        assert.deepEqual(
+            gt.pi.map((e) => [e.si, e.s, e.cbet, e.cards]),
+            [
+                [0, "cl", 0, ["l-1", "c-1"]],
+                [1, "c", 0, ["l-13", "c-13"]],
+            ],
+        );
         assert.equal(gt.pi[0].ui.chips, 49800);
         await server.control("POST", "clock", { tbId, running: true });
 

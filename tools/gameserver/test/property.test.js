@@ -29,7 +29,8 @@ test(`${HANDS} robot hands at 3, 5 and 9 seats`, () => {
         // now and then the description a person joining now would get
         if (++events % 97 === 0) {
             const viewer = table.seats.find((s) => s);
-            for (const p of check("GT", table.description(viewer))) if (problems.length < 20) problems.push(`GT: ${p}`);
+            for (const p of check("GT", table.description(viewer)))
+                if (problems.length < 20) problems.push(`GT: ${p}`);
         }
         const t = perTable.get(table.id);
         if (code === "SDC") {
@@ -45,7 +46,11 @@ test(`${HANDS} robot hands at 3, 5 and 9 seats`, () => {
     game.control.hooks.handEnded = (table, hand, changes) => {
         hands += 1;
         // what the seats lost is what the others won
-        assert.equal(changes.reduce((sum, c) => sum + c.amount, 0), 0, `hand ${hand.id} is not zero-sum`);
+        assert.equal(
+            changes.reduce((sum, c) => sum + c.amount, 0),
+            0,
+            `hand ${hand.id} is not zero-sum`,
+        );
         const put = hand.players.reduce((sum, p) => sum + p.total, 0);
         assert.equal(perTable.get(table.id).won, put, `hand ${hand.id}: pots paid out differ from bets`);
         if (hands % 500 === 0) {

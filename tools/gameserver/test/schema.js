@@ -14,41 +14,119 @@ const T = {
 const arrayOf = (type) => (v) => Array.isArray(v) && v.every((x) => check(type, x).length === 0);
 const obj = (keys) => ({ keys });
 
-const PLAYER = obj([["_id", T.text], ["un", T.text], ["si", T.int], ["chips", T.amount],
-    ["diamonds", T.amount], ["pp", T.text]]);
-const UTS = obj([["turnSeatIndex", T.int], ["initbet", T.amount], ["pot", T.amount], ["call", T.bool],
-    ["allin", T.bool]]);
-const SEAT_ENTRY = obj([["ui", PLAYER], ["si", T.int], ["s", (v) => ["", "cl", "c", "f", "bl"].includes(v)],
-    ["cbet", T.amount], ["cards", arrayOf(T.card)]]);
-const BET = obj([["c", T.amount], ["chips", T.amount], ["si", T.int]]);
-const WD_ENTRY = obj([["si", T.int], ["w", T.truth], ["win", T.amount], ["status", T.text],
-    ["player_hand", arrayOf(T.card)], ["table_hand", arrayOf(T.card)]]);
+const PLAYER = obj([
+    ["_id", T.text],
+    ["un", T.text],
+    ["si", T.int],
+    ["chips", T.amount],
+    ["diamonds", T.amount],
+    ["pp", T.text],
+]);
+const UTS = obj([
+    ["turnSeatIndex", T.int],
+    ["initbet", T.amount],
+    ["pot", T.amount],
+    ["call", T.bool],
+    ["allin", T.bool],
+]);
+const SEAT_ENTRY = obj([
+    ["ui", PLAYER],
+    ["si", T.int],
+    ["s", (v) => ["", "cl", "c", "f", "bl"].includes(v)],
+    ["cbet", T.amount],
+    ["cards", arrayOf(T.card)],
+]);
+const BET = obj([
+    ["c", T.amount],
+    ["chips", T.amount],
+    ["si", T.int],
+]);
+const WD_ENTRY = obj([
+    ["si", T.int],
+    ["w", T.truth],
+    ["win", T.amount],
+    ["status", T.text],
+    ["player_hand", arrayOf(T.card)],
+    ["table_hand", arrayOf(T.card)],
+]);
 
 const SCHEMAS = {
-    GT: obj([["_id", T.text], ["tm", T.text], ["table_mode", T.text], ["min_blind", T.amount],
-        ["max_blind", T.amount], ["bv", T.amount], ["ms", T.int], ["end_tournament_time", T.int],
+    GT: obj([
+        ["_id", T.text],
+        ["tm", T.text],
+        ["table_mode", T.text],
+        ["min_blind", T.amount],
+        ["max_blind", T.amount],
+        ["bv", T.amount],
+        ["ms", T.int],
+        ["end_tournament_time", T.int],
         ["pi", arrayOf(SEAT_ENTRY)],
-        ["tst", (v) => ["", "RoundTimerStarted", "StartDealingCard", "RoundStarted", "winnerDeclare"].includes(v)],
-        ["tos", T.int], ["ap", T.int], ["pile", (v) => arrayOf(T.card)(v) && (v.length === 0 || v.length === 5)],
-        ["dealerflip", arrayOf(T.int)], ["UTS", UTS], ["Timer", T.int], ["cd", T.int]]),
+        [
+            "tst",
+            (v) => ["", "RoundTimerStarted", "StartDealingCard", "RoundStarted", "winnerDeclare"].includes(v),
+        ],
+        ["tos", T.int],
+        ["ap", T.int],
+        ["pile", (v) => arrayOf(T.card)(v) && (v.length === 0 || v.length === 5)],
+        ["dealerflip", arrayOf(T.int)],
+        ["UTS", UTS],
+        ["Timer", T.int],
+        ["cd", T.int],
+    ]),
     JT: obj([...PLAYER.keys, ["s", T.text]]),
-    RTS: obj([["min_blind", T.amount], ["max_blind", T.amount], ["RTS", T.int], ["bv", T.amount]]),
+    RTS: obj([
+        ["min_blind", T.amount],
+        ["max_blind", T.amount],
+        ["RTS", T.int],
+        ["bv", T.amount],
+    ]),
     DEALER: obj([["cd", T.int]]),
-    BLIND: arrayOf(obj([["si", T.int], ["chips", T.amount], ["blind", T.amount]])),
-    SDC: obj([["s", arrayOf(obj([["si", T.int], ["cards", (v) => arrayOf(T.card)(v) && v.length === 2]]))],
-        ["pile", (v) => arrayOf(T.card)(v) && v.length === 5]]),
+    BLIND: arrayOf(
+        obj([
+            ["si", T.int],
+            ["chips", T.amount],
+            ["blind", T.amount],
+        ]),
+    ),
+    SDC: obj([
+        [
+            "s",
+            arrayOf(
+                obj([
+                    ["si", T.int],
+                    ["cards", (v) => arrayOf(T.card)(v) && v.length === 2],
+                ]),
+            ),
+        ],
+        ["pile", (v) => arrayOf(T.card)(v) && v.length === 5],
+    ]),
     UTS,
     CALL: BET,
     ALLIN: BET,
     CHECK: obj([["si", T.int]]),
     FOLD: obj([["si", T.int]]),
-    DEALERPOT: obj([["pot", T.amount], ["dealerflip", arrayOf(T.int)]]),
-    ADJUSTPOT: arrayOf(obj([["si", T.int], ["userbet", T.amount], ["pot", T.amount]])),
+    DEALERPOT: obj([
+        ["pot", T.amount],
+        ["dealerflip", arrayOf(T.int)],
+    ]),
+    ADJUSTPOT: arrayOf(
+        obj([
+            ["si", T.int],
+            ["userbet", T.amount],
+            ["pot", T.amount],
+        ]),
+    ),
     WD: obj([["pi", arrayOf(WD_ENTRY)]]),
     LT: obj([["uid", T.text]]),
-    UC: obj([["chips", T.amount], ["diamonds", T.amount]]),
+    UC: obj([
+        ["chips", T.amount],
+        ["diamonds", T.amount],
+    ]),
     RML: obj([["MessageList", arrayOf(T.text)]]),
-    COR: obj([["si", T.int], ["text", T.text]]),
+    COR: obj([
+        ["si", T.int],
+        ["text", T.text],
+    ]),
 };
 
 function check(schema, value, where = "") {
@@ -56,8 +134,10 @@ function check(schema, value, where = "") {
         if (!SCHEMAS[schema]) return [`${schema}: no schema`];
         return check(SCHEMAS[schema], value, schema);
     }
-    if (typeof schema === "function") return schema(value) ? [] : [`${where}: bad value ${JSON.stringify(value)}`];
-    if (value === null || typeof value !== "object" || Array.isArray(value)) return [`${where}: not an object`];
+    if (typeof schema === "function")
+        return schema(value) ? [] : [`${where}: bad value ${JSON.stringify(value)}`];
+    if (value === null || typeof value !== "object" || Array.isArray(value))
+        return [`${where}: not an object`];
     const keys = Object.keys(value);
     const expected = schema.keys.map(([k]) => k);
     if (keys.join(",") !== expected.join(",")) return [`${where}: keys ${keys} instead of ${expected}`];

@@ -45,7 +45,8 @@ async function startServer(args = {}) {
             body: body === undefined ? undefined : JSON.stringify(body),
         });
         const answer = await res.json();
-        if (res.status !== 200) throw new Error(`control ${method} ${route}: ${res.status} ${JSON.stringify(answer)}`);
+        if (res.status !== 200)
+            throw new Error(`control ${method} ${route}: ${res.status} ${JSON.stringify(answer)}`);
         return answer;
     };
     server.kill9 = async () => {
@@ -121,13 +122,23 @@ async function connect(server) {
         },
         async login(deviceId) {
             client.device = deviceId;
-            client.emit("GAME_LOGIN", { un: "Guest", ue: "EN", ult: "guest", det: "Android", DeviceId: deviceId,
-                SerialNumber: deviceId, av: "1.0", iv: "1.0", firebaseTokenId: "" });
+            client.emit("GAME_LOGIN", {
+                un: "Guest",
+                ue: "EN",
+                ult: "guest",
+                det: "Android",
+                DeviceId: deviceId,
+                SerialNumber: deviceId,
+                av: "1.0",
+                iv: "1.0",
+                firebaseTokenId: "",
+            });
             client.account = await client.data("GAME_LOGIN");
             return client.account;
         },
         codes: () => frames.map((f) => f.en),
-        closed: () => new Promise((resolve) => (socket.connected ? socket.once("disconnect", resolve) : resolve())),
+        closed: () =>
+            new Promise((resolve) => (socket.connected ? socket.once("disconnect", resolve) : resolve())),
         close: () => socket.close(),
     };
     return client;

@@ -15,7 +15,8 @@ test.after(async () => server && server.stop());
 function assertWellFormed(...clients) {
     for (const c of clients) {
         for (const f of c.frames) {
-            if (f.status !== "error" && SCHEMAS[f.en]) assert.deepEqual(check(f.en, f.data), [], `${f.en} ${JSON.stringify(f.data)}`);
+            if (f.status !== "error" && SCHEMAS[f.en])
+                assert.deepEqual(check(f.en, f.data), [], `${f.en} ${JSON.stringify(f.data)}`);
         }
     }
 }
@@ -23,7 +24,8 @@ function assertWellFormed(...clients) {
 async function player(srv = server, balances = {}) {
     const c = await connect(srv);
     await c.login(`device-${process.pid}-${++devices}`);
-    if (Object.keys(balances).length) await srv.control("POST", "balance", { uid: c.account._id, ...balances });
+    if (Object.keys(balances).length)
+        await srv.control("POST", "balance", { uid: c.account._id, ...balances });
     return c;
 }
 
@@ -55,17 +57,46 @@ test("a heads-up hand to the showdown", async () => {
     assert.equal(a.gt._id, tbId);
     assert.equal(a.gt.pi.length, 1);
     assert.equal(b.gt.pi.length, 2);
-    assert.deepEqual(await a.data("JT"), { _id: b.account._id, un: b.account.un, si: 1, chips: 50000, diamonds: 100, pp: "1", s: "" });
+    assert.deepEqual(await a.data("JT"), {
+        _id: b.account._id,
+        un: b.account.un,
+        si: 1,
+        chips: 50000,
+        diamonds: 100,
+        pp: "1",
+        s: "",
+    });
 
     assert.deepEqual(await a.data("RTS"), { min_blind: 100, max_blind: 200, RTS: 0, bv: 100 });
     assert.deepEqual(await a.data("DEALER"), { cd: 0 });
-    assert.deepEqual(await a.data("BLIND"), [{ si: 0, chips: 49900, blind: 100 }, { si: 1, chips: 49800, blind: 200 }]);
-    assert.deepEqual(await b.data("SDC"), { s: [{ si: 1, cards: ["l-13", "c-13"] }, { si: 0, cards: ["l-1", "c-1"] }], pile: deck.slice(4) });
+    assert.deepEqual(await a.data("BLIND"), [
+        { si: 0, chips: 49900, blind: 100 },
+        { si: 1, chips: 49800, blind: 200 },
+    ]);
+    assert.deepEqual(await b.data("SDC"), {
+        s: [
+            { si: 1, cards: ["l-13", "c-13"] },
+            { si: 0, cards: ["l-1", "c-1"] },
+        ],
+        pile: deck.slice(4),
+    });
 
-    assert.deepEqual(await turn(a, 0), { turnSeatIndex: 0, initbet: 100, pot: 300, call: true, allin: false });
+    assert.deepEqual(await turn(a, 0), {
+        turnSeatIndex: 0,
+        initbet: 100,
+        pot: 300,
+        call: true,
+        allin: false,
+    });
     a.emit("CALL", { bet: 100 });
     assert.deepEqual(await b.data("CALL"), { c: 100, chips: 49800, si: 0 });
-    assert.deepEqual(await turn(b, 1), { turnSeatIndex: 1, initbet: 200, pot: 400, call: false, allin: false });
+    assert.deepEqual(await turn(b, 1), {
+        turnSeatIndex: 1,
+        initbet: 200,
+        pot: 400,
+        call: false,
+        allin: false,
+    });
     b.emit("CHECK", {});
     assert.deepEqual(await a.data("CHECK"), { si: 1 });
     assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: [0, 1, 2] });
@@ -78,12 +109,21 @@ test("a heads-up hand to the showdown", async () => {
     }
     await turn(b, 1);
     b.emit("CALL", { bet: 200 });
-    assert.deepEqual(await turn(a, 0), { turnSeatIndex: 0, initbet: 200, pot: 600, call: true, allin: false });
+    assert.deepEqual(await turn(a, 0), {
+        turnSeatIndex: 0,
+        initbet: 200,
+        pot: 600,
+        call: true,
+        allin: false,
+    });
     a.emit("CALL", { bet: 200 });
     assert.deepEqual(await a.data("DEALERPOT"), { pot: 800, dealerflip: [] });
 
     const wd = await b.data("WD");
-    assert.deepEqual(wd.pi.map((e) => e.si), [1, 0]);
+    assert.deepEqual(
+        wd.pi.map((e) => e.si),
+        [1, 0],
+    );
     const r = ranked(wd.pi);
     assert.equal(r[0].w, "true");
     assert.equal(r[0].win, 800);
@@ -108,7 +148,21 @@ test("three all-in stacks and a covering call: a main pot and two side pots", as
     const c = await player(server, { chips: 6000 });
     const d = await player(server, { chips: 10000 });
     // dealt B, C, D, A twice: A aces, B kings, C queens, D seven-deuce
-    const deck = ["l-13", "f-12", "k-7", "l-1", "c-13", "k-12", "k-2", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"];
+    const deck = [
+        "l-13",
+        "f-12",
+        "k-7",
+        "l-1",
+        "c-13",
+        "k-12",
+        "k-2",
+        "c-1",
+        "f-3",
+        "k-8",
+        "l-9",
+        "c-4",
+        "f-6",
+    ];
     await table({ bv: 100, ms: 5, deck }, [a, b, c, d]);
     await turn(d, 3); // after the big blind (seat 2)
     d.emit("CALL", { bet: 200 });
@@ -121,7 +175,13 @@ test("three all-in stacks and a covering call: a main pot and two side pots", as
     await turn(c, 2);
     c.emit("ALLIN", {});
     assert.deepEqual(await d.data("ALLIN"), { c: 5800, chips: 0, si: 2 });
-    assert.deepEqual(await turn(d, 3), { turnSeatIndex: 3, initbet: 5800, pot: 10200, call: true, allin: false });
+    assert.deepEqual(await turn(d, 3), {
+        turnSeatIndex: 3,
+        initbet: 5800,
+        pot: 10200,
+        call: true,
+        allin: false,
+    });
     d.emit("CALL", { bet: 5800 });
 
     // nobody can bet any more: the board runs out
@@ -166,7 +226,10 @@ test("a tied pot is split with the odd chip to the first winner after the dealer
         a.emit("CHECK", {});
     }
     const wd = await b.data("WD");
-    assert.deepEqual(wd.pi.map((e) => e.si), [1, 2, 0]);
+    assert.deepEqual(
+        wd.pi.map((e) => e.si),
+        [1, 2, 0],
+    );
     const r = ranked(wd.pi);
     assert.deepEqual([r[0].win, r[1].win, r[2].win], [2, 0, 3]);
     assert.deepEqual([r[0].status, r[2].status], ["Straight", "Straight"]);
@@ -203,14 +266,54 @@ test("bad requests get an error frame and the hand goes on", async () => {
         [outsider, "RJT", { _id: outsider.account._id }, "You are not at a table."],
         [outsider, "RJT", { _id: a.account._id }, "That is not your account."],
         [outsider, "STAJ", { tbId: "nope" }, "That table is no longer open."],
-        [outsider, "STAJ", { game_type: "gold", bv: 100, _ip: 0, ms: 3, table_mode: "Online" }, '"game_type" must be "free" or "premium".'],
-        [outsider, "STAJ", { game_type: "free", bv: "100", _ip: 0, ms: 3, table_mode: "Online" }, '"bv" must be a whole number.'],
-        [outsider, "STAJ", { game_type: "free", bv: 100, _ip: 0, ms: 4, table_mode: "Online" }, "Tables have 3, 5, 9 seats."],
-        [outsider, "STAJ", { game_type: "free", bv: 100, _ip: 2, ms: 3, table_mode: "Online" }, '"_ip" must be 0 or 1.'],
-        [outsider, "STAJ", { game_type: "free", bv: 100, _ip: 0, ms: 3, table_mode: "Casino" }, '"table_mode" must be "Online" or "CNP".'],
-        [outsider, "STAJ", { game_type: "free", bv: 25001, _ip: 0, ms: 3, table_mode: "Online" }, "You need at least 50002 chips to join this table."],
-        [outsider, "STAJ", { game_type: "premium", bv: 100, _ip: 0, ms: 3, table_mode: "Online" }, "You need at least 200 diamonds to join this table."],
-        [anonymous, "STAJ", { game_type: "free", bv: 100, _ip: 0, ms: 3, table_mode: "Online" }, "Please log in first."],
+        [
+            outsider,
+            "STAJ",
+            { game_type: "gold", bv: 100, _ip: 0, ms: 3, table_mode: "Online" },
+            '"game_type" must be "free" or "premium".',
+        ],
+        [
+            outsider,
+            "STAJ",
+            { game_type: "free", bv: "100", _ip: 0, ms: 3, table_mode: "Online" },
+            '"bv" must be a whole number.',
+        ],
+        [
+            outsider,
+            "STAJ",
+            { game_type: "free", bv: 100, _ip: 0, ms: 4, table_mode: "Online" },
+            "Tables have 3, 5, 9 seats.",
+        ],
+        [
+            outsider,
+            "STAJ",
+            { game_type: "free", bv: 100, _ip: 2, ms: 3, table_mode: "Online" },
+            '"_ip" must be 0 or 1.',
+        ],
+        [
+            outsider,
+            "STAJ",
+            { game_type: "free", bv: 100, _ip: 0, ms: 3, table_mode: "Casino" },
+            '"table_mode" must be "Online" or "CNP".',
+        ],
+        [
+            outsider,
+            "STAJ",
+            { game_type: "free", bv: 25001, _ip: 0, ms: 3, table_mode: "Online" },
+            "You need at least 50002 chips to join this table.",
+        ],
+        [
+            outsider,
+            "STAJ",
+            { game_type: "premium", bv: 100, _ip: 0, ms: 3, table_mode: "Online" },
+            "You need at least 200 diamonds to join this table.",
+        ],
+        [
+            anonymous,
+            "STAJ",
+            { game_type: "free", bv: 100, _ip: 0, ms: 3, table_mode: "Online" },
+            "Please log in first.",
+        ],
         [anonymous, "CALL", { bet: 100 }, "Please log in first."],
     ];
     for (const [who, en, data, message] of cases) {
@@ -220,7 +323,13 @@ test("bad requests get an error frame and the hand goes on", async () => {
     // the hand goes on: A raises, B goes all-in for less than the raise with whatever amount
     a.emit("CALL", { bet: 1900 });
     assert.deepEqual(await b.data("CALL"), { c: 1900, chips: 48000, si: 0 });
-    assert.deepEqual(await turn(b, 1), { turnSeatIndex: 1, initbet: 1800, pot: 2200, call: true, allin: true });
+    assert.deepEqual(await turn(b, 1), {
+        turnSeatIndex: 1,
+        initbet: 1800,
+        pot: 2200,
+        call: true,
+        allin: true,
+    });
     b.emit("ALLIN", { bet: 999999 });
     assert.deepEqual(await a.data("ALLIN"), { c: 800, chips: 0, si: 1 });
     assert.deepEqual(await a.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2] });
@@ -252,7 +361,12 @@ test("private tables are never shared; an invitation joins one", async () => {
         assert.equal(gt.cd, -1);
     }
     // B leaves its own table and follows A's invitation
-    assert.deepEqual(await b.request("LT", {}), { status: "success", en: "LT", message: "", data: { uid: b.account._id } });
+    assert.deepEqual(await b.request("LT", {}), {
+        status: "success",
+        en: "LT",
+        message: "",
+        data: { uid: b.account._id },
+    });
     b.emit("STAJ", { tbId: ta._id });
     const joined = await b.data("GT");
     assert.equal(joined._id, ta._id);
@@ -310,7 +424,10 @@ test("leaving during a hand folds the seat; its bets stay in the pot and are set
     const stored = await server.control("GET", `accounts?uid=${a.account._id}`);
     assert.equal(stored.chips, 49000);
     const state = await server.control("GET", `table?tbId=${tbId}`);
-    assert.deepEqual(state.seats.map((s) => s && s.uid), [null, b.account._id, c.account._id]);
+    assert.deepEqual(
+        state.seats.map((s) => s && s.uid),
+        [null, b.account._id, c.account._id],
+    );
     const totals = await server.control("GET", "accounts");
     assert.equal(totals.chips, totals.granted.chips);
     assertWellFormed(a, b, c);
