@@ -52,6 +52,13 @@ test(`${HANDS} robot hands at 3, 5 and 9 seats`, () => {
             `hand ${hand.id} is not zero-sum`,
         );
         const put = hand.players.reduce((sum, p) => sum + p.total, 0);
+        // nobody wins more than the pots they were in: of each seat, at most what they put in
+        for (const r of hand.results) {
+            const p = hand.player(r.si);
+            if (p.folded) assert.equal(r.won, 0, `hand ${hand.id}: a folded seat won`);
+            const cap = hand.players.reduce((sum, q) => sum + Math.min(q.total, p.total), 0);
+            assert.ok(r.won <= cap, `hand ${hand.id}: seat ${r.si} won ${r.won} of at most ${cap}`);
+        }
         assert.equal(perTable.get(table.id).won, put, `hand ${hand.id}: pots paid out differ from bets`);
         if (hands % 500 === 0) {
             const t = accounts.totals();
