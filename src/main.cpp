@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     QCommandLineOption debugLogOpt(
         "debug-log", "Log every frame sent and received (the build setting debugLog, turned on).");
     QCommandLineOption firstFrameOpt(
-        "quit-after-first-frame", "Quit as soon as the first frame is drawn (to time the start).");
+        "quit-after-first-frame",
+        "Print \"first frame\" when the first frame is drawn, then quit (to time the start).");
     parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
                        sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt});
     parser.process(app);
@@ -171,8 +172,15 @@ int main(int argc, char** argv) {
     AppFrameDriver driver(runtime, window);
     driver.start();
 
-    gs.Start();
-    session.Start();
+    // The network starts once the window shows its first frame: nothing of it is needed to
+    // draw, and the reachability backend and the first requests then cost the start nothing.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [&gs, &session] {
+            gs.Start();
+            session.Start();
+        },
+        Qt::SingleShotConnection);
     // The splash shows itself at start; a requested screen the router does not know is
     // refused with a warning and the splash stays.
     GS::OpenScreenUI("splash");
@@ -186,8 +194,14 @@ int main(int argc, char** argv) {
     if (parser.isSet(chooserOpt)) Instantiate<Testingpopup>(gs.screensLayer, session);
 
     if (parser.isSet(firstFrameOpt) && window)
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [] {
+                std::fputs("first frame\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            },
+            Qt::SingleShotConnection);
 
     if (parser.isSet(shotOpt)) {
         const QString path = parser.value(shotOpt);

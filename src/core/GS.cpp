@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -73,17 +72,26 @@ void GS::WriteGameIcon() {
     const QString source = QString::fromStdString(settings.gameIcon);
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString path = QDir(dir).filePath("icon.png");
-    // A PNG is written as it is (reading its header only); any other picture is decoded and
-    // encoded as PNG.
+    // A PNG is written as it is; any other picture is decoded and encoded as PNG (which
+    // loads the picture plugins, so it is left to that case).
     QByteArray png;
-    QImageReader reader(source);
-    if (reader.format() == "png") {
-        QFile file(source);
-        if (file.open(QIODevice::ReadOnly)) png = file.readAll();
-    } else if (const QImage icon = reader.read(); !icon.isNull()) {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        icon.save(&buffer, "PNG");
+    QFile in(source);
+    if (in.open(QIODevice::ReadOnly)) png = in.readAll();
+    static const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(kPngSignature)) {
+        const QImage icon = QImage::fromData(png);
+        png.clear();
+        if (!icon.isNull()) {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            icon.save(&buffer, "PNG");
+        }
+    }
+    // The same file from an earlier start stays as it is.
+    if (QFile written(path); !png.isEmpty() && written.open(QIODevice::ReadOnly) &&
+                             written.size() == png.size() && written.readAll() == png) {
+        GameIconPath = path.toStdString();
+        return;
     }
     // Written aside and renamed, so that a reader never sees half a picture.
     QSaveFile file(path);

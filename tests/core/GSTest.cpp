@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "CoreFixture.h"
 #include "DesktopToast.h"
 #include "LogCapture.h"
@@ -226,9 +228,16 @@ TEST_F(GSTest, AppIconIsWrittenToTheCache) {
         QFile f(QString::fromStdString(path));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    // The built-in PNG is written as it is.
+    // The built-in PNG is written as it is, and a later start leaves the same file alone.
     ASSERT_FALSE(gs->GameIconPath.empty());
     EXPECT_EQ(bytes(gs->GameIconPath), bytes(gs->settings.gameIcon));
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t first = inode(gs->GameIconPath);
+    Create();
+    EXPECT_EQ(inode(gs->GameIconPath), first);
 
     // Another kind of picture is converted; a missing one is reported and the start goes on.
     QTemporaryDir dir;

@@ -5,7 +5,10 @@
 
 #include "ServiceLog.h"
 
-DesktopReachability::DesktopReachability() {
+// The backend is a plugin: it is loaded when first asked, not at creation.
+void DesktopReachability::LoadBackend() const {
+    if (backendTried_) return;
+    backendTried_ = true;
     backendLoaded_ =
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (backendLoaded_)
@@ -16,6 +19,7 @@ DesktopReachability::DesktopReachability() {
 }
 
 bool DesktopReachability::HasNetwork() const {
+    LoadBackend();
     if (backendLoaded_) {
         switch (QNetworkInformation::instance()->reachability()) {
             case QNetworkInformation::Reachability::Disconnected:

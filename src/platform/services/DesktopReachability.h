@@ -7,12 +7,12 @@
 // counts as a network.
 class DesktopReachability : public Reachability {
 public:
-    DesktopReachability();
-
     bool HasNetwork() const override;
 
     static bool AnyInterfaceUp();
 
 private:
-    bool backendLoaded_ = false;
+    void LoadBackend() const;
+    mutable bool backendTried_ = false;
+    mutable bool backendLoaded_ = false;
 };
