@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWindow>
 #include <cstdio>
 
@@ -17,6 +18,7 @@
 #include "SocketHandler.h"
 #include "SocketIoClient.h"
 #include "Testingpopup.h"
+#include "TlsNetworkAccessManager.h"
 #include "TlsPolicy.h"
 
 namespace {
@@ -41,6 +43,18 @@ std::shared_ptr<const TlsPolicy> MakeTlsPolicy(const SocketSettings& settings) {
         std::fprintf(stderr, "quillora: %s\n", problem.c_str());
     return std::make_shared<const TlsPolicy>(authorities);
 }
+
+// QML loads nothing from the network by design; should it ever, it is trusted the same way.
+class TlsNetworkFactory : public QQmlNetworkAccessManagerFactory {
+public:
+    explicit TlsNetworkFactory(std::shared_ptr<const TlsPolicy> tls) : tls_(std::move(tls)) {}
+    QNetworkAccessManager* create(QObject* parent) override {
+        return new TlsNetworkAccessManager(tls_, parent);
+    }
+
+private:
+    std::shared_ptr<const TlsPolicy> tls_;
+};
 
 // The device back key (Escape on desktop), handed to the runtime's input latch.
 class BackKeyFilter : public QObject {
@@ -156,7 +170,9 @@ int main(int argc, char** argv) {
     AppUI ui(gs);
 
     QmlModules::LoadFonts();
+    TlsNetworkFactory network(options.tls);
     QQmlApplicationEngine engine;
+    engine.setNetworkAccessManagerFactory(&network);
     QmlModules::Configure(engine);
     engine.setInitialProperties({{"app", QVariant::fromValue<QObject*>(&ui)}});
     engine.load(QUrl("qrc:/Quillora/Core/Main.qml"));

@@ -410,6 +410,20 @@ TEST_F(TlsTrust, HostNamesAreCheckedAgainstTheAlternativeNamesWhenThereAreAny) {
     }
 }
 
+TEST_F(TlsTrust, ARefusalRepeatedEverySecondDoesNotFillTheLog) {
+    LogCapture log("quillora.tls");
+    const QUrl server("https://game.example:8443/ping?token=s3cret");
+    TlsPolicy::LogRefusal(QUrl("https://other.example/"), "first");
+    for (int i = 0; i < 1000; ++i) TlsPolicy::LogRefusal(server, "expired");
+    TlsPolicy::LogRefusal(server, "self-signed");
+    TlsPolicy::LogRefusal(server, "expired");
+    const QString line = "refused the certificate of https://game.example:8443 - ";
+    EXPECT_EQ(log.lines(), (QStringList{"refused the certificate of https://other.example - first",
+                                        line + "expired", line + "expired (10 times)",
+                                        line + "expired (100 times)", line + "expired (1000 times)",
+                                        line + "self-signed", line + "expired"}));
+}
+
 TEST_F(TlsTrust, WeakKeysAndSignaturesAreNamed) {
     struct Case {
         const char* file;

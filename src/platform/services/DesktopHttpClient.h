@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QNetworkAccessManager>
 #include <memory>
 
 #include "HttpClient.h"
-#include "TlsPolicy.h"
+#include "TlsNetworkAccessManager.h"
 
 // QNetworkAccessManager-backed client. A request that transfers nothing for the
 // transfer time-out fails with the error text "timed out". Requests still running when
@@ -25,7 +24,6 @@ public:
     void Get(const std::string& url, Callback callback) override;
 
 private:
-    QNetworkAccessManager manager_;
+    TlsNetworkAccessManager manager_;
     int transferTimeoutMs_;
-    std::shared_ptr<const TlsPolicy> tls_;
 };

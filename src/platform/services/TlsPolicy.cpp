@@ -171,6 +171,21 @@ void TlsPolicy::LogRefusal(const QUrl& url, const std::string& reason) {
     if (host.contains(':')) host = "[" + host + "]";
     const QString where = url.scheme() + "://" + host +
                           (url.port() >= 0 ? ":" + QString::number(url.port()) : QString());
-    qCWarning(lcTls).noquote() << "refused the certificate of" << where << "-"
-                               << QString::fromStdString(reason);
+    const QString line =
+        "refused the certificate of " + where + " - " + QString::fromStdString(reason);
+    // A server retried every second would fill the log: the same refusal again is logged
+    // on its 10th, 100th, 1000th... time only.
+    thread_local QString last;
+    thread_local int64_t repeats = 0;
+    if (line != last) {
+        last = line;
+        repeats = 1;
+        qCWarning(lcTls).noquote() << line;
+        return;
+    }
+    ++repeats;
+    int64_t power = 10;
+    while (power < repeats) power *= 10;
+    if (power == repeats)
+        qCWarning(lcTls).noquote() << line + " (" + QString::number(repeats) + " times)";
 }

@@ -50,7 +50,8 @@ public:
     static std::string Describe(const QList<QSslError>& errors);
 
     // The warning for a refused server: its scheme, host and port (never a path or a
-    // query, which may carry data) and the reason.
+    // query, which may carry data) and the reason. The same refusal again (a server retried
+    // every second) is logged on its 10th, 100th, 1000th... time only.
     static void LogRefusal(const QUrl& url, const std::string& reason);
 
     // The certificate names the host: the DNS or IP alternative names when there are any,
