@@ -12,6 +12,7 @@
 
 #include "DesktopHttpClient.h"
 #include "LiveFixture.h"
+#include "Services.h"
 #include "SessionFixture.h"
 #include "TlsPolicy.h"
 
@@ -342,6 +343,32 @@ TEST_F(TlsTrust, TheSystemStoreIsTrustedWhenACaIsConfigured) {
 TEST_F(TlsTrust, WithoutTheIssuerTrustedEveryServerIsRefused) {
     CheckTable(std::make_shared<const TlsPolicy>(), false, false);
     CheckTable(std::make_shared<const TlsPolicy>(pki_->Certificates("other")), false, false);
+}
+
+// The desktop services hand the policy to both HTTP clients (discovery's two attempts and
+// the internet check).
+TEST_F(TlsTrust, BothHttpClientsOfTheServicesTrustAsThePolicySays) {
+    QTemporaryDir dir;
+    DesktopServicesOptions options;
+    options.settingsFile = dir.filePath("settings.ini");
+    options.tls = std::make_shared<const TlsPolicy>(pki_->Certificates("root"));
+    Services services = MakeDesktopServices(options);
+    const CertificateCase& good = kCases[0];
+    const CertificateCase& cnNotSan = kCases[7];
+    ASSERT_STREQ(cnNotSan.server, "cn-not-san");
+    for (HttpClient* client : {services.http.get(), services.httpSecondary.get()}) {
+        for (const CertificateCase* c : {&good, &cnNotSan}) {
+            SCOPED_TRACE(std::string(client == services.http.get() ? "http" : "httpSecondary") +
+                         ", " + c->kind);
+            std::optional<Outcome> outcome;
+            client->Get("https://" + Address(*c) + "/ping",
+                        [&](bool ok, const std::string& body, const std::string& error) {
+                            outcome = Outcome{ok && body == "pong", error};
+                        });
+            ASSERT_TRUE(RunUntil([&] { return outcome.has_value(); }));
+            EXPECT_EQ(outcome->accepted, c->refusal == nullptr) << outcome->reason;
+        }
+    }
 }
 
 TEST_F(TlsTrust, ThePolicyHoldsTheSystemStoreAndTheConfiguredAuthorities) {
