@@ -182,8 +182,7 @@ function createGame({ log, accounts, scheduler, settings }) {
         const current = seated.get(accountId);
         if (current) {
             if (table && table !== current) throw new RequestError("You are already at another table.");
-            const seat = current.seatOf(accountId);
-            return current.rejoin(seat);
+            return current.rejoin(seatOrFail(accountId).seat);
         }
         if (!table) {
             const currency = GAME_TYPES[payload.game_type];
@@ -244,8 +243,9 @@ function createGame({ log, accounts, scheduler, settings }) {
 
     function seatOrFail(accountId) {
         const table = seated.get(accountId);
-        if (!table) throw new RequestError("You are not at a table.");
-        return { table, seat: table.seatOf(accountId) };
+        const seat = table && table.seatOf(accountId);
+        if (!seat) throw new RequestError("You are not at a table.");
+        return { table, seat };
     }
 
     function rejoin(payload, ctx) {
@@ -259,8 +259,14 @@ function createGame({ log, accounts, scheduler, settings }) {
     function leave(payload, ctx) {
         const accountId = ctx.accountId();
         const table = seated.get(accountId);
-        if (!table) return ctx.reply("success", "", { uid: accountId }); // already away: nothing to undo
-        table.leave(table.seatOf(accountId));
+        const seat = table && table.seatOf(accountId);
+        if (!seat) return ctx.reply("success", "", { uid: accountId }); // already away: nothing to undo
+        try {
+            table.leave(seat);
+        } catch (e) {
+            table.fail(e);
+            throw e;
+        }
         const account = accounts.get(accountId);
         sendTo(accountId, "UC", { chips: available(accountId, "chips"), diamonds: account.diamonds });
     }
@@ -337,9 +343,14 @@ function createGame({ log, accounts, scheduler, settings }) {
         if (!conn || !conn.accountId || socketOf.get(conn.accountId) !== socketId) return;
         socketOf.delete(conn.accountId);
         const table = seated.get(conn.accountId);
-        if (table) {
+        const seat = table && table.seatOf(conn.accountId);
+        if (seat) {
             log(`account ${conn.accountId} lost its connection at table ${table.id}`);
-            table.disconnected(table.seatOf(conn.accountId));
+            try {
+                table.disconnected(seat);
+            } catch (e) {
+                table.fail(e);
+            }
         }
     }
 
