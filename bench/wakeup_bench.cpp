@@ -3,7 +3,8 @@
 // offscreen against it, lets it settle, then counts the context switches of its threads over
 // the measuring time (each sleep that ends is one): the GUI thread alone and the whole process.
 //
-//     build/bench/wakeup_bench [SCREEN] [SECONDS]     (default: Login, 5)
+//     build/bench/wakeup_bench [SCREEN] [SECONDS] [CLIENT SWITCHES...]   (default: Login, 5)
+//     build/bench/wakeup_bench Dashboard 5 --alert "Table is full"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -97,8 +98,11 @@ int main(int argc, char** argv) {
     QProcess quillora;
     quillora.setStandardOutputFile(QProcess::nullDevice());
     quillora.setStandardErrorFile(QProcess::nullDevice());
-    quillora.start(client, {"--offscreen", "--config", config, "--settings",
-                            tmp.filePath("settings.ini"), "--screen", screen});
+    QStringList switches = {
+        "--offscreen", "--config", config, "--settings", tmp.filePath("settings.ini"),
+        "--screen",    screen};
+    for (int i = 3; i < argc; ++i) switches << QString::fromLocal8Bit(argv[i]);
+    quillora.start(client, switches);
     if (!quillora.waitForStarted(10000)) {
         std::fprintf(stderr, "wakeup_bench: %s did not start\n", qPrintable(client));
         return 1;

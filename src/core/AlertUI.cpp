@@ -113,9 +113,9 @@ void AlertUI::Exit() {
 
 Routine AlertUI::WatchBackKey() {
     for (;;) {
-        co_await NextFrame();
+        co_await WaitForBackKey();
         // A dialog already closing has had its answer.
-        if (isExitPopup && !closing_ && Runtime::Current().input().BackReleasedThisFrame()) {
+        if (isExitPopup && !closing_) {
             isExitPopup = false;
             Exit();
         }

@@ -80,7 +80,7 @@ private:
 
 // What a routine waits for. Each wait ends in a later frame than the one it began in.
 struct Wait {
-    enum class Kind { GameSeconds, RealSeconds, NextFrame, EndOfFrame, Until };
+    enum class Kind { GameSeconds, RealSeconds, NextFrame, EndOfFrame, Until, BackKey };
     Kind kind = Kind::NextFrame;
     double seconds = 0;               // GameSeconds, RealSeconds; poll interval for Until
     std::function<bool()> condition;  // Until
@@ -111,6 +111,10 @@ inline WaitAwaiter NextFrame() {
 // After the tweens of this frame, before deferred destruction.
 inline WaitAwaiter EndOfFrame() {
     return {{Wait::Kind::EndOfFrame, 0, {}}};
+}
+// Until the frame in which the device back key counts as released (the loop rests meanwhile).
+inline WaitAwaiter WaitForBackKey() {
+    return {{Wait::Kind::BackKey, 0, {}}};
 }
 // Until the condition holds; checked at once, then every pollSeconds of real time
 // (every frame when 0).

@@ -37,7 +37,7 @@ void Runtime::Tick(double realSeconds) {
     input_.backThisFrame_ = input_.backPending_;
     input_.backPending_ = false;
 
-    scheduler_.ResumeDue();
+    scheduler_.ResumeDue(input_.backThisFrame_);
     tweens_.Update(clock_.deltaTime(), clock_.realDeltaTime());
     scheduler_.ResumeEndOfFrame();
 

@@ -120,6 +120,9 @@ void Scheduler::Queue(Entry& e) {
         case Wait::Kind::EndOfFrame:
             endOfFrame_.push_back({e.id, e.serial});
             break;
+        case Wait::Kind::BackKey:
+            backKey_.push_back({e.id, e.serial});
+            break;
     }
 }
 
@@ -270,13 +273,19 @@ void Scheduler::ResumeBatch(std::vector<Ticket>& batch) {
     }
 }
 
-void Scheduler::ResumeDue() {
+void Scheduler::ResumeDue(bool backReleased) {
     std::vector<Ticket> batch = std::move(batch_);
     batch.clear();
     TakeDue(game_, clock_.gameTime(), batch);
     TakeDue(real_, clock_.realTime(), batch);
     batch.insert(batch.end(), nextFrame_.begin(), nextFrame_.end());
     nextFrame_.clear();
+    if (backReleased) {
+        batch.insert(batch.end(), backKey_.begin(), backKey_.end());
+        backKey_.clear();
+    } else if (backKey_.size() > 64 && backKey_.size() > 2 * entries_.size()) {
+        std::erase_if(backKey_, [this](const Ticket& t) { return !Live(t.id, t.serial); });
+    }
     ResumeBatch(batch);
     batch_ = std::move(batch);
 }

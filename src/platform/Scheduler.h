@@ -48,8 +48,8 @@ public:
     size_t Count() const { return entries_.size(); }
 
     // Frame phases, called by the runtime.
-    void ResumeDue();         // game, real, frame and condition waits
-    void ResumeEndOfFrame();  // end-of-frame waits
+    void ResumeDue(bool backReleased = false);  // game, real, frame, condition and key waits
+    void ResumeEndOfFrame();                    // end-of-frame waits
 
     // What the frame loop needs to know to rest: a wait on the next frame (or a condition
     // polled every frame), else the earliest timed wait on each clock (infinity: none).
@@ -111,7 +111,7 @@ private:
     std::unordered_map<uint64_t, Entry> entries_;       // stable addresses
     std::unordered_map<const Owner*, Entry*> byOwner_;  // first of each owner's list
     TimedQueue game_, real_;
-    std::vector<Ticket> nextFrame_, endOfFrame_;
+    std::vector<Ticket> nextFrame_, endOfFrame_, backKey_;
     std::vector<Ticket> batch_;  // reused by the frame phases
     std::function<void()> onWork_;
     uint64_t nextId_ = 1;

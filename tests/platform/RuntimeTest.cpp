@@ -326,6 +326,28 @@ TEST_F(RuntimeTest, BackKeyIsReleasedInExactlyOneFrame) {
 
 // ---- The frame loop and the scheduler's queues ----
 
+TEST_F(RuntimeTest, AWaitForTheBackKeyRestsUntilTheKeyAndEndsInItsFrame) {
+    int seen = 0;
+    bool latched = false;
+    auto watch = [&]() -> Routine {
+        for (;;) {
+            co_await WaitForBackKey();
+            ++seen;
+            latched = rt.input().BackReleasedThisFrame();
+        }
+    };
+    owner->StartRoutine(watch());
+    EXPECT_EQ(drive.Run(5), 0);
+    rt.input().PressBack();
+    EXPECT_EQ(drive.Run(5), 1);
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(latched);
+    rt.input().PressBack();
+    rt.input().PressBack();  // twice before a frame: one release
+    EXPECT_EQ(drive.Run(5), 1);
+    EXPECT_EQ(seen, 2);
+}
+
 Routine Record(WaitAwaiter wait, std::vector<int>* order, int tag) {
     co_await std::move(wait);
     order->push_back(tag);
