@@ -5,12 +5,14 @@
 #include <QQmlApplicationEngine>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWindow>
+#include <algorithm>
 #include <cstdio>
 
 #include "AlertUI.h"
 #include "AppUI.h"
 #include "BuildSettings.h"
 #include "GS.h"
+#include "ListDemoUI.h"
 #include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
@@ -123,6 +125,8 @@ int main(int argc, char** argv) {
         "MESSAGE");
     QCommandLineOption chooserOpt(
         "chooser", "Show the server chooser after start (for reviewing the dialog).");
+    QCommandLineOption listDemoOpt(
+        "list-demo", "Show the list demo with this many rows (for reviewing lists).", "ROWS");
     QCommandLineOption sizeOpt("size", "Window size in pixels (default 1280x720).", "WIDTHxHEIGHT");
     QCommandLineOption settingsOpt("settings",
                                    "Stored settings file (default: the user's settings).", "PATH");
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
         "quit-after-first-frame",
         "Print \"first frame\" when the first frame is drawn, then quit (to time the start).");
     parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
-                       sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt});
+                       listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt});
     parser.process(app);
 
     QSize windowSize(1280, 720);
@@ -201,6 +205,8 @@ int main(int argc, char** argv) {
     // refused with a warning and the splash stays.
     GS::OpenScreenUI("splash");
     if (parser.isSet(screenOpt)) GS::OpenScreenUI(parser.value(screenOpt).toStdString());
+    if (parser.isSet(listDemoOpt))
+        Instantiate<ListDemoUI>(gs.screensLayer, std::max(0, parser.value(listDemoOpt).toInt()));
     if (parser.isSet(alertOpt)) {
         auto* alert = Instantiate<AlertUI>(gs.screensLayer);
         alert->ShowButton(0);

@@ -8,15 +8,15 @@ Q_LOGGING_CATEGORY(lcView, "quillora.view")
 Controller::Controller(QString templateName)
     : Node(templateName, nullptr), template_(std::move(templateName)) {}
 
-Node* Controller::AddNode(const QString& name, Node* parent) {
-    if (nodes_.contains(name)) {
-        qCWarning(lcView) << template_ << "declares" << name << "twice";
-        return nodes_.value(name);
-    }
-    Node* n = new Node(name, parent ? parent : this);
-    nodes_.insert(name, n);
-    order_.push_back(name);
+Node* Controller::Redeclared(const QString& name) const {
+    Node* n = nodes_.value(name);
+    if (n) qCWarning(lcView) << template_ << "declares" << name << "twice";
     return n;
+}
+
+void Controller::Declare(Node* node) {
+    nodes_.insert(node->name(), node);
+    order_.push_back(node->name());
 }
 
 Node* Controller::node(const QString& name) {

@@ -31,8 +31,15 @@ public:
 
     QString templateName() const override { return template_; }
 
-    // Declares a named element; parent defaults to the controller itself.
-    Node* AddNode(const QString& name, Node* parent = nullptr);
+    // Declares a named element (a Node, or a kind of node such as ScrollNode); parent
+    // defaults to the controller itself.
+    template <class T = Node>
+    T* AddNode(const QString& name, Node* parent = nullptr) {
+        if (Node* existing = Redeclared(name)) return qobject_cast<T*>(existing);
+        T* n = new T(name, parent ? parent : this);
+        Declare(n);
+        return n;
+    }
     Node* Find(const QString& name) const { return nodes_.value(name); }
 
     // QML side: fetch a declared element (marks it bound). Unknown names warn.
@@ -45,6 +52,8 @@ public:
     QStringList NodeNames() const { return order_; }
 
 private:
+    Node* Redeclared(const QString& name) const;
+    void Declare(Node* node);
     QString template_;
     QHash<QString, Node*> nodes_;
     QStringList order_;

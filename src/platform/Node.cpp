@@ -1,5 +1,8 @@
 #include "Node.h"
 
+#include <utility>
+
+#include "NodeListModel.h"
 #include "QmlModules.h"
 #include "Runtime.h"
 
@@ -8,8 +11,15 @@ Node::Node(QString name, Node* parent) : QObject(parent), name_(std::move(name))
 }
 
 Node::~Node() {
-    // Child nodes (declared and dynamic) go first, while this node is still whole.
-    children_.clear();
+    // Views drop this node before any part of it dies: it leaves its parent's list first,
+    // then its own dynamic children leave its list.
+    DetachFromParent();
+    if (!children_.isEmpty()) {
+        const int count = int(children_.size());
+        children_.clear();
+        AnnounceChildren(&Node::childrenRemoved, 0, count - 1);
+    }
+    // Child nodes (declared and dynamic) go next, while this node is still whole.
     const QObjectList kids = children();
     for (QObject* obj : kids) {
         if (auto* child = qobject_cast<Node*>(obj)) {
@@ -17,13 +27,26 @@ Node::~Node() {
             delete child;
         }
     }
-    DetachFromParent();
     Tweens::Kill(this);
 }
 
 void Node::DetachFromParent() {
-    if (parent_ && parent_->children_.removeOne(this)) emit parent_->childrenChanged();
+    if (parent_) {
+        const int index = int(parent_->children_.indexOf(this));
+        if (index >= 0) parent_->RemoveChildAt(index);
+    }
     parent_ = nullptr;
+}
+
+void Node::RemoveChildAt(int index) {
+    children_.removeAt(index);
+    AnnounceChildren(&Node::childrenRemoved, index, index);
+}
+
+void Node::AnnounceChildren(void (Node::*signal)(int, int), int first, int last) {
+    if (refilling_) return;  // the refill announces one reset at its end
+    emit(this->*signal)(first, last);
+    emit childrenChanged();
 }
 
 void Node::setActive(bool on) {
@@ -120,6 +143,12 @@ void Node::edit(const QVariant& v) {
     emit valueEdited(v);
 }
 
+void Node::setOptions(const QStringList& entries) {
+    if (options_ == entries) return;
+    options_ = entries;
+    emit optionsChanged();
+}
+
 void Node::reportLayout(double x, double y, double width, double height) {
     QRectF r(x, y, width, height);
     if (layout_ == r) return;
@@ -146,42 +175,81 @@ QUrl Node::templateUrl() const {
     return name.isEmpty() ? QUrl() : QmlModules::TemplateUrl(name);
 }
 
-QQmlListProperty<Node> Node::childrenList() {
-    return QQmlListProperty<Node>(
-        this, &children_,
-        [](QQmlListProperty<Node>* list) -> qsizetype {
-            return static_cast<QList<Node*>*>(list->data)->size();
-        },
-        [](QQmlListProperty<Node>* list, qsizetype i) -> Node* {
-            return static_cast<QList<Node*>*>(list->data)->at(i);
-        });
+void Node::AddChild(Node* child) {
+    InsertChild(int(children_.size()), child);
 }
 
-void Node::AddChild(Node* child) {
-    if (!child || (child->parent_ == this && children_.contains(child))) return;
+void Node::InsertChild(int index, Node* child) {
+    if (!child || child == this || child->destroyPending_) return;
+    if (child->parent_ == this && children_.contains(child)) {
+        child->SetSiblingIndex(index);
+        return;
+    }
     if (child->parent_) child->DetachFromParent();
     child->parent_ = this;
     child->setParent(this);
-    children_.push_back(child);
-    emit childrenChanged();
+    index = std::clamp(index, 0, int(children_.size()));
+    children_.insert(index, child);
+    AnnounceChildren(&Node::childrenInserted, index, index);
 }
 
 int Node::SiblingIndex() const {
-    return parent_ ? parent_->children_.indexOf(this) : -1;
+    return parent_ ? int(parent_->children_.indexOf(this)) : -1;
 }
 
 void Node::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& list = parent_->children_;
-    int from = list.indexOf(this);
+    const int from = int(list.indexOf(this));
     if (from < 0) return;
     index = std::clamp(index, 0, int(list.size()) - 1);
     if (index == from) return;
     list.move(from, index);
+    if (parent_->refilling_) return;
+    emit parent_->childMoved(from, index);
     emit parent_->childrenChanged();
 }
 
+void Node::RefillChildren(const std::function<void()>& fill) {
+    struct Refill {
+        Node* node;
+        bool outer;
+        ~Refill() {
+            if (!outer) return;
+            node->refilling_ = false;
+            emit node->childrenReset();
+            emit node->childrenChanged();
+        }
+    } refill{this, !refilling_};
+    refilling_ = true;
+    DestroyChildren();
+    if (fill) fill();
+}
+
+void Node::DestroyChildren() {
+    if (children_.isEmpty()) return;
+    const QList<Node*> doomed = std::exchange(children_, {});
+    for (Node* child : doomed) child->ScheduleDestroy();
+    AnnounceChildren(&Node::childrenRemoved, 0, int(doomed.size()) - 1);
+}
+
+NodeListModel* Node::childModel() {
+    if (!model_) model_ = new NodeListModel(this, this);
+    return model_;
+}
+
 void Node::Destroy() {
+    if (destroyPending_) return;
+    // Out of the parent's list at once (its views let go of it now); the parent link stays
+    // until the deletion, so the world position still answers.
+    if (parent_) {
+        const int index = int(parent_->children_.indexOf(this));
+        if (index >= 0) parent_->RemoveChildAt(index);
+    }
+    ScheduleDestroy();
+}
+
+void Node::ScheduleDestroy() {
     if (destroyPending_) return;
     destroyPending_ = true;
     if (auto* rt = Runtime::Instance())

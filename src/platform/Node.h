@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtQml/qqmllist.h>
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QList>
@@ -8,21 +7,28 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <functional>
 
 #include "Scheduler.h"
+
+class NodeListModel;
 
 // One element of the view model: the state a QML item shows. C++ writes it, QML binds to it.
 // Position is in design-canvas units, relative to where the layout places the item
 // inside its parent node (0,0 = as laid out). Nodes nest as their QML items nest.
 //
 // A node may hold dynamic children: controllers created from templates (popups, rows,
-// cards). QML renders each by its template name; sibling order is the list order.
+// cards). QML renders each by its template name; sibling order is the list order. Every
+// change of that list is announced at the level of the change (inserted, removed, moved,
+// refilled); childModel() shows the list to QML views.
 class Node : public QObject, public Owner {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("nodes are made by their controller in C++")
+    Q_MOC_INCLUDE("NodeListModel.h")
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString templateName READ templateName CONSTANT)
     // The QML file of a controller's template (empty for a plain node).
@@ -43,7 +49,7 @@ class Node : public QObject, public Owner {
     Q_PROPERTY(double fill READ fill WRITE setFill NOTIFY fillChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
-    Q_PROPERTY(QQmlListProperty<Node> children READ childrenList NOTIFY childrenChanged)
+    Q_PROPERTY(QStringList options READ options WRITE setOptions NOTIFY optionsChanged)
 
 public:
     explicit Node(QString name, Node* parent = nullptr);
@@ -95,6 +101,9 @@ public:
     void setColor(const QColor& c);
     const QVariant& value() const { return value_; }
     void setValue(const QVariant& v);
+    // The entries a drop-down list offers; its value is the chosen entry.
+    const QStringList& options() const { return options_; }
+    void setOptions(const QStringList& entries);
 
     // Where the layout put this item inside its parent node's item (reported by QML).
     QRectF layoutRect() const { return layout_; }
@@ -107,14 +116,25 @@ public:
 
     // Written by input fields and sliders; raises valueEdited (programmatic writes do not).
     Q_INVOKABLE void edit(const QVariant& v);
+    // Text fields: asks the view for the keyboard focus; empties the field.
+    void Focus() { emit focusRequested(); }
+    void Clear() { setValue(QString()); }
 
     // Dynamic children.
     const QList<Node*>& dynamicChildren() const { return children_; }
-    QQmlListProperty<Node> childrenList();  // the dynamic children, read-only, for QML
-    void AddChild(Node* child);             // appended last (drawn on top)
+    void AddChild(Node* child);  // appended last (drawn on top)
+    void InsertChild(int index, Node* child);
     void SetSiblingIndex(int index);
     int SiblingIndex() const;
-    // Destroys the node at the end of this frame (safe from its own routines and callbacks).
+    // Destroys every dynamic child, then fill() creates the new ones: the views rebuild
+    // once instead of once per row.
+    void RefillChildren(const std::function<void()>& fill);
+    void DestroyChildren();
+    // The dynamic children as a list model (made on first use, one per node).
+    Q_INVOKABLE NodeListModel* childModel();
+
+    // Leaves the parent's list now and is deleted at the end of this frame (safe from its
+    // own routines and callbacks).
     void Destroy();
     bool destroyPending() const { return destroyPending_; }
 
@@ -132,12 +152,23 @@ signals:
     void colorChanged();
     void valueChanged();
     void valueEdited(const QVariant& value);
-    void childrenChanged();
+    void optionsChanged();
+    void focusRequested();
     void layoutChanged();
+    // The dynamic children, after each change: rows first..last are new, rows first..last
+    // are gone, one row moved, the whole list was replaced. childrenChanged follows each.
+    void childrenInserted(int first, int last);
+    void childrenRemoved(int first, int last);
+    void childMoved(int from, int to);
+    void childrenReset();
+    void childrenChanged();
 
 private:
     friend class Runtime;
     void DetachFromParent();
+    void RemoveChildAt(int index);
+    void ScheduleDestroy();
+    void AnnounceChildren(void (Node::*signal)(int, int), int first, int last);
 
     QString name_;
     Node* parent_ = nullptr;
@@ -154,6 +185,9 @@ private:
     double fill_ = 1;
     QColor color_{Qt::transparent};  // transparent: the view's own colour
     QVariant value_;
+    QStringList options_;
     QRectF layout_;
+    NodeListModel* model_ = nullptr;
     bool destroyPending_ = false;
+    bool refilling_ = false;  // inside RefillChildren: one reset instead of per-row signals
 };

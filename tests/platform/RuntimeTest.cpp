@@ -252,6 +252,7 @@ TEST_F(RuntimeTest, TemplatesBecomeDynamicChildrenAndDieAtTheEndOfTheFrame) {
     QPointer<Node> w1(r1);
     r1->Destroy();
     EXPECT_FALSE(w1.isNull());
+    EXPECT_EQ(list.dynamicChildren(), (QList<Node*>{r2}));  // out of the list at once
     drive.Frames(1);
     EXPECT_TRUE(w1.isNull());
     EXPECT_EQ(list.dynamicChildren(), (QList<Node*>{r2}));

@@ -1,12 +1,16 @@
 import QtQuick
-import Quillora.Platform
 import QtQuick.Controls
+import Quillora.Platform
 
-// A text input whose text is the node's value; typing writes the value back.
+// A text field whose text is the node's value; typing writes the value back (valueEdited).
+// Enter sends the submit command to the controller. C++ empties it (the node's Clear()) and
+// gives it the keyboard focus (Focus()).
 NodeItem {
     id: root
+    property Controller ctl: null
+    property string submitCommand: ""
+    property bool password: false
     property alias placeholderText: field.placeholderText
-    property alias echoMode: field.echoMode
     property alias maximumLength: field.maximumLength
     property int inputMethodHints: Qt.ImhNone
     // What assistive technology calls the field (default: its placeholder).
@@ -21,9 +25,16 @@ NodeItem {
         font.pixelSize: Theme.fontBody
         Accessible.role: Accessible.EditableText
         Accessible.name: root.accessibleName
+        Accessible.passwordEdit: root.password
+        echoMode: root.password ? TextInput.Password : TextInput.Normal
         inputMethodHints: root.inputMethodHints
         enabled: root.node ? root.node.interactable : false
         text: root.node && root.node.value !== undefined ? String(root.node.value) : ""
         onTextEdited: if (root.node) root.node.edit(text)
+        onAccepted: if (root.ctl && root.submitCommand !== "") root.ctl.click(root.submitCommand)
+    }
+    Connections {
+        target: root.node
+        function onFocusRequested() { field.forceActiveFocus() }
     }
 }

@@ -1,0 +1,24 @@
+import QtQuick
+
+// One help page of the list demo.
+NodeItem {
+    id: root
+    required property var ctl
+    node: ctl
+    width: 400
+    height: 160
+
+    NodeText {
+        node: root.ctl.node("title")
+        x: 10; y: 8; width: parent.width - 20; height: 36
+        font.pixelSize: 26
+        font.bold: true
+        defaultColor: "#f3d27a"
+    }
+    NodeText {
+        node: root.ctl.node("body")
+        x: 10; y: 50; width: parent.width - 20; height: 100
+        font.pixelSize: 20
+        wrapMode: Text.WordWrap
+    }
+}

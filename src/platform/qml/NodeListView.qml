@@ -1,0 +1,31 @@
+import QtQuick
+
+// A long list: the dynamic children of node, each its child's template, in a ListView that
+// builds only the rows in sight (and a little beyond). Vertical rows take the list's width
+// and their template's height; horizontal rows the list's height and their template's
+// width. The node is a ScrollNode: its scroll position and content size follow the list,
+// and it can bring any row into view, built or not.
+NodeItem {
+    id: root
+    property alias orientation: list.orientation
+    property alias spacing: list.spacing
+    property alias cacheBuffer: list.cacheBuffer
+    readonly property bool vertical: list.orientation === ListView.Vertical
+    clip: true
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        model: root.node ? root.node.childModel() : null
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: NodeTemplate {
+            width: root.vertical ? list.width : undefined
+            height: root.vertical ? undefined : list.height
+        }
+    }
+    NodeScrollSync { node: root.node; flickable: list }
+    Connections {
+        target: root.node
+        function onRowIntoViewRequested(index) { list.positionViewAtIndex(index, ListView.Contain) }
+    }
+}
