@@ -11,6 +11,7 @@ Node::Node(QString name, Node* parent) : QObject(parent), name_(std::move(name))
 }
 
 Node::~Node() {
+    if (!destroyPending_) emit aboutToBeDestroyed();
     // Views drop this node before any part of it dies: it leaves its parent's list first,
     // then its own dynamic children leave its list.
     DetachFromParent();
@@ -252,6 +253,7 @@ void Node::Destroy() {
 void Node::ScheduleDestroy() {
     if (destroyPending_) return;
     destroyPending_ = true;
+    emit aboutToBeDestroyed();
     if (auto* rt = Runtime::Instance())
         rt->DeferDestroy(this);
     else

@@ -162,6 +162,9 @@ signals:
     void childMoved(int from, int to);
     void childrenReset();
     void childrenChanged();
+    // Destroy() was called, or the node is being deleted: views of it let go now, so that
+    // nothing of theirs reads the node while it dies.
+    void aboutToBeDestroyed();
 
 private:
     friend class Runtime;

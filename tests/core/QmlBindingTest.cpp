@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSGRendererInterface>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -34,6 +36,7 @@
 #include "FakeServices.h"
 #include "FakeSocketIo.h"
 #include "GS.h"
+#include "ListDemoUI.h"
 #include "PreLoader.h"
 #include "QmlModules.h"
 #include "Runtime.h"
@@ -152,6 +155,16 @@ QStringList LayoutMismatches(QQuickItem* root) {
         }
     }
     return out;
+}
+
+// Types text into the window's focused item, one key press per character.
+void TypeText(QWindow* window, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+    }
 }
 
 int DistinctColours(const QImage& image) {
@@ -303,6 +316,8 @@ struct TemplateCase {
     const char* templateName;
     // Builds the controller in the state its template is checked in.
     std::function<Controller*(QmlFixture&)> make;
+    // Screens and popups cover the design canvas; rows have their own size.
+    QSizeF size{QmlFixture::kWidth, QmlFixture::kHeight};
 };
 
 const TemplateCase kTemplates[] = {
@@ -338,6 +353,16 @@ const TemplateCase kTemplates[] = {
          warning->setActive(true);
          return warning;
      }},
+    {"ListDemoUI", [](QmlFixture&) { return new ListDemoUI(40); }},
+    {"ListDemoRow",
+     [](QmlFixture&) {
+         auto* row = new ListDemoRow;
+         row->Init(4);
+         return row;
+     },
+     {800, 84}},
+    {"ListDemoTag", [](QmlFixture&) { return new ListDemoTag("Friends"); }, {0, 48}},
+    {"ListDemoPage", [](QmlFixture&) { return new ListDemoPage("Title", "Body"); }, {400, 160}},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -359,8 +384,12 @@ TEST_P(QmlTemplateTest, LoadsWithoutWarningsAndBindsEveryElement) {
     EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
     EXPECT_TRUE(f.controller->UnboundNodes().isEmpty())
         << "unbound: " << f.controller->UnboundNodes().join(", ").toStdString();
-    // The template covers the design canvas.
-    EXPECT_EQ(f.root->size(), QSizeF(QmlFixture::kWidth, QmlFixture::kHeight));
+    // The template covers the design canvas, or has its own size (a width of 0: its text's).
+    if (c.size.width() > 0)
+        EXPECT_EQ(f.root->size(), c.size);
+    else
+        EXPECT_GT(f.root->width(), 0);
+    EXPECT_EQ(f.root->height(), c.size.height());
 }
 
 TEST_P(QmlTemplateTest, NodesKnowWhereTheLayoutPutThem) {
@@ -850,3 +879,251 @@ TEST(QmlThemeTest, TheBundledFontIsTheApplicationsFont) {
 }
 
 }  // namespace
+
+// ---- lists, scrolling and form elements (the list demo) ----
+
+class QmlListTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseSoftwareRenderingByDefault(); }
+    void SetUp() override {
+        demo = new ListDemoUI(200);
+        f.controller.reset(demo);
+        ASSERT_TRUE(f.Load(demo)) << f.problems.join('\n').toStdString();
+        ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+        listView = Child(ItemOf(f.root.get(), demo->list), "QQuickListView");
+        ASSERT_NE(listView, nullptr);
+    }
+    static QQuickItem* Child(QQuickItem* item, const char* className) {
+        if (!item) return nullptr;
+        const QList<QQuickItem*> found =
+            FindItems(item, [&](QQuickItem* i) { return i->inherits(className); });
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    // The row views that exist now (laid out), by their controller.
+    QHash<Node*, QQuickItem*> RowViews() const {
+        listView->ensurePolished();
+        QHash<Node*, QQuickItem*> out;
+        for (QQuickItem* item : TemplateItems(f.root.get(), "ListDemoRow"))
+            out.insert(NodeOf(item), item);
+        return out;
+    }
+    ListDemoRow* Row(int i) const {
+        return static_cast<ListDemoRow*>(demo->list->dynamicChildren().at(i));
+    }
+    // Where an item shows, in the list view's frame.
+    QRectF InList(QQuickItem* item) const {
+        return QRectF(item->mapToItem(listView, QPointF(0, 0)), item->size());
+    }
+    void ExpectSilent() {
+        EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+        f.problems.clear();
+    }
+
+    QmlFixture f;
+    ListDemoUI* demo = nullptr;
+    QQuickItem* listView = nullptr;
+};
+
+TEST_F(QmlListTest, OnlyTheRowsInSightAreBuiltAtTheListsWidthAndTheirOwnHeight) {
+    const QHash<Node*, QQuickItem*> views = RowViews();
+    EXPECT_GE(views.size(), 7);
+    EXPECT_LE(views.size(), 20) << "the list built rows far out of sight";
+    for (int i = 0; i < 7; ++i) {
+        QQuickItem* view = views.value(Row(i));
+        ASSERT_NE(view, nullptr) << "row " << i;
+        EXPECT_EQ(InList(view), QRectF(0, 84 * i, listView->width(), 84)) << "row " << i;
+        // The row's node knows its place too.
+        EXPECT_EQ(Row(i)->layoutRect(), QRectF(0, 84 * i, listView->width(), 84)) << "row " << i;
+    }
+    EXPECT_TRUE(Row(0)->UnboundNodes().isEmpty())
+        << "unbound: " << Row(0)->UnboundNodes().join(", ").toStdString();
+    // The list's node holds the content size.
+    EXPECT_EQ(demo->list->contentHeight(), 200 * 84);
+    EXPECT_EQ(demo->list->layoutRect().size(), listView->size());
+}
+
+TEST_F(QmlListTest, HorizontalRowsTakeTheStripsHeightAndTheirOwnWidth) {
+    QQuickItem* strip = Child(ItemOf(f.root.get(), demo->tags), "QQuickListView");
+    ASSERT_NE(strip, nullptr);
+    double x = 0;
+    for (Node* tag : demo->tags->dynamicChildren()) {
+        QQuickItem* view = ItemOf(f.root.get(), tag);
+        if (!view) break;  // beyond the strip's end
+        const QRectF r(view->mapToItem(strip, QPointF(0, 0)), view->size());
+        EXPECT_EQ(r.topLeft(), QPointF(x, 0)) << tag->name().toStdString();
+        EXPECT_EQ(r.height(), strip->height());
+        EXPECT_GT(r.width(), 40);
+        x += r.width() + 6;
+    }
+    EXPECT_GT(x, 400);
+}
+
+TEST_F(QmlListTest, PagesOfAShortListSitSideBySideAndSlideByTheirPosition) {
+    const QList<Node*> pages = demo->pageRows->dynamicChildren();
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem* view = ItemOf(f.root.get(), pages[i]);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->size(), QSizeF(400, 160));
+        EXPECT_EQ(pages[i]->layoutRect().topLeft(), QPointF(400 * i, 0));
+    }
+    EXPECT_EQ(demo->pages->contentWidth(), 1200);
+    demo->click("next");
+    f.PumpChecked(30);  // the slide takes 0.4 s
+    ExpectSilent();
+    EXPECT_DOUBLE_EQ(demo->pages->normalizedX(), 0.5);
+    EXPECT_EQ(demo->pages->contentX(), 400);
+    QQuickItem* flick = Child(ItemOf(f.root.get(), demo->pages), "QQuickFlickable");
+    ASSERT_NE(flick, nullptr);
+    EXPECT_EQ(flick->property("contentX").toDouble(), 400);
+    // The second page is where the first was.
+    EXPECT_EQ(pages[1]->worldPosition(), demo->pages->worldPosition());
+}
+
+TEST_F(QmlListTest, DestroyingRowsInSightIsSilentAndTheOthersKeepTheirViews) {
+    const QHash<Node*, QQuickItem*> before = RowViews();
+    ListDemoRow* second = Row(1);
+    ListDemoRow* third = Row(2);
+    QPointer<QQuickItem> secondView = before.value(second);
+    // From its own button, from a routine of the row, and directly.
+    second->click("remove");
+    third->StartRoutine([](Node* self) -> Routine {
+        co_await NextFrame();
+        self->Destroy();
+    }(third));
+    f.PumpChecked(3);
+    ExpectSilent();
+    EXPECT_TRUE(secondView.isNull() || !secondView->isVisible());
+    const QHash<Node*, QQuickItem*> after = RowViews();
+    EXPECT_FALSE(after.contains(second));
+    EXPECT_EQ(after.value(Row(0)), before.value(Row(0))) << "a sibling's view was rebuilt";
+    EXPECT_EQ(after.value(Row(1)), before.value(Row(1)));
+    EXPECT_EQ(InList(after.value(Row(1))).top(), 84) << "the next row did not move up";
+    EXPECT_EQ(demo->list->dynamicChildren().size(), 198);
+
+    delete Row(0);
+    demo->list->DestroyChildren();
+    f.PumpChecked(3);
+    ExpectSilent();
+    EXPECT_TRUE(RowViews().isEmpty());
+}
+
+TEST_F(QmlListTest, ARefillRebuildsTheListAtTheTopInOneFrame) {
+    demo->list->ScrollTo({0, 5000});
+    f.PumpChecked(1);
+    EXPECT_EQ(listView->property("contentY").toDouble() - listView->property("originY").toDouble(),
+              5000);
+    EXPECT_FALSE(RowViews().contains(Row(0)));
+    demo->click("refill");
+    f.PumpChecked(1);
+    ExpectSilent();
+    EXPECT_EQ(demo->list->contentY(), 0);
+    const QHash<Node*, QQuickItem*> views = RowViews();
+    ASSERT_TRUE(views.contains(Row(0)));
+    EXPECT_EQ(InList(views.value(Row(0))).top(), 0);
+    EXPECT_LE(views.size(), 20);
+}
+
+TEST_F(QmlListTest, ARowNotBuiltYetIsBroughtIntoView) {
+    ListDemoRow* last = Row(199);
+    EXPECT_FALSE(RowViews().contains(last));
+    demo->click("last");
+    f.PumpChecked(1);
+    ExpectSilent();
+    QQuickItem* view = RowViews().value(last);
+    ASSERT_NE(view, nullptr);
+    const QRectF r = InList(view);
+    EXPECT_GE(r.top(), 0);
+    EXPECT_LE(r.bottom(), listView->height() + 0.5);
+    EXPECT_DOUBLE_EQ(demo->list->normalizedY(), 1);
+    // User scrolling is reported to the node.
+    listView->setProperty("contentY", listView->property("originY").toDouble() + 840);
+    EXPECT_EQ(demo->list->contentY(), 840);
+}
+
+TEST_F(QmlListTest, MovedRowsKeepTheirViews) {
+    const QHash<Node*, QQuickItem*> before = RowViews();
+    demo->sortOrder->edit("Chips");  // as the drop-down does
+    f.PumpChecked(1);
+    ExpectSilent();
+    const QHash<Node*, QQuickItem*> after = RowViews();
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (before.contains(it.key())) EXPECT_EQ(it.value(), before.value(it.key()));
+    for (int i = 0; i + 1 < 10; ++i) EXPECT_GE(Row(i)->chips, Row(i + 1)->chips);
+    EXPECT_EQ(InList(after.value(Row(0))).top(), 0);
+}
+
+TEST_F(QmlListTest, TheTextFieldTypesSubmitsClearsAndTakesTheFocus) {
+    QList<QVariant> edited;
+    QObject::connect(demo->search, &Node::valueEdited, [&](const QVariant& v) { edited << v; });
+    demo->search->Focus();
+    f.Pump(1);
+    TypeText(f.window.get(), "Player 150 and more text");
+    f.Pump(1);
+    EXPECT_EQ(demo->search->value().toString(), "Player 150 and m") << "the limit is 16";
+    EXPECT_FALSE(edited.isEmpty());
+    QTest::keyClick(f.window.get(), Qt::Key_Return);
+    f.PumpChecked(1);
+    ExpectSilent();
+    EXPECT_EQ(demo->statusTxt->text(), "Looking for \"Player 150 and m\"");
+
+    const int edits = int(edited.size());
+    demo->click("clear");  // Clear() and Focus() from C++
+    f.Pump(1);
+    QQuickItem* field = Child(ItemOf(f.root.get(), demo->search), "QQuickTextField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "");
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(edited.size(), edits) << "a programmatic clear is not an edit";
+    TypeText(f.window.get(), "Player 42");
+    QTest::keyClick(f.window.get(), Qt::Key_Enter);
+    f.Pump(1);
+    EXPECT_EQ(demo->search->value().toString(), "Player 42");
+    EXPECT_TRUE(RowViews().contains(Row(41))) << "the found row is in sight";
+
+    // The PIN field hides what is typed.
+    QQuickItem* pin = Child(ItemOf(f.root.get(), demo->pin), "QQuickTextField");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->property("echoMode").toInt(), 2);  // TextInput.Password
+    demo->pin->Focus();
+    f.Pump(1);
+    TypeText(f.window.get(), "1234");
+    f.Pump(1);
+    EXPECT_EQ(demo->pin->value().toString(), "1234");
+    EXPECT_NE(pin->property("displayText").toString(), "1234");
+}
+
+TEST_F(QmlListTest, TheDropDownShowsAndWritesTheChosenEntry) {
+    QQuickItem* box = Child(ItemOf(f.root.get(), demo->sortOrder), "QQuickComboBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->property("currentText").toString(), "Number");
+    demo->sortOrder->setValue("Name");  // from C++: shown, not an edit
+    f.Pump(1);
+    EXPECT_EQ(box->property("currentText").toString(), "Name");
+    QSignalSpy edited(demo->sortOrder, &Node::valueEdited);
+    QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 1));  // the user picks "Chips"
+    f.PumpChecked(1);
+    ExpectSilent();
+    EXPECT_EQ(demo->sortOrder->value().toString(), "Chips");
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(box->property("currentText").toString(), "Chips");
+    EXPECT_GE(Row(0)->chips, Row(1)->chips);
+}
+
+TEST_F(QmlListTest, TheToggleShowsAndWritesItsMark) {
+    QQuickItem* box = Child(ItemOf(f.root.get(), demo->friendsOnly), "QQuickCheckBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->property("checked").toBool());
+    QSignalSpy edited(demo->friendsOnly, &Node::valueEdited);
+    const QPoint centre = box->mapToScene(QPointF(20, box->height() / 2)).toPoint();
+    QTest::mouseClick(f.window.get(), Qt::LeftButton, {}, centre);
+    f.PumpChecked(1);
+    ExpectSilent();
+    EXPECT_EQ(demo->friendsOnly->value(), QVariant(true));
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(demo->statusTxt->text(), "Showing friends");
+    demo->friendsOnly->setValue(false);
+    f.Pump(1);
+    EXPECT_FALSE(box->property("checked").toBool());
+    EXPECT_EQ(edited.count(), 1);
+}

@@ -18,6 +18,9 @@ NodeItem {
         anchors.fill: parent
         model: root.node ? root.node.childModel() : null
         boundsBehavior: Flickable.StopAtBounds
+        // No current row: a list view keeps its current row built wherever it scrolls.
+        currentIndex: -1
+        keyNavigationEnabled: false
         delegate: NodeTemplate {
             width: root.vertical ? list.width : undefined
             height: root.vertical ? undefined : list.height

@@ -3,9 +3,15 @@ import QtQuick
 // The view of one dynamic child: its template (qrc:/qml/<templateName>.qml) loaded with ctl
 // set. Without a size of its own it takes the template's size, so a positioner or a list
 // places it; given a width (a vertical list) or a height (a horizontal one) it passes that
-// to the template and keeps the template's other side.
+// to the template and keeps the template's other side. When the child is destroyed the
+// template is unloaded at once, before the child dies, so none of its bindings reads it.
 Loader {
     id: root
     required property QtObject ctl
+
+    property Connections lifetime: Connections {
+        target: root.ctl
+        function onAboutToBeDestroyed() { root.active = false }
+    }
     Component.onCompleted: setSource("qrc:/qml/" + ctl.templateName + ".qml", { "ctl": ctl })
 }
