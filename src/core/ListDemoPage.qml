@@ -1,9 +1,10 @@
 import QtQuick
+import Quillora.Platform
 
 // One help page of the list demo.
 NodeItem {
     id: root
-    required property var ctl
+    required property Controller ctl
     node: ctl
     width: 400
     height: 160

@@ -1,9 +1,10 @@
 import QtQuick
+import Quillora.Platform
 
 // One player row of the list demo; the list gives it its width.
 NodeItem {
     id: root
-    required property var ctl
+    required property Controller ctl
     node: ctl
     width: 800
     height: 84

@@ -1,9 +1,10 @@
 import QtQuick
+import Quillora.Platform
 
 // One chip of the tag strip; the strip gives it its height, the text its width.
 NodeItem {
     id: root
-    required property var ctl
+    required property Controller ctl
     node: ctl
     width: label.implicitWidth + 40
     height: 48

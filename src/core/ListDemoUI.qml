@@ -1,10 +1,11 @@
 import QtQuick
+import Quillora.Platform
 
 // The list kit on one screen: a long vertical list, a horizontal tag strip, sliding help
 // pages and the form elements.
 NodeItem {
     id: root
-    property var ctl
+    required property Controller ctl
     node: ctl
     anchors.fill: parent
 

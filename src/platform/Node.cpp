@@ -241,18 +241,19 @@ NodeListModel* Node::childModel() {
 
 void Node::Destroy() {
     if (destroyPending_) return;
+    ScheduleDestroy();
     // Out of the parent's list at once (its views let go of it now); the parent link stays
     // until the deletion, so the world position still answers.
     if (parent_) {
         const int index = int(parent_->children_.indexOf(this));
         if (index >= 0) parent_->RemoveChildAt(index);
     }
-    ScheduleDestroy();
 }
 
 void Node::ScheduleDestroy() {
     if (destroyPending_) return;
     destroyPending_ = true;
+    // The views unload first, while the node is still in its list and whole.
     emit aboutToBeDestroyed();
     if (auto* rt = Runtime::Instance())
         rt->DeferDestroy(this);

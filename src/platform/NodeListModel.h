@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
@@ -16,6 +18,8 @@ class Node;
 // NodeChildren show it.
 class NodeListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a node makes its own: node.childModel()")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role { ControllerRole = Qt::UserRole + 1, TemplateNameRole };

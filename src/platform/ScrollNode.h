@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "Node.h"
 
 // The state of a scrolled area (NodeScroll, NodeListView): how far its content is scrolled
@@ -12,6 +14,8 @@
 //     Tweens::Value(this, 0, 1, 0.4, [=](double v) { pages->setNormalizedX(v); });
 class ScrollNode : public Node {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("nodes are made by their controller in C++")
     Q_PROPERTY(double contentX READ contentX NOTIFY scrollChanged)
     Q_PROPERTY(double contentY READ contentY NOTIFY scrollChanged)
     Q_PROPERTY(double contentWidth READ contentWidth NOTIFY contentSizeChanged)

@@ -1003,9 +1003,11 @@ TEST_F(QmlListTest, DestroyingRowsInSightIsSilentAndTheOthersKeepTheirViews) {
 
     delete Row(0);
     demo->list->DestroyChildren();
+    demo->pageRows->dynamicChildren().at(1)->Destroy();  // a short list's row
     f.PumpChecked(3);
     ExpectSilent();
     EXPECT_TRUE(RowViews().isEmpty());
+    EXPECT_EQ(TemplateItems(f.root.get(), "ListDemoPage").size(), 2);
 }
 
 TEST_F(QmlListTest, ARefillRebuildsTheListAtTheTopInOneFrame) {
@@ -1048,7 +1050,9 @@ TEST_F(QmlListTest, MovedRowsKeepTheirViews) {
     ExpectSilent();
     const QHash<Node*, QQuickItem*> after = RowViews();
     for (auto it = after.begin(); it != after.end(); ++it)
-        if (before.contains(it.key())) EXPECT_EQ(it.value(), before.value(it.key()));
+        if (before.contains(it.key())) {
+            EXPECT_EQ(it.value(), before.value(it.key()));
+        }
     for (int i = 0; i + 1 < 10; ++i) EXPECT_GE(Row(i)->chips, Row(i + 1)->chips);
     EXPECT_EQ(InList(after.value(Row(0))).top(), 0);
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Quillora.Platform
 
 // A drop-down list of the node's options; the chosen entry is the node's value, and
 // choosing one writes it back (valueEdited).
@@ -8,12 +9,23 @@ NodeItem {
     implicitWidth: 360
     implicitHeight: 56
 
+    function chosenIndex(): int {
+        if (!root.node)
+            return -1
+        const chosen = String(root.node.value)
+        const entries = root.node.options
+        for (let i = 0; i < entries.length; ++i)
+            if (entries[i] === chosen)
+                return i
+        return -1
+    }
+
     ComboBox {
         id: box
         anchors.fill: parent
         font.pixelSize: 22
         model: root.node ? root.node.options : []
-        currentIndex: root.node ? root.node.options.indexOf(String(root.node.value)) : -1
+        currentIndex: root.chosenIndex()
         enabled: root.node ? root.node.interactable : false
         onActivated: function(index) { if (root.node) root.node.edit(root.node.options[index]) }
     }

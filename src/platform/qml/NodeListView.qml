@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Quillora.Platform
 
 // A long list: the dynamic children of node, each its child's template, in a ListView that
 // builds only the rows in sight (and a little beyond). Vertical rows take the list's width
@@ -11,6 +13,7 @@ NodeItem {
     property alias spacing: list.spacing
     property alias cacheBuffer: list.cacheBuffer
     readonly property bool vertical: list.orientation === ListView.Vertical
+    readonly property ScrollNode scroll: node as ScrollNode
     clip: true
 
     ListView {
@@ -26,9 +29,9 @@ NodeItem {
             height: root.vertical ? undefined : list.height
         }
     }
-    NodeScrollSync { node: root.node; flickable: list }
+    NodeScrollSync { node: root.scroll; flickable: list }
     Connections {
-        target: root.node
-        function onRowIntoViewRequested(index) { list.positionViewAtIndex(index, ListView.Contain) }
+        target: root.scroll
+        function onRowIntoViewRequested(index: int) { list.positionViewAtIndex(index, ListView.Contain) }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Quillora.Platform
 
 // A scrolled area whose node (a ScrollNode) holds its scroll position and content size.
 // Its children are the content; give the content's size:
@@ -22,5 +23,5 @@ NodeItem {
         anchors.fill: parent
         boundsBehavior: Flickable.StopAtBounds
     }
-    NodeScrollSync { node: root.node; flickable: flick }
+    NodeScrollSync { node: root.node as ScrollNode; flickable: flick }
 }

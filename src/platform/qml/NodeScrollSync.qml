@@ -1,11 +1,12 @@
 import QtQuick
+import Quillora.Platform
 
 // Keeps a Flickable's scroll position and content size in a ScrollNode: what the user
 // scrolls is reported to the node, what C++ scrolls is applied to the view. Offsets count
 // from the start of the content (0,0), whatever the view's origin.
 QtObject {
     id: sync
-    property var node: null
+    property ScrollNode node: null
     property Flickable flickable: null
 
     function report() {
@@ -19,8 +20,8 @@ QtObject {
     function apply() {
         if (!node || !flickable)
             return
-        var x = node.contentX + flickable.originX
-        var y = node.contentY + flickable.originY
+        const x = node.contentX + flickable.originX
+        const y = node.contentY + flickable.originY
         if (Math.abs(flickable.contentX - x) > 0.01)
             flickable.contentX = x
         if (Math.abs(flickable.contentY - y) > 0.01)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Quillora.Platform
 
 // A toggle with its mark: on when the node's value is true; the label is the node's text.
 // Toggling writes the value back (valueEdited).
