@@ -12,14 +12,14 @@ NodeItem {
     NodeText {
         node: root.ctl.node("title")
         x: 10; y: 8; width: parent.width - 20; height: 36
-        font.pixelSize: 26
+        font.pixelSize: Theme.fontLarge
         font.bold: true
-        defaultColor: "#f3d27a"
+        defaultColor: Theme.textAccent
     }
     NodeText {
         node: root.ctl.node("body")
         x: 10; y: 50; width: parent.width - 20; height: 100
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontSmall
         wrapMode: Text.WordWrap
     }
 }

@@ -13,12 +13,12 @@ NodeItem {
         anchors.fill: parent
         anchors.margins: 4
         radius: height / 2
-        color: "#2f4152"
+        color: Theme.chip
     }
     NodeText {
         id: label
         node: root.ctl.node("label")
         anchors.fill: parent
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontSmall
     }
 }

@@ -41,6 +41,7 @@ void ListDemoRow::Init(int n) {
     favourite->setValue(n % 5 == 0);
     btnJoin->setText("Join");
     btnRemove->setText("X");
+    btnRemove->setKind("danger");
 }
 
 void ListDemoRow::OnUIClick(const std::string& command) {

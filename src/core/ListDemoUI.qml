@@ -9,7 +9,7 @@ NodeItem {
     node: ctl
     anchors.fill: parent
 
-    Rectangle { anchors.fill: parent; color: "#10181f" }
+    Rectangle { anchors.fill: parent; color: Theme.page }
     MouseArea { anchors.fill: parent }  // covers the screens below
 
     Column {
@@ -20,15 +20,15 @@ NodeItem {
             node: root.ctl.node("titleTxt")
             width: parent.width; height: 48
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 36
+            font.pixelSize: Theme.fontHeading
             font.bold: true
-            defaultColor: "#f3d27a"
+            defaultColor: Theme.textAccent
         }
         NodeText {
             node: root.ctl.node("statusTxt")
             width: parent.width; height: 28
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontSmall
         }
         NodeInput {
             node: root.ctl.node("search")
@@ -67,7 +67,7 @@ NodeItem {
             contentWidth: pageRow.width
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
-            Rectangle { width: pageRow.width; height: 160; color: "#1e2a36" }
+            Rectangle { width: pageRow.width; height: 160; color: Theme.row }
             NodeItem {
                 node: root.ctl.node("pageRows")
                 width: pageRow.width; height: 160

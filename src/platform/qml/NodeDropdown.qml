@@ -8,6 +8,8 @@ NodeItem {
     id: root
     implicitWidth: 360
     implicitHeight: 56
+    // What assistive technology calls the list (default: the node's text).
+    property string accessibleName: node ? node.text : ""
 
     function chosenIndex(): int {
         if (!root.node)
@@ -23,7 +25,10 @@ NodeItem {
     ComboBox {
         id: box
         anchors.fill: parent
-        font.pixelSize: 22
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontBody
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: root.accessibleName
         model: root.node ? root.node.options : []
         currentIndex: root.chosenIndex()
         enabled: root.node ? root.node.interactable : false

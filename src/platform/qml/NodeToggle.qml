@@ -6,16 +6,17 @@ import Quillora.Platform
 // Toggling writes the value back (valueEdited).
 NodeItem {
     id: root
-    property int fontSize: 22
-    property color labelColor: "white"
-    property color markColor: "#f3d27a"
+    property int fontSize: Theme.fontBody
     implicitWidth: box.implicitWidth
     implicitHeight: Math.max(40, box.implicitHeight)
 
     CheckBox {
         id: box
         anchors.fill: parent
+        font.family: Theme.fontFamily
         font.pixelSize: root.fontSize
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: text
         text: root.node ? root.node.text : ""
         checked: root.node ? root.node.value === true : false
         enabled: root.node ? root.node.interactable : false
@@ -26,15 +27,15 @@ NodeItem {
             anchors.verticalCenter: parent.verticalCenter
             width: root.fontSize * 1.3
             height: width
-            radius: 4
-            color: "#10181f"
-            border.color: box.enabled ? root.markColor : "#6b6b6b"
-            border.width: 2
+            radius: Theme.radiusSmall / 2
+            color: Theme.fieldBox
+            border.color: box.enabled ? Theme.textAccent : Theme.disabledEdge
+            border.width: Theme.edgeThin
             Text {
                 anchors.centerIn: parent
                 visible: box.checked
                 text: "\u2713"
-                color: root.markColor
+                color: Theme.textAccent
                 font.pixelSize: root.fontSize
                 font.bold: true
             }
@@ -43,7 +44,7 @@ NodeItem {
             leftPadding: box.indicator.width + box.spacing
             text: box.text
             font: box.font
-            color: box.enabled ? root.labelColor : "#8a8a8a"
+            color: box.enabled ? Theme.text : Theme.textDisabled
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }

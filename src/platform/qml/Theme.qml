@@ -55,6 +55,16 @@ QtObject {
     readonly property color disabledFill: "#1f2831"
     readonly property color disabledEdge: "#4b5865"
 
+    // ---- lists and form elements ----
+    readonly property color page: "#10181f"         // behind a list screen
+    readonly property color row: "#1e2a36"          // a list row's surface
+    readonly property color rowEdge: "#2f4152"
+    readonly property color chip: "#2f4152"         // a tag of a strip
+    readonly property color track: "#34495e"        // the empty part of a bar
+    readonly property color positive: "#7fd18b"     // online, joined
+    readonly property color notice: "#e0533d"       // a badge's dot
+    readonly property color fieldBox: "#10181f"     // a toggle's box
+
     // ---- type ----
     readonly property string fontFamily: "Roboto"
     readonly property int fontSmall: 18
