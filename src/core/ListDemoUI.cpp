@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Tween.h"
-
 namespace {
 constexpr int kPages = 3;
 }
@@ -152,9 +150,9 @@ void ListDemoUI::OnUIClick(const std::string& command) {
         page = (page + 1) % kPages;
         const double from = pages->normalizedX();
         const double to = double(page) / (kPages - 1);
-        Tweens::Kill(this);
-        Tweens::Value(this, from, to, 0.4, [this](double v) {
-            pages->setNormalizedX(v);
-        }).SetEase(QEasingCurve::OutQuad);
+        slide_.Kill();
+        slide_ = Tweens::Value(this, from, to, 0.4, [this](double v) {
+                     pages->setNormalizedX(v);
+                 }).SetEase(QEasingCurve::OutQuad);
     }
 }

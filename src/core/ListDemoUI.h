@@ -4,6 +4,7 @@
 
 #include "Controller.h"
 #include "ScrollNode.h"
+#include "Tween.h"
 
 // The list kit on one screen, to look at and to measure (`quillora --list-demo 200`): a long
 // vertical list of player rows, a horizontal strip of tags, help pages that slide, and the
@@ -74,4 +75,5 @@ public:
 private:
     void Sort(const QString& order);
     int rows_ = 0;
+    TweenHandle slide_;
 };
