@@ -101,6 +101,7 @@ NodeItem {
         node: root.ctl.node("btnRemove")
         ctl: root.ctl
         command: "remove"
+        accessibleName: "Remove"
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter

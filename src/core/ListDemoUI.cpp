@@ -81,6 +81,9 @@ ListDemoUI::ListDemoUI(int rows) : Controller("ListDemoUI") {
     Find("btnNext")->setText("Next page");
 
     titleTxt->setText("Players");
+    list->setText("Players");
+    tags->setText("Tags");
+    sortOrder->setText("Sort by");
     sortOrder->setOptions({"Number", "Chips", "Name"});
     sortOrder->setValue("Number");
     friendsOnly->setText("Friends only");

@@ -353,7 +353,7 @@ const TemplateCase kTemplates[] = {
          warning->setActive(true);
          return warning;
      }},
-    {"ListDemoUI", [](QmlFixture&) { return new ListDemoUI(40); }},
+    {"ListDemoUI", [](QmlFixture&) { return new ListDemoUI(2); }},
     {"ListDemoRow",
      [](QmlFixture&) {
          auto* row = new ListDemoRow;
@@ -564,6 +564,31 @@ const AccessibleCase kAccessible[] = {
       {"choice1", QAccessible::Button, "Live"},
       {"confirm", QAccessible::Button, "Connect"}}},
     {"NetworkPreLoader", {}},
+    {"ListDemoUI",
+     {{"search", QAccessible::EditableText, "Search players"},
+      {"pin", QAccessible::EditableText, "PIN"},
+      {"sortOrder", QAccessible::ComboBox, "Sort by"},
+      {"friendsOnly", QAccessible::CheckBox, "Friends only"},
+      {"btnRefill", QAccessible::Button, "Refill"},
+      {"btnTop", QAccessible::Button, "Top"},
+      {"btnLast", QAccessible::Button, "Last row"},
+      {"btnClear", QAccessible::Button, "Clear"},
+      {"btnNext", QAccessible::Button, "Next page"},
+      {"tags", QAccessible::List, "Tags"},
+      {"list", QAccessible::List, "Players"},
+      // its two rows
+      {"favourite", QAccessible::CheckBox, "Friend"},
+      {"btnJoin", QAccessible::Button, "Join"},
+      {"btnRemove", QAccessible::Button, "Remove"},
+      {"favourite", QAccessible::CheckBox, "Friend"},
+      {"btnJoin", QAccessible::Button, "Join"},
+      {"btnRemove", QAccessible::Button, "Remove"}}},
+    {"ListDemoRow",
+     {{"favourite", QAccessible::CheckBox, "Friend"},
+      {"btnJoin", QAccessible::Button, "Join"},
+      {"btnRemove", QAccessible::Button, "Remove"}}},
+    {"ListDemoTag", {}},
+    {"ListDemoPage", {}},
 };
 
 void PrintTo(const AccessibleCase& c, std::ostream* os) {

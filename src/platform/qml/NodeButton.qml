@@ -9,6 +9,8 @@ NodeItem {
     property Controller ctl: null
     property string command: ""
     property string label: node ? node.text : ""
+    // What assistive technology calls the button (default: its label).
+    property string accessibleName: label
     property string kind: node ? node.kind : ""
     property int fontSize: Theme.fontBody
     property string picture: node && node.sprite !== "" ? node.sprite : ""
@@ -20,7 +22,7 @@ NodeItem {
 
     activeFocusOnTab: enabledNow
     Accessible.role: Accessible.Button
-    Accessible.name: label
+    Accessible.name: accessibleName
     Accessible.focusable: true
     Accessible.onPressAction: press()
     Keys.onSpacePressed: press()

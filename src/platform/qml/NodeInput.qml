@@ -25,7 +25,6 @@ NodeItem {
         font.pixelSize: Theme.fontBody
         Accessible.role: Accessible.EditableText
         Accessible.name: root.accessibleName
-        Accessible.passwordEdit: root.password
         echoMode: root.password ? TextInput.Password : TextInput.Normal
         inputMethodHints: root.inputMethodHints
         enabled: root.node ? root.node.interactable : false

@@ -14,7 +14,11 @@ NodeItem {
     property alias cacheBuffer: list.cacheBuffer
     readonly property bool vertical: list.orientation === ListView.Vertical
     readonly property ScrollNode scroll: node as ScrollNode
+    // What assistive technology calls the list (default: the node's text).
+    property string accessibleName: node ? node.text : ""
     clip: true
+    Accessible.role: Accessible.List
+    Accessible.name: accessibleName
 
     ListView {
         id: list
