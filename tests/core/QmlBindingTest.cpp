@@ -748,26 +748,61 @@ TEST_F(QmlAppTest, ADisabledButtonReadsDifferentlyFromASecondaryOne) {
 
 TEST_F(QmlAppTest, ALongTextElidesAtItsSizeUnlessItMayShrink) {
     AlertUI* alert = ShowAlert("x");
-    alert->Title->setText(QString(200, QChar('W')));
     f.PumpChecked(60);
     ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
-    QQuickItem* title = ItemOf(f.root.get(), alert->Title);
-    ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(title->property("truncated").toBool()) << "the long title was not elided";
-    const QList<QQuickItem*> texts =
-        FindItems(title, [](QQuickItem* i) { return i->inherits("QQuickText"); });
-    ASSERT_EQ(texts.size(), 1);
-    const int size = title->property("font").value<QFont>().pixelSize();
-    EXPECT_EQ(texts.front()->property("fontInfo").toMap().value("pixelSize").toInt(), size);
+    auto repeat = [](const char* piece, int n) {
+        QString out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        Node* node;
+        QString fitsWhenShrunk;  // too long at its size, short enough above the floor
+        QString tooLong;         // too long even at the floor
+    };
+    const Case cases[] = {
+        {"one line (the title)", alert->Title, repeat("W", 40), repeat("W", 200)},
+        {"wrapped (the message)", alert->Msg, repeat("word ", 90), repeat("word ", 600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* element = ItemOf(f.root.get(), c.node);
+        ASSERT_NE(element, nullptr);
+        const QList<QQuickItem*> texts =
+            FindItems(element, [](QQuickItem* i) { return i->inherits("QQuickText"); });
+        ASSERT_EQ(texts.size(), 1);
+        auto drawnSize = [&] {
+            return texts.front()->property("fontInfo").toMap().value("pixelSize").toInt();
+        };
+        auto show = [&](const QString& text) {
+            c.node->setText(QString());  // laid out afresh
+            f.Pump(1);
+            c.node->setText(text);
+            f.Pump(1);
+        };
+        const int size = element->property("font").value<QFont>().pixelSize();
+        const int floor = element->property("minimumSize").toInt();
+        ASSERT_LT(floor, size);
 
-    // A label that may shrink takes a smaller size that fits, never below its floor.
-    title->setProperty("shrinkToFit", true);
-    alert->Title->setText(QString(40, QChar('W')));
-    f.Pump(1);
-    EXPECT_FALSE(texts.front()->property("truncated").toBool());
-    const int shrunk = texts.front()->property("fontInfo").toMap().value("pixelSize").toInt();
-    EXPECT_LT(shrunk, size);
-    EXPECT_GE(shrunk, title->property("minimumSize").toInt()) << "below the floor";
+        // By default the text keeps its size and elides.
+        element->setProperty("shrinkToFit", false);
+        show(c.fitsWhenShrunk);
+        EXPECT_TRUE(element->property("truncated").toBool()) << "not elided";
+        EXPECT_EQ(drawnSize(), size);
+
+        // A label that may shrink takes a smaller size that fits, never below its floor, and
+        // elides at the floor what does not fit even there.
+        element->setProperty("shrinkToFit", true);
+        show(c.fitsWhenShrunk);
+        EXPECT_FALSE(element->property("truncated").toBool());
+        EXPECT_LT(drawnSize(), size);
+        EXPECT_GE(drawnSize(), floor);
+        show(c.tooLong);
+        EXPECT_TRUE(element->property("truncated").toBool());
+        EXPECT_EQ(drawnSize(), floor);
+    }
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
 }
 
 // ---- the window: the canvas in the 16:9 safe area, backgrounds to the edges ----

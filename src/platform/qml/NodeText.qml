@@ -3,7 +3,7 @@ import Quillora.Platform
 
 // A text element: the node's text, in the node's colour when it has one. It keeps its size
 // and elides what does not fit; a label may shrink to fit instead (shrinkToFit), down to
-// minimumSize.
+// minimumSize, and elides there what does not fit even at that size.
 NodeItem {
     id: root
     property color defaultColor: Theme.text
@@ -33,7 +33,10 @@ NodeItem {
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText  // server texts are never markup
         elide: Text.ElideRight
-        fontSizeMode: root.shrinkToFit ? Text.Fit : Text.FixedSize
+        // One line shrinks to its width (Text.Fit would keep the full size for a text too long
+        // even at the floor); wrapped text shrinks to its box.
+        fontSizeMode: !root.shrinkToFit ? Text.FixedSize
+                    : wrapMode === Text.NoWrap ? Text.HorizontalFit : Text.Fit
         minimumPixelSize: root.minimumSize
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontLarge
