@@ -282,22 +282,39 @@ void TweenManager::Step(Tween& t, double delta) {
     Apply(t, Ease(t.ease, t.elapsed / t.duration));
 }
 
+// Steps every running tween once and, in the same pass, drops the ones that ended.
 void TweenManager::Update(double gameDelta, double realDelta) {
     ++busy_;
     const size_t count = active_.size();  // tweens added meanwhile start next frame
+    std::vector<Tween*> ended;
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Tween& t = *active_[i];
-        if (t.finished) continue;
-        Step(t, t.realtime ? realDelta : gameDelta);
+        Tween* t = active_[i];
+        if (!t->finished) Step(*t, t->realtime ? realDelta : gameDelta);
+        if (t->finished)
+            ended.push_back(t);
+        else
+            active_[kept++] = t;
     }
+    for (size_t i = count; i < active_.size(); ++i) active_[kept++] = active_[i];
+    active_.resize(kept);
+    finished_ -= ended.size();  // the ones killed in this pass behind it go next frame
+    Recycle(ended);
     --busy_;
-    Sweep();
 }
 
-// Returns the ended tweens to the free list, unless a callback of the manager is on the stack.
+void TweenManager::Recycle(std::vector<Tween*>& ended) {
+    ++busy_;  // releasing a callback's captures may kill or add tweens
+    for (Tween* t : ended) {
+        *t = Tween{};
+        free_.push_back(t);
+    }
+    --busy_;
+}
+
+// Frees the ended tweens between frames, unless a callback of the manager is on the stack.
 void TweenManager::Sweep() {
     if (busy_ || finished_ == 0) return;
-    ++busy_;  // releasing a callback's captures may kill or add tweens
     std::vector<Tween*> ended;
     ended.reserve(finished_);
     std::erase_if(active_, [&](Tween* t) {
@@ -306,11 +323,7 @@ void TweenManager::Sweep() {
         return true;
     });
     finished_ = 0;
-    for (Tween* t : ended) {
-        *t = Tween{};
-        free_.push_back(t);
-    }
-    --busy_;
+    Recycle(ended);
 }
 
 void TweenManager::Kill(uint64_t id, bool complete) {

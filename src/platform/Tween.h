@@ -90,6 +90,7 @@ private:
     void Finish(Tween& t);  // ended or killed: out of the lists, freed later
     void Complete(Tween& t);
     void Sweep();
+    void Recycle(std::vector<Tween*>& ended);
 
     std::vector<Tween*> active_;                 // in the order they were added
     std::unordered_map<uint64_t, Tween*> byId_;  // the ones still running
