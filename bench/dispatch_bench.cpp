@@ -3,14 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppUI.h"
 #include "BuildSettings.h"
 #include "FakeServices.h"
+#include "FakeSocketIo.h"
 #include "GS.h"
+#include "JsonText.h"
 #include "Runtime.h"
+#include "SocketHandler.h"
+#include "SocketIoPacket.h"
 
 namespace {
 
@@ -87,6 +92,97 @@ void BM_DispatchOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DispatchOnly);
+
+// The receive path as the client runs it: the Socket.IO event packet text of a "res"
+// (42["res",...]) decoded, decrypted when encryption is on, parsed and dispatched.
+struct ReceiveApp {
+    Runtime rt;
+    FakeServices fakes;
+    std::unique_ptr<GS> gs;
+    std::unique_ptr<AppUI> ui;
+    std::unique_ptr<SocketHandler> session;
+    int64_t sink = 0;
+    std::vector<std::string> packets;
+    size_t bytes = 0;  // of the plain frames, per round of packets
+
+    explicit ReceiveApp(bool encrypt) {
+        BuildSettings settings = BuildSettings::Load(BuildSettings::kDefaultPath);
+        settings.debugLog = false;
+        settings.encryptionEnabled = encrypt;
+        gs = std::make_unique<GS>(fakes.services(), settings);
+        ui = std::make_unique<AppUI>(*gs);
+        session = std::make_unique<SocketHandler>(*gs, std::make_unique<FakeSocketIo>());
+        for (const char* code : {"UTS", "CALL", "CHECK", "FOLD", "COR", "UC"})
+            gs->RegisterHandler(code, [this](const Json& f) { ReadSeatEvent(f, &sink); });
+        gs->RegisterHandler("DEALERPOT", [this](const Json& f) {
+            for (const Json& c : JsonAccess::Child(JsonAccess::Child(f, "data"), "cc"))
+                sink += JsonAccess::TextOf(c).size();
+        });
+        for (const std::string& frame : Frames()) {
+            bytes += frame.size();
+            if (!encrypt) {
+                packets.push_back("42[\"res\"," + frame + "]");
+                continue;
+            }
+            packets.push_back("42[\"res\",{\"data\":\"" + *gs->AESEncrypt(frame) + "\"}]");
+        }
+    }
+
+    // What SocketIoClient does with a text message, then the session's "res" handler.
+    void Receive(std::string_view text) {
+        const auto engine = SocketIoPacket::DecodeEngine(text);
+        const auto packet = SocketIoPacket::DecodePacket(engine->data);
+        const auto event = SocketIoPacket::DecodeEvent(packet->json);
+        session->TestResponse(event->payload);
+    }
+};
+
+// The denominator of the two below: the plain frame texts parsed, nothing else.
+void BM_ParseOnly(benchmark::State& state) {
+    const auto& frames = Frames();
+    size_t bytes = 0, i = 0;
+    for (auto _ : state) {
+        const std::string& text = frames[i++ % frames.size()];
+        Json frame = Json::parse(text, nullptr, false);
+        benchmark::DoNotOptimize(frame);
+        bytes += text.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(BM_ParseOnly);
+
+// The same through the client's parser, which stops at a nesting bound.
+void BM_ParseBounded(benchmark::State& state) {
+    const auto& frames = Frames();
+    size_t bytes = 0, i = 0;
+    for (auto _ : state) {
+        const std::string& text = frames[i++ % frames.size()];
+        auto frame = JsonText::Parse(text);
+        benchmark::DoNotOptimize(frame);
+        bytes += text.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(BM_ParseBounded);
+
+void RunReceive(benchmark::State& state, bool encrypt) {
+    ReceiveApp app(encrypt);
+    size_t i = 0;
+    for (auto _ : state) app.Receive(app.packets[i++ % app.packets.size()]);
+    benchmark::DoNotOptimize(app.sink);
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations() * app.bytes / app.packets.size()));
+}
+void BM_ReceivePlain(benchmark::State& state) {
+    RunReceive(state, false);
+}
+BENCHMARK(BM_ReceivePlain);
+void BM_ReceiveEncrypted(benchmark::State& state) {
+    RunReceive(state, true);
+}
+BENCHMARK(BM_ReceiveEncrypted);
 
 }  // namespace
 

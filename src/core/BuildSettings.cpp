@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "Aes.h"
+#include "JsonText.h"
 
 namespace {
 
@@ -118,9 +119,10 @@ BuildSettings BuildSettings::FromJson(const Json& doc) {
 }
 
 BuildSettings BuildSettings::FromText(const std::string& text, const std::string& origin) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw BuildSettingsError(origin + " is not valid JSON");
-    return FromJson(doc);
+    std::string error;
+    const auto doc = JsonText::Parse(text, &error);
+    if (!doc) throw BuildSettingsError(origin + " is " + error);
+    return FromJson(*doc);
 }
 
 BuildSettings BuildSettings::Load(const std::string& path) {

@@ -181,11 +181,11 @@ void GS::CallCustomPlayNow(const Json& data) {
     StartRoutine(CallPlayNow(data));
 }
 
-std::optional<std::string> GS::AESEncrypt(const std::string& plain, std::string* error) const {
+std::optional<std::string> GS::AESEncrypt(std::string_view plain, std::string* error) const {
     return Aes::Encrypt(plain, EncKeyString, EncIvString, error);
 }
 
-std::optional<std::string> GS::AESDecrypt(const std::string& cipher, std::string* error) const {
+std::optional<std::string> GS::AESDecrypt(std::string_view cipher, std::string* error) const {
     return Aes::Decrypt(cipher, EncKeyString, EncIvString, error);
 }
 

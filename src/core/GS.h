@@ -88,9 +88,9 @@ public:
 
     // ---- encryption of frames, with the key and vector of the build settings ----
     // Base64 of the cipher text; std::nullopt (and the reason in *error) on failure.
-    std::optional<std::string> AESEncrypt(const std::string& plain,
+    std::optional<std::string> AESEncrypt(std::string_view plain,
                                           std::string* error = nullptr) const;
-    std::optional<std::string> AESDecrypt(const std::string& cipher,
+    std::optional<std::string> AESDecrypt(std::string_view cipher,
                                           std::string* error = nullptr) const;
 
     // ---- services ----

@@ -3,19 +3,14 @@
 #include <charconv>
 #include <limits>
 
+#include "JsonText.h"
+
 namespace {
 
 const Json* Find(const Json& obj, std::string_view key) {
     if (!obj.is_object()) return nullptr;
     const auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
-}
-
-std::string_view TrimQuotes(std::string_view text) {
-    const auto first = text.find_first_not_of('"');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of('"');
-    return text.substr(first, last - first + 1);
 }
 
 std::optional<int32_t> NarrowToInt(std::optional<int64_t> value) {
@@ -35,8 +30,15 @@ std::string JsonAccess::TextOf(const Json& value) {
     return std::string(TrimQuotes(text));
 }
 
+std::string_view JsonAccess::TrimQuotes(std::string_view text) {
+    const auto first = text.find_first_not_of('"');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of('"');
+    return text.substr(first, last - first + 1);
+}
+
 std::string JsonAccess::Print(const Json& value, int indent) {
-    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    return JsonText::Print(value, indent);
 }
 
 std::string_view JsonAccess::TrimBlanks(std::string_view text) {

@@ -53,8 +53,10 @@ public:
     // Building blocks, exposed for readers of array elements and similar.
     // Text form of `value` with leading and trailing '"' removed.
     static std::string TextOf(const Json& value);
+    // The text without its leading and trailing '"'.
+    static std::string_view TrimQuotes(std::string_view text);
     // JSON text, compact (indent < 0) or indented; text that is not valid UTF-8 is repaired
-    // instead of throwing.
+    // instead of throwing. A value nested too deep to print gives JsonText::kTooDeep.
     static std::string Print(const Json& value, int indent = -1);
     // The text without leading and trailing blanks (space, tab, line breaks, form feed).
     static std::string_view TrimBlanks(std::string_view text);

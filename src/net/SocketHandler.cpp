@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include "JsonText.h"
 #include "PreLoader.h"
 #include "Runtime.h"
 #include "Testingpopup.h"
@@ -12,7 +13,7 @@ Q_LOGGING_CATEGORY(lcSession, "quillora.session")
 SocketHandler* SocketHandler::inst_ = nullptr;
 
 SocketHandler::SocketHandler(GS& gs, std::unique_ptr<SocketIo> io)
-    : socket(std::move(io)), gs_(gs) {
+    : socket(std::move(io)), gs_(gs), drops_(&lcSession) {
     inst_ = this;
     const BuildSettings& settings = gs.settings;
     isDebugLog = settings.debugLog;
@@ -206,20 +207,25 @@ Routine SocketHandler::WaitThenSend(std::string eventCode, Json payload) {
 }
 
 Json SocketHandler::MaskSecrets(const Json& frame) {
+    if (JsonText::DeeperThan(frame, JsonText::kMaxPrintDepth)) return JsonText::kTooDeep;
     Json out = frame;
-    std::function<void(Json&)> mask = [&mask](Json& v) {
-        if (v.is_object()) {
-            for (auto& [key, value] : v.items()) {
-                if (key == "password")
-                    value = "********";
-                else
-                    mask(value);
+    // Walked without recursion; the depth is bounded above, the width is not.
+    std::vector<Json*> pending{&out};
+    while (!pending.empty()) {
+        Json* v = pending.back();
+        pending.pop_back();
+        if (v->is_object()) {
+            for (auto it = v->begin(); it != v->end(); ++it) {
+                if (it.key() == "password")
+                    *it = "********";
+                else if (it->is_structured())
+                    pending.push_back(&*it);
             }
-        } else if (v.is_array()) {
-            for (Json& e : v) mask(e);
+        } else if (v->is_array()) {
+            for (Json& e : *v)
+                if (e.is_structured()) pending.push_back(&e);
         }
-    };
-    mask(out);
+    }
     return out;
 }
 
@@ -230,6 +236,11 @@ void SocketHandler::SendData(const Json& frame) {
         socket->Emit("req", frame);
         return;
     }
+    if (JsonText::DeeperThan(frame, JsonText::kMaxPrintDepth)) {
+        qCWarning(lcSession) << "refused to send a frame nested deeper than"
+                             << JsonText::kMaxPrintDepth << "levels";
+        return;
+    }
     std::string error;
     auto cipher = gs_.AESEncrypt(JsonAccess::Print(frame), &error);
     if (!cipher) {
@@ -237,29 +248,44 @@ void SocketHandler::SendData(const Json& frame) {
         return;
     }
     Json wrapped = Json::object();
-    wrapped["data"] = *cipher;
+    wrapped["data"] = std::move(*cipher);
     socket->Emit("req", wrapped);
 }
 
+void SocketHandler::Drop(const std::string& reason) {
+    drops_.Report(reason, Runtime::Current().clock().realTime());
+}
+
 void SocketHandler::TestResponse(const Json& payload) {
-    Json frame;
+    // A plain frame is used where it lies; a decrypted one is parsed into `decrypted`.
+    const Json* frame = &payload;
+    std::optional<Json> decrypted;
     if (isEncrypt) {
+        const Json& data = JsonAccess::Child(payload, "data");
         std::string error;
-        auto plain = gs_.AESDecrypt(JsonAccess::TextOf(JsonAccess::Child(payload, "data")), &error);
+        // The cipher text is read in place when it is a string (it always is from a
+        // well-behaved server); any other value takes its text form, which then fails.
+        auto plain =
+            data.is_string()
+                ? gs_.AESDecrypt(JsonAccess::TrimQuotes(data.get_ref<const std::string&>()), &error)
+                : gs_.AESDecrypt(JsonAccess::TextOf(data), &error);
         if (!plain) {
-            qCWarning(lcSession) << "dropped a frame that does not decrypt:" << error.c_str();
+            Drop("does not decrypt (" + error + ")");
             return;
         }
-        frame = Json::parse(*plain, nullptr, false);
-    } else {
-        frame = payload;
+        decrypted = JsonText::Parse(*plain, &error);
+        if (!decrypted) {
+            Drop("the decrypted text is " + error);
+            return;
+        }
+        frame = &*decrypted;
     }
-    if (!frame.is_object()) {
-        qCWarning(lcSession) << "dropped a frame that is not a JSON object";
+    if (!frame->is_object()) {
+        Drop("not a JSON object");
         return;
     }
-    if (isDebugLog) Log("<color=green>Received: </color>" + JsonAccess::Print(MaskSecrets(frame)));
-    gs_.OnReceiveData(frame);
+    if (isDebugLog) Log("<color=green>Received: </color>" + JsonAccess::Print(MaskSecrets(*frame)));
+    gs_.OnReceiveData(*frame);
 }
 
 void SocketHandler::Close() {
@@ -276,6 +302,18 @@ std::string SocketHandler::SocketAddress(const std::string& host, const std::str
                                          const std::string& proto) {
     if (host.find("://") != std::string::npos) return host + kSocketPath;
     return (proto == "http" ? "ws://" : "wss://") + host + ":" + port + kSocketPath;
+}
+
+bool SocketHandler::IsSocketAddress(const std::string& address) {
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == "ws" || scheme == "wss" || scheme == "http" || scheme == "https");
+}
+
+std::string SocketHandler::Shortened(const std::string& text) {
+    constexpr size_t kMax = 200;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
 }
 
 void SocketHandler::ChooseServer() {
@@ -329,12 +367,13 @@ Routine SocketHandler::SecondAttempt(std::string url) {
 }
 
 void SocketHandler::AcceptReply(const std::string& url, const std::string& body) {
-    Json reply = Json::parse(body, nullptr, false);
-    if (reply.is_discarded()) {
-        Log("discovery failed: the reply of " + url + " is not JSON");
+    std::string error;
+    const auto reply = JsonText::Parse(body, &error);
+    if (!reply) {
+        Log("discovery failed: the reply of " + Shortened(url) + " is " + error);
         return;
     }
-    if (!DataSplit(reply)) return;
+    if (!DataSplit(*reply)) return;
     // An answer that came over TLS should not send the session over a plain socket; the
     // default without "proto" is kept (servers rely on it), but not silently.
     const QUrl from(QString::fromStdString(url));
@@ -354,9 +393,14 @@ bool SocketHandler::DataSplit(const Json& reply) {
         Log("discovery failed: " + error);
         return false;
     }
-    gs_.ApplyConfig(*build);
     const std::string address =
         SocketAddress(build->config.host, build->config.port, build->config.proto);
+    if (!IsSocketAddress(address)) {
+        Log("discovery failed: " + Shortened(address) +
+            " is not a ws://, wss://, http:// or https:// address");
+        return false;
+    }
+    gs_.ApplyConfig(*build);
     Log("svrURL >>  " + address);
     socket->SetUrl(address);
     Invoke("Init", 1, [this] { Init(); });

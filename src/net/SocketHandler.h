@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DropLog.h"
 #include "GS.h"
 #include "Scheduler.h"
 #include "SocketIo.h"
@@ -57,11 +58,16 @@ public:
     static std::string SocketAddress(const std::string& host, const std::string& port,
                                      const std::string& proto);
     static constexpr const char* kSocketPath = "/socket.io/?EIO=4&transport=websocket";
+    // Whether a socket address built from a discovery reply may be used: a valid address with
+    // a host, over ws, wss, or their http and https spellings. Anything else (file:, ftp:,
+    // javascript:, ...) ends discovery.
+    static bool IsSocketAddress(const std::string& address);
 
     // The base address of the upload service for the current server type.
     std::string UploadPath() const;
 
     // A frame as the debug log shows it (sent or received): every "password" value masked.
+    // A value too deep to print becomes the text JsonText::kTooDeep.
     static Json MaskSecrets(const Json& frame);
 
     std::unique_ptr<SocketIo> socket;
@@ -89,6 +95,10 @@ private:
     void AcceptReply(const std::string& url, const std::string& body);
     Routine WaitThenSend(std::string eventCode, Json payload);
     void Log(const std::string& text) const;
+    // A text from outside cut to a length fit for one log line.
+    static std::string Shortened(const std::string& text);
+    // One line per dropped "res" frame, rate-limited.
+    void Drop(const std::string& reason);
     void OnLoss();
     int ServerIndex() const;
 
@@ -97,4 +107,5 @@ private:
     RoutineHandle heartbeat_;
     Event<const bool&>::Subscription lossWatch_, retryWatch_;
     int lifecycleSubscription_ = 0;
+    DropLog drops_;
 };

@@ -40,6 +40,44 @@ const EVP_CIPHER* CipherFor(size_t keyBytes) {
     }
 }
 
+// One cipher context per thread and direction, kept keyed: setting the key up (its schedule and
+// the provider's look-ups) costs more than decrypting a short frame, and every frame of a
+// session uses the same key. Only the vector is set again for each message.
+class KeyedContext {
+public:
+    explicit KeyedContext(bool encrypt) : encrypt_(encrypt) {}
+
+    // The context ready for a new message, or nullptr when the set-up failed.
+    EVP_CIPHER_CTX* Begin(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv) {
+        if (!ctx_) ctx_.reset(EVP_CIPHER_CTX_new());
+        if (!ctx_) return nullptr;
+        const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+        const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
+        const bool sameKey = keyed_ && cipher == cipher_ && key == key_;
+        const int ok = encrypt_ ? EVP_EncryptInit_ex2(ctx_.get(), sameKey ? nullptr : cipher,
+                                                      sameKey ? nullptr : k, v, nullptr)
+                                : EVP_DecryptInit_ex2(ctx_.get(), sameKey ? nullptr : cipher,
+                                                      sameKey ? nullptr : k, v, nullptr);
+        if (ok != 1) {
+            keyed_ = false;
+            return nullptr;
+        }
+        if (!sameKey) {
+            keyed_ = true;
+            cipher_ = cipher;
+            key_ = key;
+        }
+        return ctx_.get();
+    }
+
+private:
+    CtxPtr ctx_;
+    bool encrypt_;
+    bool keyed_ = false;
+    const EVP_CIPHER* cipher_ = nullptr;
+    std::string key_;
+};
+
 std::nullopt_t Fail(std::string* error, std::string reason) {
     // Leave nothing on this thread's OpenSSL error queue for unrelated callers to trip over.
     ERR_clear_error();
@@ -47,26 +85,38 @@ std::nullopt_t Fail(std::string* error, std::string reason) {
     return std::nullopt;
 }
 
-// The key and vector bytes, or the reason they cannot be used.
+// The key and vector bytes, or the reason they cannot be used. A text of ASCII is its own
+// bytes and is used where it lies; only other texts are converted (into the stores).
 struct Params {
-    std::string key, iv;
+    std::string keyStore, ivStore;
+    std::string_view key, iv;
     const EVP_CIPHER* cipher = nullptr;
 };
 
-std::optional<Params> ReadParams(std::string_view key, std::string_view iv, std::string* error) {
-    Params p{AsciiBytes(key), AsciiBytes(iv)};
-    if (p.key.empty()) return Fail(error, "empty key");
-    if (p.iv.empty()) return Fail(error, "empty initialisation vector");
+std::string_view BytesOf(std::string_view text, std::string& store) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return store = AsciiBytes(text);
+    return text;
+}
+
+bool ReadParams(std::string_view key, std::string_view iv, Params& p, std::string* error) {
+    p.key = BytesOf(key, p.keyStore);
+    p.iv = BytesOf(iv, p.ivStore);
+    if (p.key.empty() || p.iv.empty()) {
+        Fail(error, p.key.empty() ? "empty key" : "empty initialisation vector");
+        return false;
+    }
     p.cipher = CipherFor(p.key.size());
     if (!p.cipher) {
-        return Fail(error,
-                    "key is " + std::to_string(p.key.size()) + " bytes; AES takes 16, 24 or 32");
+        Fail(error, "key is " + std::to_string(p.key.size()) + " bytes; AES takes 16, 24 or 32");
+        return false;
     }
     if (p.iv.size() != kBlock) {
-        return Fail(error, "initialisation vector is " + std::to_string(p.iv.size()) +
-                               " bytes; AES-CBC takes 16");
+        Fail(error, "initialisation vector is " + std::to_string(p.iv.size()) +
+                        " bytes; AES-CBC takes 16");
+        return false;
     }
-    return p;
+    return true;
 }
 
 const unsigned char* Bytes(std::string_view s) {
@@ -170,18 +220,16 @@ std::optional<std::string> Encrypt(std::string_view plain, std::string_view key,
                                    std::string_view iv, std::string* error) {
     if (plain.empty()) return Fail(error, "nothing to encrypt");
     if (plain.size() > size_t(INT_MAX) - kBlock) return Fail(error, "text too long to encrypt");
-    auto p = ReadParams(key, iv, error);
-    if (!p) return std::nullopt;
+    Params p;
+    if (!ReadParams(key, iv, p, error)) return std::nullopt;
 
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return Fail(error, "out of memory for the cipher context");
-    if (EVP_EncryptInit_ex2(ctx.get(), p->cipher, Bytes(p->key), Bytes(p->iv), nullptr) != 1) {
-        return Fail(error, "cipher set-up failed");
-    }
+    thread_local KeyedContext context(true);
+    EVP_CIPHER_CTX* ctx = context.Begin(p.cipher, p.key, p.iv);
+    if (!ctx) return Fail(error, "cipher set-up failed");
     std::string cipher(plain.size() / kBlock * kBlock + kBlock, '\0');
     int body = 0, tail = 0;
-    if (EVP_EncryptUpdate(ctx.get(), Bytes(cipher), &body, Bytes(plain), int(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), Bytes(cipher) + body, &tail) != 1) {
+    if (EVP_EncryptUpdate(ctx, Bytes(cipher), &body, Bytes(plain), int(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx, Bytes(cipher) + body, &tail) != 1) {
         return Fail(error, "encryption failed");
     }
     cipher.resize(size_t(body) + size_t(tail));
@@ -191,8 +239,8 @@ std::optional<std::string> Encrypt(std::string_view plain, std::string_view key,
 std::optional<std::string> Decrypt(std::string_view base64, std::string_view key,
                                    std::string_view iv, std::string* error) {
     if (base64.empty()) return Fail(error, "nothing to decrypt");
-    auto p = ReadParams(key, iv, error);
-    if (!p) return std::nullopt;
+    Params p;
+    if (!ReadParams(key, iv, p, error)) return std::nullopt;
     auto cipher = FromBase64(base64);
     if (!cipher) return Fail(error, "cipher text is not valid Base64");
     if (cipher->empty() || cipher->size() % kBlock != 0) {
@@ -201,18 +249,15 @@ std::optional<std::string> Decrypt(std::string_view base64, std::string_view key
     }
     if (cipher->size() > size_t(INT_MAX) - kBlock) return Fail(error, "cipher text too long");
 
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return Fail(error, "out of memory for the cipher context");
-    if (EVP_DecryptInit_ex2(ctx.get(), p->cipher, Bytes(p->key), Bytes(p->iv), nullptr) != 1) {
-        return Fail(error, "cipher set-up failed");
-    }
+    thread_local KeyedContext context(false);
+    EVP_CIPHER_CTX* ctx = context.Begin(p.cipher, p.key, p.iv);
+    if (!ctx) return Fail(error, "cipher set-up failed");
     std::string plain(cipher->size() + kBlock, '\0');
     int body = 0, tail = 0;
-    if (EVP_DecryptUpdate(ctx.get(), Bytes(plain), &body, Bytes(*cipher), int(cipher->size())) !=
-        1) {
+    if (EVP_DecryptUpdate(ctx, Bytes(plain), &body, Bytes(*cipher), int(cipher->size())) != 1) {
         return Fail(error, "decryption failed");
     }
-    if (EVP_DecryptFinal_ex(ctx.get(), Bytes(plain) + body, &tail) != 1) {
+    if (EVP_DecryptFinal_ex(ctx, Bytes(plain) + body, &tail) != 1) {
         return Fail(error, "bad padding after decryption (wrong key or vector, or damaged data)");
     }
     plain.resize(size_t(body) + size_t(tail));

@@ -1,10 +1,13 @@
 #include "SocketIoClient.h"
 
+#include "JsonText.h"
+#include "Runtime.h"
+#include "SocketIoPacket.h"
+
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
 #include <QWebSocket>
-#include <charconv>
 
 Q_LOGGING_CATEGORY(lcSocketIo, "quillora.socketio")
 
@@ -42,7 +45,8 @@ std::string Dump(const nlohmann::ordered_json& value) {
 
 SocketIoClient::SocketIoClient() : SocketIoClient(Options{}) {}
 
-SocketIoClient::SocketIoClient(Options options) : options_(std::move(options)) {
+SocketIoClient::SocketIoClient(Options options)
+    : options_(std::move(options)), drops_(&lcSocketIo) {
     if (!options_.tls) options_.tls = std::make_shared<const TlsPolicy>();
 }
 
@@ -82,8 +86,8 @@ void SocketIoClient::Connect() {
         state_ = State::Handshake;
     });
     QObject::connect(ws_, &QWebSocket::textMessageReceived, this, &SocketIoClient::OnTextMessage);
-    QObject::connect(ws_, &QWebSocket::binaryMessageReceived, this, [](const QByteArray& data) {
-        qCDebug(lcSocketIo) << "dropped a binary message of" << data.size() << "bytes";
+    QObject::connect(ws_, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray& data) {
+        Drop("binary message of " + std::to_string(data.size()) + " bytes");
     });
     QObject::connect(ws_, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
         const std::string reason = TlsPolicy::Describe(errors);
@@ -99,9 +103,11 @@ void SocketIoClient::Connect() {
                      });
     QObject::connect(ws_, &QWebSocket::disconnected, this, [this] {
         std::string reason = "transport close";
-        if (ws_ && ws_->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+        if (ws_ && ws_->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
             reason = "message too big";
-        else if (!socketError_.empty() && state_ != State::Connected)
+            Drop("a message over the limit of " + std::to_string(options_.maxIncomingBytes) +
+                 " bytes; the connection closes");
+        } else if (!socketError_.empty() && state_ != State::Connected)
             reason = "transport error: " + socketError_;
         Finish(reason, End::Gone);
     });
@@ -114,7 +120,11 @@ void SocketIoClient::Connect() {
         },
         true);
     qCDebug(lcSocketIo) << "connecting to" << url_.c_str();
-    ws_->open(QUrl(QString::fromStdString(url_)));
+    // http and https name the same server as ws and wss, as for the official clients.
+    QUrl url(QString::fromStdString(url_));
+    if (url.scheme() == "http") url.setScheme("ws");
+    if (url.scheme() == "https") url.setScheme("wss");
+    ws_->open(url);
 }
 
 bool SocketIoClient::Emit(const std::string& event, const Json& payload) {
@@ -122,8 +132,14 @@ bool SocketIoClient::Emit(const std::string& event, const Json& payload) {
         qCDebug(lcSocketIo) << "not connected; dropped" << event.c_str();
         return false;
     }
-    // An Engine.IO message (4) holding a Socket.IO event (2).
-    const std::string text = "42" + Dump(Json::array({event, payload}));
+    if (JsonText::DeeperThan(payload, JsonText::kMaxPrintDepth)) {
+        qCWarning(lcSocketIo) << "refused to send" << event.c_str() << "nested deeper than"
+                              << JsonText::kMaxPrintDepth << "levels";
+        return false;
+    }
+    // An Engine.IO message (4) holding a Socket.IO event (2): 42["event",payload], printed
+    // in place rather than copied into an array first.
+    const std::string text = "42[" + Dump(Json(event)) + "," + Dump(payload) + "]";
     if (maxPayload_ > 0 && int64_t(text.size()) > maxPayload_) {
         qCWarning(lcSocketIo) << "refused to send" << event.c_str() << "of" << text.size()
                               << "bytes; the server takes at most" << maxPayload_;
@@ -147,47 +163,47 @@ void SocketIoClient::OnTextMessage(const QString& message) {
     OnEnginePacket(message.toStdString());
 }
 
-void SocketIoClient::OnEnginePacket(const std::string& packet) {
-    if (packet.empty()) return;
-    const char type = packet[0];
-    const std::string data = packet.substr(1);
-    switch (type) {
+void SocketIoClient::Drop(const std::string& reason) {
+    drops_.Report(reason, Runtime::Current().clock().realTime());
+}
+
+void SocketIoClient::OnEnginePacket(std::string_view text) {
+    const auto packet = SocketIoPacket::DecodeEngine(text);
+    if (!packet) return;
+    switch (packet->type) {
         case '0':
-            if (state_ == State::Handshake) OnHandshake(data);
+            if (state_ == State::Handshake) OnHandshake(packet->data);
             return;
         case '1':
             Finish("transport close", End::Abort);
             return;
         case '2':  // ping: answer at once, with the same data
             if (state_ == State::Joining || state_ == State::Connected) {
-                SendRaw("3" + data);
+                SendRaw("3" + std::string(packet->data));
                 ArmPingDeadline();
             }
             return;
         case '4':
-            if (state_ == State::Joining || state_ == State::Connected) OnSocketPacket(data);
+            if (state_ == State::Joining || state_ == State::Connected)
+                OnSocketPacket(packet->data);
             return;
         default:  // pong (never asked for), upgrade, noop, unknown
-            qCDebug(lcSocketIo) << "ignored engine packet of type" << type;
+            qCDebug(lcSocketIo) << "ignored engine packet of type" << packet->type;
             return;
     }
 }
 
-void SocketIoClient::OnHandshake(const std::string& json) {
-    Json open = Json::parse(json, nullptr, false);
-    auto number = [&open](const char* key) -> int64_t {
-        auto it = open.find(key);
-        return it != open.end() && it->is_number_integer() ? it->get<int64_t>() : -1;
-    };
-    if (!open.is_object() || !open.contains("sid") || !open["sid"].is_string() ||
-        number("pingInterval") <= 0 || number("pingTimeout") <= 0) {
-        Finish("bad handshake", End::Abort);
+void SocketIoClient::OnHandshake(std::string_view json) {
+    std::string error;
+    const auto open = SocketIoPacket::DecodeHandshake(json, &error);
+    if (!open) {
+        Finish("bad handshake: " + error, End::Abort);
         return;
     }
-    sid_ = open["sid"].get<std::string>();
-    pingIntervalMs_ = number("pingInterval");
-    pingTimeoutMs_ = number("pingTimeout");
-    maxPayload_ = std::max<int64_t>(number("maxPayload"), 0);
+    sid_ = open->sid;
+    pingIntervalMs_ = open->pingIntervalMs;
+    pingTimeoutMs_ = open->pingTimeoutMs;
+    maxPayload_ = open->maxPayload;
     state_ = State::Joining;
     ArmPingDeadline();
     SendRaw("40");
@@ -200,40 +216,18 @@ void SocketIoClient::ArmPingDeadline() {
         [this] { Finish("ping timeout", End::Abort); }, true);
 }
 
-// A Socket.IO packet: type, optional "N-" attachments, optional "/nsp," namespace,
-// optional ack id, optional JSON.
-void SocketIoClient::OnSocketPacket(const std::string& packet) {
-    if (packet.empty()) return;
-    const char type = packet[0];
-    size_t pos = 1;
-    if (type == '5' || type == '6') {
-        qCDebug(lcSocketIo) << "dropped a binary packet";
+void SocketIoClient::OnSocketPacket(std::string_view data) {
+    std::string error;
+    const auto packet = SocketIoPacket::DecodePacket(data, &error);
+    if (!packet) {
+        Drop(error);
         return;
     }
-    if (pos < packet.size() && packet[pos] == '/') {
-        size_t comma = packet.find(',', pos);
-        std::string nsp = packet.substr(pos, comma == std::string::npos ? comma : comma - pos);
-        if (nsp != "/") {
-            qCDebug(lcSocketIo) << "dropped a packet for namespace" << nsp.c_str();
-            return;
-        }
-        pos = comma == std::string::npos ? packet.size() : comma + 1;
-    }
-    size_t digits = pos;
-    while (digits < packet.size() && packet[digits] >= '0' && packet[digits] <= '9') ++digits;
-    // An ack id is not used: nothing is asked to be acknowledged.
-    const std::string json = packet.substr(digits);
-    if (!json.empty() && json[0] != '{' && json[0] != '[') {
-        qCDebug(lcSocketIo) << "dropped a malformed packet";
-        return;
-    }
-
-    switch (type) {
+    switch (packet->type) {
         case '0':
             if (state_ == State::Joining) {
-                Json body = Json::parse(json, nullptr, false);
-                if (!body.is_object() || !body.contains("sid")) {
-                    qCDebug(lcSocketIo) << "dropped a malformed connect packet";
+                if (!SocketIoPacket::IsConnectAccepted(packet->json)) {
+                    Drop("connect packet without a sid");
                     return;
                 }
                 state_ = State::Connected;
@@ -246,35 +240,30 @@ void SocketIoClient::OnSocketPacket(const std::string& packet) {
             Finish("io server disconnect", End::Close);
             return;
         case '2':
-            if (state_ == State::Connected) OnEvent(json);
+            if (state_ == State::Connected) OnEvent(packet->json);
             return;
-        case '4': {
-            Json body = Json::parse(json, nullptr, false);
-            std::string message =
-                body.is_object() && body.contains("message") && body["message"].is_string()
-                    ? body["message"].get<std::string>()
-                    : std::string("refused");
-            Finish("connect error: " + message, End::Close);
+        case '4':
+            Finish("connect error: " + SocketIoPacket::ConnectErrorMessage(packet->json),
+                   End::Close);
             return;
-        }
         default:
-            qCDebug(lcSocketIo) << "ignored socket packet of type" << type;
+            qCDebug(lcSocketIo) << "ignored socket packet of type" << packet->type;
             return;
     }
 }
 
-void SocketIoClient::OnEvent(const std::string& json) {
-    Json args = Json::parse(json, nullptr, false);
-    if (!args.is_array() || args.empty() || !args[0].is_string()) {
-        qCDebug(lcSocketIo) << "dropped a malformed event";
+void SocketIoClient::OnEvent(std::string_view json) {
+    std::string error;
+    auto event = SocketIoPacket::DecodeEvent(json, &error);
+    if (!event) {
+        Drop(error);
         return;
     }
-    auto it = handlers_.find(args[0].get_ref<const std::string&>());
+    auto it = handlers_.find(event->name);
     if (it == handlers_.end() || !it->second) return;
-    static const Json none;
     // The handler may replace itself or destroy the client: call a copy.
     EventHandler handler = it->second;
-    handler(args.size() > 1 ? args[1] : none);
+    handler(event->payload);
 }
 
 void SocketIoClient::Finish(const std::string& reason, End end) {

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <map>
 #include <memory>
+#include <string_view>
 
+#include "DropLog.h"
 #include "Scheduler.h"
 #include "SocketIo.h"
 #include "TlsPolicy.h"
@@ -63,10 +65,11 @@ private:
     enum class End { Close, Abort, Gone };
 
     void OnTextMessage(const QString& message);
-    void OnEnginePacket(const std::string& packet);
-    void OnSocketPacket(const std::string& packet);
-    void OnHandshake(const std::string& json);
-    void OnEvent(const std::string& json);
+    void OnEnginePacket(std::string_view text);
+    void OnSocketPacket(std::string_view data);
+    void OnHandshake(std::string_view json);
+    void OnEvent(std::string_view json);
+    void Drop(const std::string& reason);
     void SendRaw(const std::string& text);
     void ArmPingDeadline();
     // Ends the connection or attempt: drops the WebSocket, then raises "close" (when
@@ -84,4 +87,5 @@ private:
     std::string socketError_;
     std::map<std::string, EventHandler> handlers_;
     Notify onOpen_, onError_, onClose_;
+    DropLog drops_;
 };

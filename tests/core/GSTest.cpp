@@ -7,6 +7,7 @@
 
 #include "CoreFixture.h"
 #include "DesktopToast.h"
+#include "HostileText.h"
 #include "LogCapture.h"
 
 namespace {
@@ -363,6 +364,12 @@ TEST(BuildSettingsTest, AMissingOrMistypedSettingNamesItsKey) {
         EXPECT_NO_THROW(BuildSettings::FromJson(doc)) << key;
     }
     EXPECT_THROW(BuildSettings::FromText("{not json", "x.json"), BuildSettingsError);
+    try {
+        BuildSettings::FromText(HostileText::DeepObject(100000), "deep.json");
+        ADD_FAILURE() << "a settings file nested 100,000 deep was accepted";
+    } catch (const BuildSettingsError& e) {
+        EXPECT_STREQ(e.what(), "deep.json is nested deeper than 128 levels");
+    }
     EXPECT_THROW(BuildSettings::Load("/nonexistent/client.json"), BuildSettingsError);
 }
 

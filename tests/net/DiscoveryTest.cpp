@@ -1,5 +1,6 @@
 // Finding the game server: the discovery document, its second attempt and the socket
 // address built from it.
+#include "HostileText.h"
 #include "SessionFixture.h"
 
 namespace {
@@ -144,8 +145,22 @@ TEST_F(Discovery, AnUnusableReplyEndsDiscoveryWithoutConnecting) {
         R"({"host":"H","port":"1","config":{"AV":"x","IV":"1"}})",  // AV not a number
         R"({"host":"H","port":"1","config":{"AV":1,"IV":1,"SITS":[3,"five"]}})",
     };
-    for (const char* reply : replies) {
-        SCOPED_TRACE(reply);
+    const std::string config = R"("config":{"AV":1,"IV":1})";
+    const std::string hostile[] = {
+        // nested far past the bound
+        R"({"host":"H","port":"1","config":{"AV":1,"IV":1,"x":)" + HostileText::DeepArray(100000) +
+            "}}",
+        // addresses that are not a WebSocket server's
+        R"({"host":"file:///etc/passwd","port":"1",)" + config + "}",
+        R"({"host":"ftp://h.example","port":"1",)" + config + "}",
+        R"({"host":"javascript:alert(1)//h","port":"1",)" + config + "}",
+        R"({"host":"","port":"1",)" + config + "}",
+        R"({"host":"h.example","port":"not a port",)" + config + "}",
+    };
+    std::vector<std::string> all(std::begin(replies), std::end(replies));
+    all.insert(all.end(), std::begin(hostile), std::end(hostile));
+    for (const std::string& reply : all) {
+        SCOPED_TRACE(reply.substr(0, 80));
         fakes.http().Respond(DiscoveryUrl(), {true, reply, ""});
         fakes.httpSecondary().Respond(DiscoveryUrl(), {true, kDiscovery, ""});
         Start();

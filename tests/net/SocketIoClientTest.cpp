@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "HostileText.h"
 #include "LiveFixture.h"
 #include "LogCapture.h"
 
@@ -212,6 +213,25 @@ TEST_F(SocketIoLive, MalformedPacketsAreDroppedAndTheSessionGoesOn) {
     RunFor(0.2);
     ASSERT_EQ(payloads.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(payloads[i]["n"], i + 1);
+    EXPECT_TRUE(client->IsConnected());
+}
+
+TEST_F(SocketIoLive, DeepNestingIsDroppedWithOneLineEachAndTheSessionGoesOn) {
+    ASSERT_TRUE(server.Start());
+    LogCapture log("quillora.socketio");
+    auto client = MakeClient();
+    ASSERT_TRUE(Open(*client));
+    const std::string packets[] = {
+        "42[\"res\"," + HostileText::DeepArray(100000) + "]",
+        "42[\"res\"," + HostileText::DeepObject(100000) + "]",
+        "42[" + HostileText::DeepArray(100000) + "]",  // as the event name
+        R"(42["res",{"n":1}])",
+    };
+    for (const std::string& p : packets) server.Control("POST", "push", {{"raw", p}});
+    ASSERT_TRUE(RunUntil([&] { return Count("res") == 1 || Raised("close"); }));
+    EXPECT_EQ(payloads.at(0)["n"], 1);
+    EXPECT_EQ(log.Count("dropped a frame: nested deeper than 128 levels"), 3)
+        << log.lines().join('\n').toStdString();
     EXPECT_TRUE(client->IsConnected());
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <optional>
@@ -139,6 +142,27 @@ TEST(DesktopHttpClientTest, MalformedUrlIsAnError) {
     const Outcome outcome = GetOnce(client, "not a url");
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(outcome.error.empty());
+}
+
+TEST(DesktopHttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
+    QTemporaryDir dir;
+    QFile secret(dir.filePath("secret.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("private");
+    secret.close();
+    DesktopHttpClient client;
+    const std::string urls[] = {
+        QUrl::fromLocalFile(secret.fileName()).toString().toStdString(),
+        "data:text/plain,private",
+        "qrc:/config/client.json",
+        "ftp://127.0.0.1/private",
+    };
+    for (const std::string& url : urls) {
+        const Outcome outcome = GetOnce(client, url);
+        EXPECT_FALSE(outcome.ok) << url;
+        EXPECT_EQ(outcome.body, "") << url;
+        EXPECT_EQ(outcome.error, "not an http(s) address") << url;
+    }
 }
 
 TEST(DesktopHttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer) {

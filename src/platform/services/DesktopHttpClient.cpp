@@ -18,7 +18,18 @@ DesktopHttpClient::~DesktopHttpClient() {
 }
 
 void DesktopHttpClient::Get(const std::string& url, Callback callback) {
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
+    const QUrl address(QString::fromStdString(url));
+    // Qt would also read file:, data: and qrc: addresses; an address from a server must
+    // never reach the device's files. Refused after Get returns, like any failure.
+    if (address.scheme() != "http" && address.scheme() != "https") {
+        qCWarning(lcHttp) << "refused to fetch" << address.toString().left(200)
+                          << ": only http and https addresses are fetched";
+        QMetaObject::invokeMethod(
+            &manager_, [cb = std::move(callback)] { cb(false, {}, "not an http(s) address"); },
+            Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(address);
     request.setTransferTimeout(transferTimeoutMs_);
     QNetworkReply* reply = manager_.get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, cb = std::move(callback)] {
