@@ -2,10 +2,9 @@
 // encrypted envelope's shortcut, and the rate-limited log of dropped frames.
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include "DropLog.h"
 #include "HostileText.h"
+#include "LogCapture.h"
 #include "SocketIoPacket.h"
 
 Q_LOGGING_CATEGORY(lcPacketTest, "quillora.packettest")
@@ -132,41 +131,22 @@ TEST(SocketIoPacketTest, TheHandshakeAndConnectPacketsAreChecked) {
     EXPECT_EQ(SocketIoPacket::ConnectErrorMessage(DeepArray(100000)), "refused");
 }
 
-// Collects what one category logs while it lives.
-struct Lines {
-    Lines() {
-        current = this;
-        previous =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
-                if (current && c.category && QByteArray(c.category) == "quillora.packettest")
-                    current->lines << m;
-            });
-    }
-    ~Lines() {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    static inline Lines* current = nullptr;
-    QtMessageHandler previous = nullptr;
-    QStringList lines;
-};
-
 TEST(SocketIoPacketTest, DroppedFramesAreLoggedOneLineEachAtABoundedRate) {
-    Lines log;
+    LogCapture log("quillora.packettest");
     DropLog drops(&lcPacketTest);
     drops.Report("nested deeper than 128 levels", 0.0);
-    ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_EQ(log.lines[0], "dropped a frame: nested deeper than 128 levels");
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(log.lines()[0], "dropped a frame: nested deeper than 128 levels");
 
     // A flood within one second: the quota, then silence, then a count.
     for (int i = 0; i < 10000; ++i) drops.Report("not JSON", 0.5);
-    EXPECT_EQ(log.lines.size(), DropLog::kLinesPerSecond);
+    EXPECT_EQ(log.lines().size(), DropLog::kLinesPerSecond);
     drops.Report("does not decrypt", 1.2);
-    ASSERT_EQ(log.lines.size(), DropLog::kLinesPerSecond + 2);
-    EXPECT_EQ(log.lines[DropLog::kLinesPerSecond],
+    ASSERT_EQ(log.lines().size(), DropLog::kLinesPerSecond + 2);
+    EXPECT_EQ(log.lines()[DropLog::kLinesPerSecond],
               QString("dropped %1 more frames not shown one by one")
                   .arg(10000 - DropLog::kLinesPerSecond + 1));
-    EXPECT_EQ(log.lines.last(), "dropped a frame: does not decrypt");
+    EXPECT_EQ(log.lines().last(), "dropped a frame: does not decrypt");
     EXPECT_EQ(drops.count(), 10002);
 }
 
