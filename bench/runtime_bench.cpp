@@ -8,6 +8,8 @@
 //
 //     build/bench/runtime_bench [--benchmark_filter=Frame]
 //
+// BM_FrameWithoutNodeTweens runs the same tweens on plain numbers (the runtime's own share).
+//
 // The tables open one frame apart. Each frame is timed alone: p50_us and p99_us are the
 // percentiles of one Tick.
 #include <benchmark/benchmark.h>
@@ -68,12 +70,20 @@ void Bounce(Node* node, double duration, int kind) {
             .OnComplete([=] { Bounce(node, duration, kind); });
 }
 
+// The same tweens on plain numbers instead of node properties: the runtime's own share.
+void BounceValue(Owner* owner, double* value, double duration, int kind) {
+    Tweens::Value(owner, *value, *value > 0.5 ? 0 : 1, duration, [value](double v) { *value = v; })
+        .SetEase(kind == 0 ? QEasingCurve::OutExpo : QEasingCurve::InOutSine)
+        .OnComplete([=] { BounceValue(owner, value, duration, kind); });
+}
+
 // One table's worth of nodes, routines and tweens.
 struct TableLoad {
     std::vector<Panel*> panels;
     bool never = false;
+    double values[45] = {};
 
-    explicit TableLoad(Node* root) {
+    TableLoad(Node* root, bool views) {
         for (int i = 0; i < 10; ++i) panels.push_back(Instantiate<Panel>(root));
         auto node = [this](int i) { return panels[size_t(i % 10)]->nodes[size_t(i % 20)]; };
         Panel* p = panels[0];
@@ -88,6 +98,18 @@ struct TableLoad {
             Node* n = node(i + 18);
             panels[size_t(i)]->InvokeRepeating("tick", 0.5, 1 + 0.25 * i,
                                                [n] { n->setText(n->text() + "."); });
+        }
+        if (!views) {
+            for (int i = 0; i < 15; ++i) {
+                double* v = &values[i];
+                Tweens::Value(p, 1, 0, 1.5, [v](double x) { *v = x; })
+                    .SetEase(QEasingCurve::InOutSine)
+                    .SetPingPong()
+                    .SetUpdate(true);
+            }
+            for (int i = 0; i < 30; ++i)
+                BounceValue(panels[size_t(i % 10)], &values[15 + i], 0.3 + 0.05 * (i % 20), i % 2);
+            return;
         }
         for (int i = 0; i < 15; ++i) {
             Node* n = panels[size_t(i % 10)]->nodes[size_t(15 + i % 5)];
@@ -104,9 +126,9 @@ struct World {
     std::vector<std::unique_ptr<TableLoad>> loads;
 
     // Tables open one frame after another (as they would), so their timers are not in step.
-    explicit World(int tables) {
+    explicit World(int tables, bool views = true) {
         for (int i = 0; i < tables; ++i) {
-            loads.push_back(std::make_unique<TableLoad>(root.get()));
+            loads.push_back(std::make_unique<TableLoad>(root.get(), views));
             rt.Tick(kFrame);
         }
         for (int i = 0; i < 120; ++i) rt.Tick(kFrame);  // past the first starts
@@ -142,6 +164,21 @@ void BM_Frame(benchmark::State& state) {
     ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_Frame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same load with its tweens on plain numbers: what the runtime itself costs, without
+// the writes into 4,500 view-model nodes (each a QObject that announces its change).
+void BM_FrameWithoutNodeTweens(benchmark::State& state) {
+    World world(int(state.range(0)), false);
+    std::vector<double> samples;
+    samples.reserve(1 << 16);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        world.rt.Tick(kFrame);
+        samples.push_back(MicrosecondsSince(t0));
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_FrameWithoutNodeTweens)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 class Row : public Controller {
 public:
