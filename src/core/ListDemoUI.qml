@@ -9,8 +9,8 @@ NodeItem {
     node: ctl
     anchors.fill: parent
 
-    Rectangle { anchors.fill: parent; color: Theme.page }
-    MouseArea { anchors.fill: parent }  // covers the screens below
+    Backdrop { color: Theme.page }
+    Backdrop { blocksInput: true }  // covers the screens below
 
     Column {
         x: 20; y: 16; width: 400
