@@ -178,14 +178,16 @@ int main(int argc, char** argv) {
     QQmlApplicationEngine engine;
     engine.setNetworkAccessManagerFactory(&network);
     QmlModules::Configure(engine);
-    engine.setInitialProperties({{"app", QVariant::fromValue<QObject*>(&ui)}});
+    // The window is shown at its size: no resize follows its first frame.
+    engine.setInitialProperties({{"app", QVariant::fromValue<QObject*>(&ui)},
+                                 {"width", windowSize.width()},
+                                 {"height", windowSize.height()}});
     engine.load(QUrl("qrc:/Quillora/Core/Main.qml"));
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "quillora: the window could not be created\n");
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    if (window) window->resize(windowSize);
 
     BackKeyFilter backKey(runtime);
     app.installEventFilter(&backKey);

@@ -31,6 +31,19 @@ NodeItem {
         text: root.node && root.node.value !== undefined ? String(root.node.value) : ""
         onTextEdited: if (root.node) root.node.edit(text)
         onAccepted: if (root.ctl && root.submitCommand !== "") root.ctl.click(root.submitCommand)
+        color: enabled ? Theme.text : Theme.textDisabled
+        placeholderTextColor: Theme.textMuted
+        selectionColor: Theme.info
+        selectedTextColor: Theme.text
+        leftPadding: Theme.spacingMedium
+        rightPadding: Theme.spacingMedium
+        background: Rectangle {
+            radius: Theme.radiusSmall
+            color: Theme.fieldBox
+            border.color: !field.enabled ? Theme.disabledEdge
+                        : field.activeFocus ? Theme.panelEdge : Theme.rowEdge
+            border.width: Theme.edgeThin
+        }
     }
     Connections {
         target: root.node
