@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "AlertUI.h"
 #include "AppUI.h"
@@ -163,6 +164,14 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(debugLogOpt)) settings.debugLog = true;
 
+    // The system's trust store takes some 140 ms to read: it is read beside the start, so the
+    // first TLS request (after the first frame) finds it done or nearly so.
+    std::thread trustStore([] { TlsPolicy::SystemAuthorities(); });
+    struct Joined {
+        std::thread& thread;
+        ~Joined() { thread.join(); }
+    } trustStoreJoined{trustStore};
+
     Runtime runtime;
     DesktopServicesOptions options;
     options.settingsFile = parser.value(settingsOpt);
@@ -202,7 +211,7 @@ int main(int argc, char** argv) {
             gs.Start();
             session.Start();
         },
-        Qt::SingleShotConnection);
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     // The splash shows itself at start; a requested screen the router does not know is
     // refused with a warning and the splash stays.
     GS::OpenScreenUI("splash");

@@ -59,13 +59,19 @@ QList<QSslCertificate> Unique(const QList<QSslCertificate>& certificates) {
 
 }  // namespace
 
-TlsPolicy::TlsPolicy(const QList<QSslCertificate>& configured)
-    : TlsPolicy(SystemAuthorities(), configured) {}
+TlsPolicy::TlsPolicy(const QList<QSslCertificate>& configured) : configured_(configured) {}
 
 TlsPolicy::TlsPolicy(const QList<QSslCertificate>& system, const QList<QSslCertificate>& configured)
-    : configuration_(QSslConfiguration::defaultConfiguration()) {
-    configuration_.setCaCertificates(Unique(system + configured));
-    configuration_.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    : system_(system), configured_(configured) {}
+
+const QSslConfiguration& TlsPolicy::configuration() const {
+    std::call_once(built_, [this] {
+        configuration_ = QSslConfiguration::defaultConfiguration();
+        configuration_.setCaCertificates(
+            Unique((system_ ? *system_ : SystemAuthorities()) + configured_));
+        configuration_.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    });
+    return configuration_;
 }
 
 const QList<QSslCertificate>& TlsPolicy::SystemAuthorities() {

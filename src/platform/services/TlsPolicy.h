@@ -5,6 +5,8 @@
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QUrl>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,10 @@ public:
     static QList<QSslCertificate> ReadAuthorities(const std::vector<std::string>& paths,
                                                   std::vector<std::string>* problems);
 
-    // For a socket or a request: the trusted authorities, peer verification on.
-    const QSslConfiguration& configuration() const { return configuration_; }
+    // For a socket or a request: the trusted authorities, peer verification on. Built when
+    // first asked for: reading the system store takes some 140 ms, which the start of the
+    // client does not wait for (its first request leaves after the first frame).
+    const QSslConfiguration& configuration() const;
 
     // The checks after a handshake the TLS stack accepted. chain: the peer's certificates,
     // its own first; host: the name or address connected to. Empty when the server is
@@ -62,5 +66,8 @@ public:
     static std::string Weakness(const QSslCertificate& certificate);
 
 private:
-    QSslConfiguration configuration_;
+    std::optional<QList<QSslCertificate>> system_;  // given; else the system store, when built
+    QList<QSslCertificate> configured_;
+    mutable std::once_flag built_;
+    mutable QSslConfiguration configuration_;
 };
