@@ -135,6 +135,10 @@ const ChildOperation kOperations[] = {
      [](ListFixture& f) { f.row(1)->SetSiblingIndex(99); },
      "acb",
      {"move 1 before 3"}},
+    {"InsertingAChildOfTheListMovesIt",
+     [](ListFixture& f) { f.list->InsertChild(0, f.row(2)); },
+     "cab",
+     {"move 2 before 0"}},
     {"MoveToItsOwnPlace", [](ListFixture& f) { f.row(1)->SetSiblingIndex(1); }, "abc", {}},
     {"DestroyFromARoutine",
      [](ListFixture& f) {
