@@ -413,6 +413,27 @@ TEST(QmlTemplateListTest, EveryTemplateFileHasARow) {
     EXPECT_EQ(files, rows) << "a template without a binding test row, or a row without a file";
 }
 
+TEST(QmlTemplateListTest, TemplatesAreFoundByNameInWhicheverModuleHoldsThem) {
+    const struct {
+        const char* name;
+        const char* url;  // empty: not a template
+    } cases[] = {
+        {"AlertUI", "qrc:/Quillora/Core/AlertUI.qml"},
+        {"Testingpopup", "qrc:/Quillora/Net/Testingpopup.qml"},
+        {"NodeButton", ""},  // a component of Quillora.Platform
+        {"Theme", ""},
+        {"Main", ""},  // the window
+        {"NoSuchTemplate", ""},
+    };
+    for (const auto& c : cases) {
+        MessageRecorder recorder;
+        const QUrl url = QmlModules::TemplateUrl(c.name);
+        EXPECT_EQ(url, QUrl(c.url)) << c.name;
+        // A name no module holds is reported: its view would stay empty.
+        EXPECT_EQ(recorder.messages().size(), url.isEmpty() ? 1 : 0) << c.name;
+    }
+}
+
 // ---- the app shell with its screens and dynamic children ----
 
 class QmlAppTest : public ::testing::Test {
