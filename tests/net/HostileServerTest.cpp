@@ -177,7 +177,10 @@ TEST_P(HostileServer, TheClientSurvivesEveryHostileFrame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const double after = ResidentMb();
     std::printf("resident memory %.1f MB before the table, %.1f MB after\n", before, after);
+#ifndef __SANITIZE_ADDRESS__
+    // (The address sanitizer keeps freed memory in quarantine: checked on the normal build.)
     EXPECT_LT(after, before + 64) << "memory did not come back down";
+#endif
 
     const std::string log = Output();
     EXPECT_NE(log.find("dropped a frame: nested deeper than 128 levels"), std::string::npos)
