@@ -19,6 +19,7 @@ NodeItem {
     NodeImage {
         node: root.ctl.node("avatar")
         x: 14; y: 12; width: 60; height: 60
+        sourceSize: Qt.size(2 * width, 2 * height)  // sharp on a dense screen
     }
     NodeText {
         node: root.ctl.node("nameTxt")

@@ -1196,7 +1196,7 @@ TEST_F(QmlListTest, TheDropDownShowsAndWritesTheChosenEntry) {
 }
 
 TEST_F(QmlListTest, TheToggleShowsAndWritesItsMark) {
-    QQuickItem* box = Child(ItemOf(f.root.get(), demo->friendsOnly), "QQuickCheckBox");
+    QQuickItem* box = ItemOf(f.root.get(), demo->friendsOnly);
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->property("checked").toBool());
     QSignalSpy edited(demo->friendsOnly, &Node::valueEdited);
@@ -1211,4 +1211,21 @@ TEST_F(QmlListTest, TheToggleShowsAndWritesItsMark) {
     f.Pump(1);
     EXPECT_FALSE(box->property("checked").toBool());
     EXPECT_EQ(edited.count(), 1);
+
+    // From the keyboard: Space toggles the focused toggle.
+    box->forceActiveFocus();
+    QTest::keyClick(f.window.get(), Qt::Key_Space);
+    f.PumpChecked(1);
+    ExpectSilent();
+    EXPECT_EQ(demo->friendsOnly->value(), QVariant(true));
+    EXPECT_EQ(edited.count(), 2);
+    EXPECT_TRUE(box->property("checked").toBool());
+
+    // A toggle that is not interactable ignores clicks.
+    demo->friendsOnly->setInteractable(false);
+    f.Pump(1);
+    QTest::mouseClick(f.window.get(), Qt::LeftButton, {}, centre);
+    f.PumpChecked(1);
+    EXPECT_EQ(demo->friendsOnly->value(), QVariant(true));
+    EXPECT_EQ(edited.count(), 2);
 }

@@ -7,6 +7,9 @@ NodeItem {
     id: root
     property bool fillVertical: false
     property alias fillMode: picture.fillMode
+    // The size the picture is decoded at (default: its own); a small picture of a large file
+    // keeps only what it draws.
+    property alias sourceSize: picture.sourceSize
     property string fallback: ""
 
     Item {

@@ -1,52 +1,98 @@
 import QtQuick
-import QtQuick.Controls
 import Quillora.Platform
 
 // A toggle with its mark: on when the node's value is true; the label is the node's text.
-// Toggling writes the value back (valueEdited).
+// Toggling (a click, or Space while it has the keyboard focus) writes the value back
+// (valueEdited); a value C++ sets is only shown. Plain items, with a drawn mark: a list row
+// can carry one without loading the controls.
 NodeItem {
     id: root
     property int fontSize: Theme.fontBody
-    implicitWidth: box.implicitWidth
-    implicitHeight: Math.max(40, box.implicitHeight)
+    readonly property bool checked: node ? node.value === true : false
+    readonly property bool enabledNow: node ? node.interactable : false
+    readonly property int padding: 6
+    implicitWidth: padding + box.width + Theme.spacingSmall + label.implicitWidth + padding
+    implicitHeight: Math.max(40, box.height + 2 * padding)
 
-    CheckBox {
+    activeFocusOnTab: enabledNow
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: label.text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.focusable: true
+    Accessible.onToggleAction: toggle()
+    Accessible.onPressAction: toggle()
+    Keys.onSpacePressed: toggle()
+
+    function toggle() {
+        if (enabledNow && node)
+            node.edit(!checked)
+    }
+
+    Rectangle {
         id: box
-        anchors.fill: parent
-        font.family: Theme.fontFamily
-        font.pixelSize: root.fontSize
-        Accessible.role: Accessible.CheckBox
-        Accessible.name: text
-        text: root.node ? root.node.text : ""
-        checked: root.node ? root.node.value === true : false
-        enabled: root.node ? root.node.interactable : false
-        onToggled: if (root.node) root.node.edit(checked)
+        x: root.padding
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.round(root.fontSize * 1.3)
+        height: width
+        radius: Theme.radiusSmall / 2
+        color: Theme.fieldBox
+        border.color: root.enabledNow ? Theme.textAccent : Theme.disabledEdge
+        border.width: Theme.edgeThin
 
-        indicator: Rectangle {
-            x: box.leftPadding
-            anchors.verticalCenter: parent.verticalCenter
-            width: root.fontSize * 1.3
-            height: width
-            radius: Theme.radiusSmall / 2
-            color: Theme.fieldBox
-            border.color: box.enabled ? Theme.textAccent : Theme.disabledEdge
-            border.width: Theme.edgeThin
-            Text {
-                anchors.centerIn: parent
-                visible: box.checked
-                text: "\u2713"
+        Item {  // the mark: a short and a long stroke
+            id: mark
+            anchors.fill: parent
+            visible: root.checked
+            readonly property real stroke: Math.max(2, Math.round(width * 0.14))
+            Rectangle {
+                x: mark.width * 0.2
+                y: mark.height * 0.5 - mark.stroke / 2
+                width: mark.width * 0.3
+                height: mark.stroke
+                radius: mark.stroke / 2
+                transformOrigin: Item.Left
+                rotation: 45
                 color: Theme.textAccent
-                font.pixelSize: root.fontSize
-                font.bold: true
+            }
+            Rectangle {
+                x: mark.width * 0.38
+                y: mark.height * 0.73 - mark.stroke / 2
+                width: mark.width * 0.55
+                height: mark.stroke
+                radius: mark.stroke / 2
+                transformOrigin: Item.Left
+                rotation: -52
+                color: Theme.textAccent
             }
         }
-        contentItem: Text {
-            leftPadding: box.indicator.width + box.spacing
-            text: box.text
-            font: box.font
-            color: box.enabled ? Theme.text : Theme.textDisabled
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
+    }
+    Text {
+        id: label
+        anchors.left: box.right
+        anchors.leftMargin: Theme.spacingSmall
+        anchors.right: parent.right
+        anchors.rightMargin: root.padding
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.node ? root.node.text : ""
+        color: root.enabledNow ? Theme.text : Theme.textDisabled
+        font.family: Theme.fontFamily
+        font.pixelSize: root.fontSize
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        Accessible.ignored: true  // the toggle carries the name
+    }
+    Rectangle {  // keyboard focus
+        anchors.fill: parent
+        radius: Theme.radiusSmall
+        color: Theme.clear
+        border.color: Theme.focusRing
+        border.width: Theme.edgeThick
+        visible: root.activeFocus
+    }
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.enabledNow
+        onClicked: root.toggle()
     }
 }
