@@ -19,7 +19,8 @@ NodeItem {
     NodeImage {
         node: root.ctl.node("avatar")
         x: 14; y: 12; width: 60; height: 60
-        sourceSize: Qt.size(2 * width, 2 * height)  // sharp on a dense screen
+        sourceSize.width: 2 * width  // decoded at twice its size: sharp on a dense screen
+        sourceSize.height: 2 * height
     }
     NodeText {
         node: root.ctl.node("nameTxt")
