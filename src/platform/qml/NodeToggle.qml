@@ -40,31 +40,29 @@ NodeItem {
         border.color: root.enabledNow ? Theme.textAccent : Theme.disabledEdge
         border.width: Theme.edgeThin
 
-        Item {  // the mark: a short and a long stroke
-            id: mark
-            anchors.fill: parent
+        // The mark: a short and a long stroke.
+        readonly property real stroke: Math.max(2, Math.round(width * 0.14))
+        Rectangle {
             visible: root.checked
-            readonly property real stroke: Math.max(2, Math.round(width * 0.14))
-            Rectangle {
-                x: mark.width * 0.2
-                y: mark.height * 0.5 - mark.stroke / 2
-                width: mark.width * 0.3
-                height: mark.stroke
-                radius: mark.stroke / 2
-                transformOrigin: Item.Left
-                rotation: 45
-                color: Theme.textAccent
-            }
-            Rectangle {
-                x: mark.width * 0.38
-                y: mark.height * 0.73 - mark.stroke / 2
-                width: mark.width * 0.55
-                height: mark.stroke
-                radius: mark.stroke / 2
-                transformOrigin: Item.Left
-                rotation: -52
-                color: Theme.textAccent
-            }
+            x: box.width * 0.2
+            y: box.height * 0.5 - box.stroke / 2
+            width: box.width * 0.3
+            height: box.stroke
+            radius: box.stroke / 2
+            transformOrigin: Item.Left
+            rotation: 45
+            color: Theme.textAccent
+        }
+        Rectangle {
+            visible: root.checked
+            x: box.width * 0.38
+            y: box.height * 0.73 - box.stroke / 2
+            width: box.width * 0.55
+            height: box.stroke
+            radius: box.stroke / 2
+            transformOrigin: Item.Left
+            rotation: -52
+            color: Theme.textAccent
         }
     }
     Text {
