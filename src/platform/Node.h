@@ -133,6 +133,14 @@ public:
     // The dynamic children as a list model (made on first use, one per node).
     Q_INVOKABLE NodeListModel* childModel();
 
+    // Ask the memory ahead of a property write for what it reads: first the node, then (once
+    // the node is there) the object's signal state.
+    void Prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&fill_);
+    }
+    void PrefetchSignalState() const { __builtin_prefetch(d_ptr.get()); }
+
     // Leaves the parent's list now and is deleted at the end of this frame (safe from its
     // own routines and callbacks).
     void Destroy();
@@ -173,19 +181,20 @@ private:
     void ScheduleDestroy();
     void AnnounceChildren(void (Node::*signal)(int, int), int first, int last);
 
-    QString name_;
-    Node* parent_ = nullptr;
-    QList<Node*> children_;
-    bool active_ = true;
+    // First the values that tweens write every frame, beside the object's own header.
     QPointF pos_;
     double scaleX_ = 1, scaleY_ = 1;
     double rotation_ = 0;
     double opacity_ = 1;
+    double fill_ = 1;
+    QString name_;
+    Node* parent_ = nullptr;
+    QList<Node*> children_;
+    bool active_ = true;
     QString text_;
     QString sprite_;
     QString kind_;
     bool interactable_ = true;
-    double fill_ = 1;
     QColor color_{Qt::transparent};  // transparent: the view's own colour
     QVariant value_;
     QStringList options_;

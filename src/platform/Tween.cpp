@@ -1,37 +1,42 @@
 #include "Tween.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "Node.h"
 #include "Runtime.h"
 
-struct TweenManager::Tween {
-    enum class Kind { Custom, NodeValue, NodeMove, NodeScale };
-    uint64_t id = 0;
-    const void* target = nullptr;
-    Tween* prevOfTarget = nullptr;
-    Tween* nextOfTarget = nullptr;
-    double duration = 0;
-    double delay = 0;
+// The fields a frame steps come first, in one cache line; the rest is read when the tween
+// starts, completes, is killed or runs a callback.
+struct alignas(64) TweenManager::Tween {
+    enum class Kind : uint8_t { Custom, Value, NodeValue, NodeMove, NodeScale };
     double elapsed = 0;  // time since the end of the delay
-    double waited = 0;   // time spent in the delay
+    double duration = 0;
+    // Value and node tweens: the start value (node tweens read it when they start) and the
+    // end value.
+    double from[2] = {0, 0};
+    double to[2] = {0, 0};
+    Node* node = nullptr;
+    Kind kind = Kind::Custom;
+    Property property = Property::X;  // NodeValue
+    uint8_t ease = QEasingCurve::OutQuad;
     bool started = false;
     bool realtime = false;
     bool pingPong = false;
     bool forward = true;
     bool finished = false;
-    bool world = false;  // NodeMove: the target is in canvas units
-    QEasingCurve::Type ease = QEasingCurve::OutQuad;
-    Kind kind = Kind::Custom;
-    // Node tweens: the start value (read when the tween starts) and the end value.
-    Node* node = nullptr;
-    double from[2] = {0, 0};
-    double to[2] = {0, 0};
-    double (Node::*get)() const = nullptr;
-    void (Node::*set)(double) = nullptr;
-    // Custom tweens.
-    std::function<void()> onStart;      // captures the start value
-    std::function<void(double)> apply;  // eased progress 0..1 (exactly 1 at the end)
+
+    uint64_t id = 0;
+    const void* target = nullptr;
+    Tween* prevOfTarget = nullptr;
+    Tween* nextOfTarget = nullptr;
+    double delay = 0;
+    double waited = 0;                  // time spent in the delay
+    bool world = false;                 // NodeMove: the target is in canvas units
+    std::function<void()> onStart;      // Custom: captures the start value
+    std::function<void(double)> apply;  // Custom: eased progress 0..1 (exactly 1 at the end);
+                                        // Value: the value
     std::function<void()> onComplete;
 };
 
@@ -41,27 +46,100 @@ TweenManager* Running() {
     return rt ? &rt->tweens() : nullptr;
 }
 
-// One shared curve per type: valueForProgress is a pure function of the type.
-double Ease(QEasingCurve::Type type, double progress) {
-    static std::vector<std::unique_ptr<QEasingCurve>> curves(QEasingCurve::NCurveTypes);
-    auto& curve = curves[size_t(type)];
-    if (!curve) curve = std::make_unique<QEasingCurve>(type);
-    return curve->valueForProgress(progress);
-}
-
 double Lerp(double from, double to, double p) {
     return p >= 1.0 ? to : from + (to - from) * p;
 }
 
+double Read(const Node* node, TweenManager::Property property) {
+    using P = TweenManager::Property;
+    switch (property) {
+        case P::X:
+            return node->x();
+        case P::Y:
+            return node->y();
+        case P::ScaleX:
+            return node->scaleX();
+        case P::ScaleY:
+            return node->scaleY();
+        case P::Rotation:
+            return node->rotation();
+        case P::Opacity:
+            return node->opacity();
+        case P::Fill:
+            return node->fill();
+    }
+    return 0;
+}
+
+void Write(Node* node, TweenManager::Property property, double v) {
+    using P = TweenManager::Property;
+    switch (property) {
+        case P::X:
+            node->setX(v);
+            break;
+        case P::Y:
+            node->setY(v);
+            break;
+        case P::ScaleX:
+            node->setScaleX(v);
+            break;
+        case P::ScaleY:
+            node->setScaleY(v);
+            break;
+        case P::Rotation:
+            node->setRotation(v);
+            break;
+        case P::Opacity:
+            node->setOpacity(v);
+            break;
+        case P::Fill:
+            node->setFill(v);
+            break;
+    }
+}
+
 constexpr size_t kBlock = 256;
+constexpr size_t kAhead = 8;  // how many tweens ahead the update fetches records and nodes
 }  // namespace
+
+// The formulas of QEasingCurve for the curves the client uses (the same operations, so the
+// same values); any other curve asks a shared QEasingCurve of its type.
+double TweenManager::Ease(QEasingCurve::Type type, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    switch (type) {
+        case QEasingCurve::Linear:
+            return t;
+        case QEasingCurve::InQuad:
+            return t * t;
+        case QEasingCurve::OutQuad:
+            return -t * (t - 2);
+        case QEasingCurve::InOutSine:
+            return -0.5 * (std::cos(M_PI * t) - 1);
+        case QEasingCurve::InExpo:
+            return (t == 0 || t == 1.0) ? t : std::pow(2.0, 10 * (t - 1)) - 0.001;
+        case QEasingCurve::OutExpo:
+            return t == 1.0 ? 1.0 : 1.001 * (-std::pow(2.0, -10 * t) + 1);
+        case QEasingCurve::OutBack: {
+            constexpr double s = 1.70158;
+            if (t == 0) return 0;  // QEasingCurve starts it exactly there
+            t -= 1.0;
+            return t * t * ((s + 1) * t + s) + 1;
+        }
+        default:
+            break;
+    }
+    static std::vector<std::unique_ptr<QEasingCurve>> curves(QEasingCurve::NCurveTypes);
+    auto& curve = curves[size_t(type)];
+    if (!curve) curve = std::make_unique<QEasingCurve>(type);
+    return curve->valueForProgress(t);
+}
 
 // ---- TweenHandle ----
 
 TweenHandle TweenHandle::SetEase(QEasingCurve::Type type) const {
     if (auto* m = Running())
         if (auto* t = m->Find(id_); t && type >= 0 && type < QEasingCurve::NCurveTypes)
-            t->ease = type;
+            t->ease = uint8_t(type);
     return *this;
 }
 
@@ -139,14 +217,22 @@ TweenHandle TweenManager::Add(const void* target, double duration, std::function
     return TweenHandle(t.id);
 }
 
-TweenHandle TweenManager::AddNodeValue(Node* node, double to, double duration,
-                                       double (Node::*get)() const, void (Node::*set)(double)) {
+TweenHandle TweenManager::AddValue(const void* target, double from, double to, double duration,
+                                   std::function<void(double)> setter) {
+    Tween& t = New(target, duration);
+    t.kind = Tween::Kind::Value;
+    t.from[0] = from;
+    t.to[0] = to;
+    t.apply = std::move(setter);
+    return TweenHandle(t.id);
+}
+
+TweenHandle TweenManager::AddNodeValue(Node* node, double to, double duration, Property property) {
     Tween& t = New(node, duration);
     t.kind = Tween::Kind::NodeValue;
     t.node = node;
     t.to[0] = to;
-    t.get = get;
-    t.set = set;
+    t.property = property;
     return TweenHandle(t.id);
 }
 
@@ -188,8 +274,10 @@ void TweenManager::Begin(Tween& t) {
         case Tween::Kind::Custom:
             if (t.onStart) t.onStart();
             break;
+        case Tween::Kind::Value:
+            break;
         case Tween::Kind::NodeValue:
-            t.from[0] = (t.node->*t.get)();
+            t.from[0] = Read(t.node, t.property);
             break;
         case Tween::Kind::NodeMove: {
             t.from[0] = t.node->x();
@@ -214,8 +302,11 @@ void TweenManager::Apply(Tween& t, double p) {
         case Tween::Kind::Custom:
             t.apply(p);
             break;
+        case Tween::Kind::Value:
+            t.apply(Lerp(t.from[0], t.to[0], p));
+            break;
         case Tween::Kind::NodeValue:
-            (t.node->*t.set)(Lerp(t.from[0], t.to[0], p));
+            Write(t.node, t.property, Lerp(t.from[0], t.to[0], p));
             break;
         case Tween::Kind::NodeMove:
             t.node->setPosition(QPointF(Lerp(t.from[0], t.to[0], p), Lerp(t.from[1], t.to[1], p)));
@@ -271,7 +362,7 @@ void TweenManager::Step(Tween& t, double delta) {
             t.elapsed -= d;
             t.forward = !t.forward;
         }
-        double e = Ease(t.ease, t.elapsed / d);
+        double e = Ease(QEasingCurve::Type(t.ease), t.elapsed / d);
         Apply(t, t.forward ? e : 1.0 - e);
         return;
     }
@@ -279,7 +370,7 @@ void TweenManager::Step(Tween& t, double delta) {
         Complete(t);
         return;
     }
-    Apply(t, Ease(t.ease, t.elapsed / t.duration));
+    Apply(t, Ease(QEasingCurve::Type(t.ease), t.elapsed / t.duration));
 }
 
 // Steps every running tween once and, in the same pass, drops the ones that ended.
@@ -289,6 +380,12 @@ void TweenManager::Update(double gameDelta, double realDelta) {
     std::vector<Tween*> ended;
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
+        // The records and their nodes lie anywhere in memory: ask for them ahead.
+        if (i + kAhead < count) __builtin_prefetch(active_[i + kAhead]);
+        if (i + kAhead / 2 < count)
+            if (const Node* n = active_[i + kAhead / 2]->node) n->Prefetch();
+        if (i + kAhead / 4 < count)
+            if (const Node* n = active_[i + kAhead / 4]->node) n->PrefetchSignalState();
         Tween* t = active_[i];
         if (!t->finished) Step(*t, t->realtime ? realDelta : gameDelta);
         if (t->finished)
@@ -367,34 +464,32 @@ TweenHandle Move(Node* node, QPointF to, double duration, Space space) {
     return Manager().AddNodeMove(node, to, duration, space == Space::World);
 }
 TweenHandle MoveX(Node* node, double to, double duration) {
-    return Manager().AddNodeValue(node, to, duration, &Node::x, &Node::setX);
+    return Manager().AddNodeValue(node, to, duration, TweenManager::Property::X);
 }
 TweenHandle MoveY(Node* node, double to, double duration) {
-    return Manager().AddNodeValue(node, to, duration, &Node::y, &Node::setY);
+    return Manager().AddNodeValue(node, to, duration, TweenManager::Property::Y);
 }
 TweenHandle Scale(Node* node, double to, double duration) {
     return Manager().AddNodeScale(node, to, duration);
 }
 TweenHandle ScaleX(Node* node, double to, double duration) {
-    return Manager().AddNodeValue(node, to, duration, &Node::scaleX, &Node::setScaleX);
+    return Manager().AddNodeValue(node, to, duration, TweenManager::Property::ScaleX);
 }
 TweenHandle ScaleY(Node* node, double to, double duration) {
-    return Manager().AddNodeValue(node, to, duration, &Node::scaleY, &Node::setScaleY);
+    return Manager().AddNodeValue(node, to, duration, TweenManager::Property::ScaleY);
 }
 TweenHandle Rotate(Node* node, double degrees, double duration) {
-    return Manager().AddNodeValue(node, degrees, duration, &Node::rotation, &Node::setRotation);
+    return Manager().AddNodeValue(node, degrees, duration, TweenManager::Property::Rotation);
 }
 TweenHandle Fade(Node* node, double opacity, double duration) {
-    return Manager().AddNodeValue(node, opacity, duration, &Node::opacity, &Node::setOpacity);
+    return Manager().AddNodeValue(node, opacity, duration, TweenManager::Property::Opacity);
 }
 TweenHandle Fill(Node* node, double amount, double duration) {
-    return Manager().AddNodeValue(node, amount, duration, &Node::fill, &Node::setFill);
+    return Manager().AddNodeValue(node, amount, duration, TweenManager::Property::Fill);
 }
 TweenHandle Value(const Owner* owner, double from, double to, double duration,
                   std::function<void(double)> setter) {
-    return Manager().Add(
-        owner, duration, nullptr,
-        [from, to, setter = std::move(setter)](double p) { setter(Lerp(from, to, p)); });
+    return Manager().AddValue(owner, from, to, duration, std::move(setter));
 }
 void Kill(const void* target, bool complete) {
     if (auto* rt = Runtime::Instance()) rt->tweens().Kill(target, complete);

@@ -45,7 +45,9 @@ private:
 
 // Runs every tween once per frame, after the routines. A frame steps the tweens that run;
 // each target's tweens are listed apart, so killing them touches only them. Tweens of node
-// properties keep their values inline; the records live in blocks and are reused.
+// properties and of plain numbers keep their values inline; the records live in blocks and
+// are reused. What a frame reads and writes of a running tween fits in one cache line, and
+// the update fetches the records and nodes a few tweens ahead of the one it steps.
 class TweenManager {
 public:
     TweenManager();
@@ -56,9 +58,12 @@ public:
     // Any value: onStart runs when the delay is over, apply receives the eased progress.
     TweenHandle Add(const void* target, double duration, std::function<void()> onStart,
                     std::function<void(double)> apply);
-    // A double property of a node, from its value when the tween starts.
-    TweenHandle AddNodeValue(Node* node, double to, double duration, double (Node::*get)() const,
-                             void (Node::*set)(double));
+    // A plain number from..to; setter receives the eased value.
+    TweenHandle AddValue(const void* target, double from, double to, double duration,
+                         std::function<void(double)> setter);
+    // A number property of a node, from its value when the tween starts.
+    enum class Property : uint8_t { X, Y, ScaleX, ScaleY, Rotation, Opacity, Fill };
+    TweenHandle AddNodeValue(Node* node, double to, double duration, Property property);
     TweenHandle AddNodeMove(Node* node, QPointF to, double duration, bool world);
     TweenHandle AddNodeScale(Node* node, double to, double duration);
 
@@ -77,6 +82,10 @@ public:
     }
     // Called before a tween is added (the frame loop wakes up).
     void SetOnWork(std::function<void()> onWork) { onWork_ = std::move(onWork); }
+
+    // The eased progress of a curve, as QEasingCurve(type).valueForProgress(progress) gives
+    // it; the curves the client uses are computed inline.
+    static double Ease(QEasingCurve::Type type, double progress);
 
 private:
     friend class TweenHandle;

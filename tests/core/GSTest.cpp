@@ -225,6 +225,19 @@ TEST_F(GSTest, StartBuildsTheDeckFromTheCardPictures) {
 }
 
 TEST_F(GSTest, AppIconIsWrittenToTheCache) {
+    // A cache of its own: every test process of the machine writes the icon into the shared
+    // one (the cache is under the home folder).
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    struct RestoreHome {
+        QByteArray path = qgetenv("HOME");
+        ~RestoreHome() { qputenv("HOME", path); }
+    } restoreHome;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    Create();
+    ASSERT_TRUE(QString::fromStdString(gs->GameIconPath).startsWith(home.path()))
+        << gs->GameIconPath;
+
     auto bytes = [](const std::string& path) {
         QFile f(QString::fromStdString(path));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -864,7 +864,7 @@ TEST_P(QmlWindowTest, TheCanvasStaysWholeAndTheBackgroundReachesTheEdges) {
         QPoint edge;
         QPoint inside;
     };
-    const int midX = shape.width / 2, midY = shape.height / 2;
+    const int midY = shape.height / 2;
     const EdgePoint edges[] = {
         {{1, midY}, {int(canvas.left()) + 20, midY}},
         {{shape.width - 2, midY}, {int(canvas.right()) - 20, midY}},

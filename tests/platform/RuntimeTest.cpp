@@ -225,6 +225,61 @@ TEST_F(RuntimeTest, TweenDelayTimeScaleAndPingPong) {
     EXPECT_NEAR(c.fill(), 1.0, 1e-9);
 }
 
+// The tweens compute the common curves themselves: every curve gives QEasingCurve's values,
+// also for progress outside 0..1.
+TEST(TweenEaseTest, EveryCurveGivesQEasingCurvesValues) {
+    for (int type = 0; type < QEasingCurve::NCurveTypes; ++type) {
+        if (type == QEasingCurve::Custom) continue;
+        const QEasingCurve curve(static_cast<QEasingCurve::Type>(type));
+        for (int i = -20; i <= 1020; ++i) {
+            const double p = i / 1000.0;
+            EXPECT_EQ(TweenManager::Ease(curve.type(), p), curve.valueForProgress(p))
+                << "curve " << type << " at " << p;
+        }
+    }
+}
+
+// Each node tween writes its own property and ends exactly on its target.
+TEST_F(RuntimeTest, EachNodeTweenWritesItsProperty) {
+    struct Case {
+        const char* name;
+        TweenHandle (*start)(Node*);
+        double (*read)(const Node&);
+    } cases[] = {
+        {"MoveX", [](Node* n) { return Tweens::MoveX(n, 7, 0.5); },
+         [](const Node& n) { return n.x(); }},
+        {"MoveY", [](Node* n) { return Tweens::MoveY(n, 7, 0.5); },
+         [](const Node& n) { return n.y(); }},
+        {"ScaleX", [](Node* n) { return Tweens::ScaleX(n, 7, 0.5); },
+         [](const Node& n) { return n.scaleX(); }},
+        {"ScaleY", [](Node* n) { return Tweens::ScaleY(n, 7, 0.5); },
+         [](const Node& n) { return n.scaleY(); }},
+        {"Rotate", [](Node* n) { return Tweens::Rotate(n, 7, 0.5); },
+         [](const Node& n) { return n.rotation(); }},
+        {"Fade", [](Node* n) { return Tweens::Fade(n, 7, 0.5); },
+         [](const Node& n) { return n.opacity(); }},
+        {"Fill", [](Node* n) { return Tweens::Fill(n, 7, 0.5); },
+         [](const Node& n) { return n.fill(); }},
+    };
+    for (const Case& c : cases) {
+        Node n("n");
+        const Node untouched("u");
+        auto others = [&] {
+            int changed = 0;
+            for (const Case& o : cases)
+                if (o.read != c.read && o.read(n) != o.read(untouched)) ++changed;
+            return changed;
+        };
+        c.start(&n).SetEase(QEasingCurve::InOutSine);
+        drive.Advance(0.25);
+        EXPECT_GT(c.read(n), c.read(untouched)) << c.name;
+        EXPECT_LT(c.read(n), 7) << c.name;
+        drive.Advance(0.25);
+        EXPECT_EQ(c.read(n), 7) << c.name;
+        EXPECT_EQ(others(), 0) << c.name;
+    }
+}
+
 TEST_F(RuntimeTest, TweensOfADestroyedNodeStop) {
     auto* n = new Node("n");
     bool done = false;
