@@ -445,6 +445,11 @@ protected:
         ASSERT_TRUE(f.Load(app)) << f.problems.join('\n').toStdString();
         ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
     }
+    // The start shows the splash, as the app does.
+    void ShowSplash() {
+        GS::OpenScreenUI("splash");
+        f.Pump(1);
+    }
     AlertUI* ShowAlert(const std::string& message) {
         auto* alert = Instantiate<AlertUI>(app->screens);
         alert->ShowButton(0);
@@ -457,18 +462,50 @@ protected:
     AppUI* app = nullptr;
 };
 
-TEST_F(QmlAppTest, ScreensAndOverlaysAreLoadedFromTheirTemplates) {
-    EXPECT_EQ(TemplateItems(f.root.get(), "ScreenUI").size(), 5);
+TEST_F(QmlAppTest, ScreensAndOverlaysAreLoadedFromTheirTemplatesWhenTheyFirstShow) {
+    // Nothing shows yet: no screen or overlay view is built.
+    EXPECT_TRUE(TemplateItems(f.root.get(), "ScreenUI").isEmpty());
+    EXPECT_TRUE(TemplateItems(f.root.get(), "PreLoader").isEmpty());
+    EXPECT_TRUE(TemplateItems(f.root.get(), "NetworkPreLoader").isEmpty());
+
+    GS::OpenScreenUI("splash");
+    f.PumpChecked(1);
+    const QList<QQuickItem*> splash = TemplateItems(f.root.get(), "ScreenUI");
+    ASSERT_EQ(splash.size(), 1);
+    EXPECT_EQ(splash.front()->property("ctl").value<QObject*>(), app->splash);
+
+    // A screen shown once keeps its view when another one opens.
+    GS::OpenScreenUI("Dashboard");
+    f.PumpChecked(1);
+    const QList<QQuickItem*> both = TemplateItems(f.root.get(), "ScreenUI");
+    EXPECT_EQ(both.size(), 2);
+    EXPECT_TRUE(both.contains(splash.front())) << "the splash view was rebuilt";
+
+    app->preLoader->EnablePreloader(10, "", false);
+    GS::OpenScreenUI("Play");
+    f.gs.isSocketDisconnect = true;
+    f.PumpChecked(1);
+    EXPECT_EQ(TemplateItems(f.root.get(), "ScreenUI").size(), 3);
     EXPECT_EQ(TemplateItems(f.root.get(), "PreLoader").size(), 1);
     EXPECT_EQ(TemplateItems(f.root.get(), "NetworkPreLoader").size(), 1);
-    for (Controller* c : std::initializer_list<Controller*>{app->splash, app->dashboard,
+    for (Controller* c : std::initializer_list<Controller*>{app->splash, app->dashboard, app->play,
                                                             app->preLoader, app->networkPreLoader})
         EXPECT_TRUE(c->UnboundNodes().isEmpty()) << c->name().toStdString();
+
+    // Hidden again, they keep their views.
+    f.gs.isSocketDisconnect = false;
+    app->preLoader->DisablePreloader();
+    f.PumpChecked(1);
+    EXPECT_EQ(TemplateItems(f.root.get(), "PreLoader").size(), 1);
+    EXPECT_EQ(TemplateItems(f.root.get(), "NetworkPreLoader").size(), 1);
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
 }
 
 TEST_F(QmlAppTest, AnAlertAppearsWithItsTextAndGoesWhenDestroyed) {
     const QString message = QStringLiteral("The table is full. Try another one.");
+    ShowSplash();
     const QList<QQuickItem*> screens = TemplateItems(f.root.get(), "ScreenUI");
+    ASSERT_FALSE(screens.isEmpty());
     AlertUI* alert = ShowAlert(message.toStdString());
     f.PumpChecked(3);
     EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
