@@ -17,23 +17,36 @@ QUrl ToUrl(const QString& path) {
 }
 }  // namespace
 
-DesktopAudioService::DesktopAudioService() : hasOutput_(!QMediaDevices::audioOutputs().isEmpty()) {
-    if (!hasOutput_) qCInfo(lcAudio) << "no audio output device; sound and music are silent";
-}
+DesktopAudioService::DesktopAudioService() = default;
 
 DesktopAudioService::~DesktopAudioService() = default;
+
+bool DesktopAudioService::HasAudioOutput() {
+    if (!probed_) {
+        probed_ = true;
+        hasOutput_ = !QMediaDevices::audioOutputs().isEmpty();
+        if (!hasOutput_) qCInfo(lcAudio) << "no audio output device; sound and music are silent";
+        CreateEffects();
+    }
+    return hasOutput_;
+}
+
+void DesktopAudioService::CreateEffects() {
+    if (!probed_ || !hasOutput_) return;
+    for (const QString& path : clipPaths_) {
+        auto effect = std::make_unique<QSoundEffect>();
+        effect->setSource(ToUrl(path));
+        effects_.push_back(std::move(effect));
+    }
+}
 
 void DesktopAudioService::LoadClips(const std::vector<std::string>& resourcePaths) {
     current_ = nullptr;
     effects_.clear();
     clipPaths_.clear();
-    for (const std::string& path : resourcePaths) {
+    for (const std::string& path : resourcePaths)
         clipPaths_.push_back(QString::fromStdString(path));
-        if (!hasOutput_) continue;
-        auto effect = std::make_unique<QSoundEffect>();
-        effect->setSource(ToUrl(clipPaths_.back()));
-        effects_.push_back(std::move(effect));
-    }
+    CreateEffects();
 }
 
 void DesktopAudioService::PlayEffect(int clipId) {
@@ -41,7 +54,7 @@ void DesktopAudioService::PlayEffect(int clipId) {
         qCWarning(lcAudio) << "no sound clip" << clipId;
         return;
     }
-    if (!hasOutput_) return;
+    if (!HasAudioOutput()) return;
     QSoundEffect* effect = effects_[clipId].get();
     if (current_ && current_ != effect) current_->stop();
     current_ = effect;
@@ -56,7 +69,7 @@ void DesktopAudioService::SetMusic(const std::string& resourcePath) {
 
 void DesktopAudioService::PlayMusic() {
     musicPlaying_ = true;
-    if (!hasOutput_ || musicPath_.isEmpty()) return;
+    if (!HasAudioOutput() || musicPath_.isEmpty()) return;
     EnsureMusicPlayer();
     musicPlayer_->play();
 }

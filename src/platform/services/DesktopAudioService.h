@@ -10,14 +10,17 @@ class QAudioOutput;
 class QMediaPlayer;
 class QSoundEffect;
 
-// Qt Multimedia audio. On a machine without any audio output every call is a silent
-// no-op (logged once) and no multimedia object is ever created.
+// Qt Multimedia audio. The output device is looked for when a sound or the music first
+// plays (not at start: the look-up connects to the sound server). On a machine without any
+// audio output every call is a silent no-op (logged once) and no multimedia object is ever
+// created.
 class DesktopAudioService : public AudioService {
 public:
     DesktopAudioService();
     ~DesktopAudioService() override;
 
-    bool HasAudioOutput() const { return hasOutput_; }
+    // Looks for the output device the first time it is asked.
+    bool HasAudioOutput();
 
     void LoadClips(const std::vector<std::string>& resourcePaths) override;
     int ClipCount() const override { return static_cast<int>(clipPaths_.size()); }
@@ -30,7 +33,9 @@ public:
 
 private:
     void EnsureMusicPlayer();
+    void CreateEffects();
 
+    bool probed_ = false;
     bool hasOutput_ = false;
     std::vector<QString> clipPaths_;
     std::vector<std::unique_ptr<QSoundEffect>> effects_;
