@@ -66,12 +66,13 @@ TlsPolicy::TlsPolicy(const QList<QSslCertificate>& system, const QList<QSslCerti
 
 const QSslConfiguration& TlsPolicy::configuration() const {
     std::call_once(built_, [this] {
-        configuration_ = QSslConfiguration::defaultConfiguration();
-        configuration_.setCaCertificates(
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(
             Unique((system_ ? *system_ : SystemAuthorities()) + configured_));
-        configuration_.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        configuration_ = std::move(configuration);
     });
-    return configuration_;
+    return *configuration_;
 }
 
 const QList<QSslCertificate>& TlsPolicy::SystemAuthorities() {

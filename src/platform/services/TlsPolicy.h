@@ -69,5 +69,6 @@ private:
     std::optional<QList<QSslCertificate>> system_;  // given; else the system store, when built
     QList<QSslCertificate> configured_;
     mutable std::once_flag built_;
-    mutable QSslConfiguration configuration_;
+    // Built with the rest: even an empty configuration loads the TLS backend.
+    mutable std::optional<QSslConfiguration> configuration_;
 };
