@@ -95,6 +95,14 @@ bool WantsOffscreen(int argc, char** argv) {
 #endif
 }
 
+// Joins a thread of the start when main returns, whichever way it returns.
+struct JoinedThread {
+    std::thread& thread;
+    ~JoinedThread() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +161,11 @@ int main(int argc, char** argv) {
         windowSize = QSize(w, h);
     }
 
+    // The bundled font is registered beside the rest of the start; it is done before any QML
+    // is loaded (the first registration reads the system's font configuration).
+    std::thread fonts([] { QmlModules::RegisterFonts(); });
+    JoinedThread fontsJoined{fonts};
+
     BuildSettings settings;
     try {
         settings =
@@ -167,10 +180,7 @@ int main(int argc, char** argv) {
     // The system's trust store takes some 140 ms to read: it is read beside the start, so the
     // first TLS request (after the first frame) finds it done or nearly so.
     std::thread trustStore([] { TlsPolicy::SystemAuthorities(); });
-    struct Joined {
-        std::thread& thread;
-        ~Joined() { thread.join(); }
-    } trustStoreJoined{trustStore};
+    JoinedThread trustStoreJoined{trustStore};
 
     Runtime runtime;
     DesktopServicesOptions options;
@@ -182,11 +192,12 @@ int main(int argc, char** argv) {
     SocketHandler session(gs, MakeSocketClient(gs.settings.socket, options.tls));
     AppUI ui(gs);
 
-    QmlModules::LoadFonts();
     TlsNetworkFactory network(options.tls);
     QQmlApplicationEngine engine;
     engine.setNetworkAccessManagerFactory(&network);
     QmlModules::Configure(engine);
+    fonts.join();
+    QmlModules::LoadFonts();
     // The window is shown at its size: no resize follows its first frame.
     engine.setInitialProperties({{"app", QVariant::fromValue<QObject*>(&ui)},
                                  {"width", windowSize.width()},

@@ -52,8 +52,8 @@ QString FontFamily() {
     return QStringLiteral("Roboto");
 }
 
-bool LoadFonts() {
-    static const bool loaded = [] {
+bool RegisterFonts() {
+    static const bool registered = [] {
         const QStringList files = QDir(":/Fonts").entryList({"*.ttf"}, QDir::Files);
         bool ok = !files.isEmpty();
         for (const QString& file : files)
@@ -61,6 +61,14 @@ bool LoadFonts() {
                 qCWarning(lcView) << "the font" << file << "could not be loaded";
                 ok = false;
             }
+        return ok;
+    }();
+    return registered;
+}
+
+bool LoadFonts() {
+    static const bool loaded = [] {
+        const bool ok = RegisterFonts();
         QFont font(FontFamily());
         font.setPixelSize(22);
         QGuiApplication::setFont(font);

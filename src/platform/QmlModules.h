@@ -21,9 +21,13 @@ const QHash<QString, QUrl>& Templates();
 // The file of one template, or an empty URL (with a warning) when no module holds it.
 QUrl TemplateUrl(const QString& templateName);
 
-// Registers the bundled font and makes it the application's default, once per process, so
-// every machine draws the same text. Needs the application object. False when a face of it
-// could not be loaded (each is logged).
+// Registers the bundled font's faces, once per process. Safe on any thread: the first
+// registration reads the system's font configuration (some 5 ms), so the start runs it
+// beside its other work. False when a face could not be loaded (each is logged).
+bool RegisterFonts();
+
+// Registers the bundled font (RegisterFonts) and makes it the application's default, so
+// every machine draws the same text. Needs the application object; call it on its thread.
 bool LoadFonts();
 
 // The family of the bundled font.
