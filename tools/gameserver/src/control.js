@@ -3,6 +3,7 @@
 // Each POST answers {"ok": true}; GETs answer the data asked for.
 
 const MAX_BODY = 64 * 1024 * 1024;
+const MAX_PUSH_COUNT = 100000;
 
 class BadRequest extends Error {}
 
@@ -45,7 +46,12 @@ function createControl({ protocol, discovery, game, accounts, log }) {
     }
 
     function push(body) {
-        if (body.frame !== undefined) return protocol.pushFrame(body.frame);
+        if (body.frame !== undefined) {
+            const count = body.count === undefined ? 1 : body.count;
+            if (!Number.isInteger(count) || count < 1 || count > MAX_PUSH_COUNT)
+                throw new BadRequest(`"count" must be a whole number from 1 to ${MAX_PUSH_COUNT}`);
+            return protocol.pushFrame(body.frame, count);
+        }
         if (typeof body.event === "string") {
             return protocol.pushEvent(body.event, body.payload ?? {});
         }

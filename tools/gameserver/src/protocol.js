@@ -165,7 +165,11 @@ function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onD
             switches[name] = value;
             if (name === "pings") engineClients().forEach(value ? startPings : stopPings);
         },
-        pushFrame: (frame) => io.emit("res", wrap(frame)),
+        // count copies of the frame back to back (the key and IV are fixed: one envelope serves all).
+        pushFrame(frame, count = 1) {
+            const payload = wrap(frame);
+            for (let i = 0; i < count; ++i) io.emit("res", payload);
+        },
         pushEvent: (event, payload) => io.emit(event, payload),
         pushPadded: (size, en) => io.emit("res", wrap(paddedFrame(size, en))),
         // Text or bytes straight onto each WebSocket, as one frame, bypassing Engine.IO framing.
