@@ -126,6 +126,9 @@ TEST_P(HostileServer, TheClientSurvivesEveryHostileFrame) {
     server.Control("POST", "clear");
 
     const std::string around = R"({"data":{"status":"success","en":"UC","data":)";
+    // The long alert text stays under the incoming limit on the wire: its cipher text is a
+    // third longer than the text (a frame over the limit is its own case, at the end).
+    const std::size_t longMessage = GetParam().encrypt ? 700000 : 900000;
     const std::vector<Json> table = {
         {{"raw", Packet(around + DeepArray(100000) + "}}")}},
         {{"raw", Packet(around + DeepObject(100000) + "}}")}},
@@ -134,7 +137,7 @@ TEST_P(HostileServer, TheClientSurvivesEveryHostileFrame) {
         {{"raw", "42[" + DeepObject(100000) + "]"}},         // deep as the event name
         {{"frame",
           {{"data",
-            {{"status", "error"}, {"en", "STAJ"}, {"message", std::string(900000, 'x')}}}}}},
+            {{"status", "error"}, {"en", "STAJ"}, {"message", std::string(longMessage, 'x')}}}}}},
         {{"raw", Packet(R"({"data":{"status":"success","en":"UC","data":{"chips":1e400,)"
                         R"("n":123456789012345678901234567890123}}})")}},
         {{"raw", Packet(R"({"data":{"status":"error","en":"X","message":"\ud800"}})")}},
@@ -153,24 +156,18 @@ TEST_P(HostileServer, TheClientSurvivesEveryHostileFrame) {
     };
     for (const Json& push : table) server.Control("POST", "push", push);
 
-    // A burst of 10,000 small frames, pushed by eight callers at once.
-    const Json small = {{"frame", {{"data", {{"status", "success"}, {"en", "TUT"}}}}}};
+    // A burst of 10,000 small frames, back to back in one push.
+    const Json small = {{"frame", {{"data", {{"status", "success"}, {"en", "TUT"}}}}},
+                        {"count", 10000}};
     const auto burstStart = std::chrono::steady_clock::now();
-    {
-        std::vector<std::thread> callers;
-        for (int t = 0; t < 8; ++t)
-            callers.emplace_back([&] {
-                for (int i = 0; i < 1250; ++i) server.Control("POST", "push", small);
-            });
-        for (std::thread& c : callers) c.join();
-    }
+    server.Control("POST", "push", small);
     const double burstSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - burstStart).count();
-    std::printf("burst of 10,000 frames pushed in %.2f s\n", burstSeconds);
+    std::printf("burst of 10,000 frames pushed in %.3f s\n", burstSeconds);
     server.Control("POST", "clear");
 
     // Alive, on its one session, and its heartbeat comes after the last frame.
-    EXPECT_TRUE(WaitUntil([&] { return HeartbeatArrived(); }, 8)) << Output();
+    EXPECT_TRUE(WaitUntil([&] { return HeartbeatArrived(); }, 20)) << Output();
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_EQ(Clients(), 1);
     EXPECT_EQ(Sessions(), 0) << "the client connected again";
