@@ -45,6 +45,10 @@ protected:
         settings = Json::parse(f.readAll().toStdString());
         GameServer::Options options;
         options.encrypt = GetParam().encrypt;
+        // The official server's ping timings: the client answers a ping after the frames queued
+        // before it, and a burst of frames must not cost the session on a slow (sanitizer) build.
+        options.pingIntervalMs = 25000;
+        options.pingTimeoutMs = 20000;
         options.key = settings["encryption"]["key"];
         options.iv = settings["encryption"]["iv"];
         ASSERT_TRUE(server.Start(options)) << server.Log().toStdString();
