@@ -106,12 +106,12 @@ function createGame({ log, accounts, scheduler, settings }) {
         },
     };
 
-    function createTable(spec) {
+    function createTable(setup) {
         const id = crypto.randomBytes(12).toString("hex");
-        const table = new Table({ ...spec, id }, tableEnv);
+        const table = new Table({ ...setup, id }, tableEnv);
         tables.set(id, table);
         log(
-            `table ${id} opened: ${spec.tm} ${spec.mode} bv ${spec.bv}, ${spec.ms} seats${spec.private ? ", private" : ""}`,
+            `table ${id} opened: ${setup.tm} ${setup.mode} bv ${setup.bv}, ${setup.ms} seats${setup.private ? ", private" : ""}`,
         );
         return table;
     }
@@ -197,7 +197,7 @@ function createGame({ log, accounts, scheduler, settings }) {
                 throw new RequestError(`Tables have ${settings.sits.join(", ")} seats.`);
             const ip = payload._ip === undefined ? 0 : whole(payload._ip, "_ip");
             if (ip !== 0 && ip !== 1) throw new RequestError('"_ip" must be 0 or 1.');
-            const spec = {
+            const setup = {
                 tm: payload.game_type,
                 currency,
                 mode: payload.table_mode,
@@ -206,21 +206,21 @@ function createGame({ log, accounts, scheduler, settings }) {
                 ms,
             };
             requireBalance(accountId, currency, bv);
-            if (!spec.private) {
+            if (!setup.private) {
                 // an open table of that kind: one with a free seat first, else one a robot can leave
                 const open = [...tables.values()].filter(
                     (t) =>
                         !t.private &&
                         !t.closed &&
                         !t.robotsOnly &&
-                        t.tm === spec.tm &&
-                        t.mode === spec.mode &&
+                        t.tm === setup.tm &&
+                        t.mode === setup.mode &&
                         t.bv === bv &&
                         t.ms === ms,
                 );
                 table = open.find((t) => t.freeSeat() >= 0) || open.find((t) => t.spareRobot()) || null;
             }
-            if (!table) table = createTable(spec);
+            if (!table) table = createTable(setup);
         } else {
             requireBalance(accountId, table.currency, table.bv);
         }

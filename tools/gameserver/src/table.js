@@ -14,27 +14,27 @@ const PAUSES = { deal: 1400, perCard: 100, street: 2000, showdown: 2500, perWinn
 const MAX_CHAT = 50;
 
 class Table {
-    // spec: {id, tm ("free"/"premium"), currency, mode ("Online"/"CNP"), private, bv, ms,
+    // setup: {id, tm ("free"/"premium"), currency, mode ("Online"/"CNP"), private, bv, ms,
     //        robots (fill empty seats), robotsOnly, seed, deck}
     // env: {accounts, scheduler, settings, send(accountId, code, data), log, hooks}
-    constructor(spec, env) {
+    constructor(setup, env) {
         Object.assign(this, {
-            id: spec.id,
-            tm: spec.tm,
-            currency: spec.currency,
-            mode: spec.mode,
-            private: Boolean(spec.private),
-            bv: spec.bv,
-            ms: spec.ms,
-            robots: spec.robots !== false,
-            robotsOnly: Boolean(spec.robotsOnly),
+            id: setup.id,
+            tm: setup.tm,
+            currency: setup.currency,
+            mode: setup.mode,
+            private: Boolean(setup.private),
+            bv: setup.bv,
+            ms: setup.ms,
+            robots: setup.robots !== false,
+            robotsOnly: Boolean(setup.robotsOnly),
         });
         this.env = env;
         this.settings = env.settings;
         this.clock = createClock(env.scheduler, (e) => this.fail(e));
-        this.random = spec.seed !== undefined ? seededRandom(spec.seed) : Math.random;
-        this.deckRandom = spec.seed !== undefined ? seededRandom(spec.seed ^ 0x5eed) : null;
-        this.deckTop = spec.deck || null;
+        this.random = setup.seed !== undefined ? seededRandom(setup.seed) : Math.random;
+        this.deckRandom = setup.seed !== undefined ? seededRandom(setup.seed ^ 0x5eed) : null;
+        this.deckTop = setup.deck || null;
         this.seats = new Array(this.ms).fill(null);
         this.state = ""; // "", RoundTimerStarted, StartDealingCard, RoundStarted, winnerDeclare
         this.hand = null;

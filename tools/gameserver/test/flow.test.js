@@ -24,8 +24,8 @@ async function player(server) {
     return c;
 }
 
-async function table(server, spec, players) {
-    const { tbId } = await server.control("POST", "table", spec);
+async function table(server, setup, players) {
+    const { tbId } = await server.control("POST", "table", setup);
     await server.control("POST", "clock", { tbId, running: false });
     for (const p of players) {
         p.emit("STAJ", { tbId });

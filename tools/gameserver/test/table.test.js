@@ -31,8 +31,8 @@ async function player(srv = server, balances = {}) {
 
 // Seats the players in order (seat 0, 1, ...) at a new table while its clock stands, so the
 // first hand starts with all of them; the first hand's dealer is seat 0.
-async function table(spec, players, srv = server) {
-    const { tbId } = await srv.control("POST", "table", spec);
+async function table(setup, players, srv = server) {
+    const { tbId } = await srv.control("POST", "table", setup);
     await srv.control("POST", "clock", { tbId, running: false });
     for (const p of players) {
         p.emit("STAJ", { tbId });
