@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalServer.h"
 #include "Runtime.h"
 #include "SocketIoClient.h"
 
@@ -92,20 +93,6 @@ private:
     long replies_ = 0;
 };
 
-bool StartServer(QProcess& server, const QString& dir, int* port) {
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start("node", {dir + "/server.js", "--port", "0", "--exit-with-stdin"});
-    if (!server.waitForStarted(10000)) return false;
-    while (server.waitForReadyRead(15000)) {
-        Json line = Json::parse(server.readLine().toStdString(), nullptr, false);
-        if (line.is_object() && line.value("listening", false)) {
-            *port = line.value("port", 0);
-            return *port > 0;
-        }
-    }
-    return false;
-}
-
 bool RunJs(const QString& dir, const std::string& url, int rounds, int burst, Result* out) {
     QProcess js;
     js.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -128,7 +115,8 @@ int main(int argc, char** argv) {
 
     QProcess server;
     int port = 0;
-    if (!StartServer(server, dir, &port)) {
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!StartLocalServer(server, dir, &port)) {
         std::fprintf(stderr, "socketio_bench: the game server did not start (scripts/setup?)\n");
         return 1;
     }

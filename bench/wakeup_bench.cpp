@@ -15,23 +15,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "LocalServer.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool StartServer(QProcess& server, const QString& dir, int* port) {
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start("node", {dir + "/server.js", "--port", "0", "--exit-with-stdin"});
-    if (!server.waitForStarted(10000)) return false;
-    while (server.waitForReadyRead(15000)) {
-        Json line = Json::parse(server.readLine().toStdString(), nullptr, false);
-        if (line.is_object() && line.value("listening", false)) {
-            *port = line.value("port", 0);
-            return *port > 0;
-        }
-    }
-    return false;
-}
 
 // The built-in settings with every local address moved to the given port.
 bool WriteConfig(const QString& path, int port) {
@@ -84,7 +72,8 @@ int main(int argc, char** argv) {
 
     QProcess server;
     int port = 0;
-    if (!StartServer(server, dir, &port)) {
+    server.setStandardErrorFile(QProcess::nullDevice());
+    if (!StartLocalServer(server, dir, &port)) {
         std::fprintf(stderr, "wakeup_bench: the game server did not start (scripts/setup?)\n");
         return 1;
     }
