@@ -14,6 +14,7 @@
 #include "BuildSettings.h"
 #include "GS.h"
 #include "ListDemoUI.h"
+#include "LobbyScreens.h"
 #include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
@@ -190,7 +191,9 @@ int main(int argc, char** argv) {
     Services services = MakeDesktopServices(options);
     GS gs(services, std::move(settings));
     SocketHandler session(gs, MakeSocketClient(gs.settings.socket, options.tls));
-    AppUI ui(gs);
+    ScreenMakers screens;
+    AddLobbyScreens(screens);
+    AppUI ui(gs, screens);
 
     TlsNetworkFactory network(options.tls);
     QQmlApplicationEngine engine;

@@ -6,17 +6,27 @@
 #include "PreLoader.h"
 #include "ScreenUI.h"
 
-AppUI::AppUI(GS& gs) : Controller("AppUI") {
+namespace {
+
+ScreenUI* MakeScreen(const ScreenMakers::Maker& maker, Node* screens, const char* name,
+                     UIState state) {
+    if (maker) return maker(screens);
+    return Instantiate<ScreenUI>(screens, "ScreenUI", name, state);
+}
+
+}  // namespace
+
+AppUI::AppUI(GS& gs, const ScreenMakers& makers) : Controller("AppUI") {
     screens = AddNode("screens");
     overlays = AddNode("overlays");
     toast = AddNode("toast");
     toast->setActive(false);
 
-    splash = Instantiate<ScreenUI>(screens, "ScreenUI", "splash", UIState::Splash);
-    login = Instantiate<ScreenUI>(screens, "ScreenUI", "Login", UIState::Login);
-    dashboard = Instantiate<ScreenUI>(screens, "ScreenUI", "Dashboard", UIState::Dashboard);
-    play = Instantiate<ScreenUI>(screens, "ScreenUI", "Play", UIState::Play);
-    offlinePlay = Instantiate<ScreenUI>(screens, "ScreenUI", "OfflinePlay", UIState::OfflinePlay);
+    splash = MakeScreen(makers.splash, screens, "splash", UIState::Splash);
+    login = MakeScreen(makers.login, screens, "Login", UIState::Login);
+    dashboard = MakeScreen(makers.dashboard, screens, "Dashboard", UIState::Dashboard);
+    play = MakeScreen(makers.play, screens, "Play", UIState::Play);
+    offlinePlay = MakeScreen(makers.offlinePlay, screens, "OfflinePlay", UIState::OfflinePlay);
     preLoader = Instantiate<PreLoader>(overlays);
     networkPreLoader = Instantiate<NetworkPreLoader>(play);
 

@@ -1,0 +1,5 @@
+#include "LobbyScreens.h"
+
+void AddLobbyScreens(ScreenMakers& makers) {
+    (void)makers;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "AppUI.h"
+
+// Fills in the builders of the lobby's screens (splash, login, dashboard).
+void AddLobbyScreens(ScreenMakers& makers);
