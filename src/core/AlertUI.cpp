@@ -83,16 +83,7 @@ void AlertUI::OnAlertBtnClick(const std::string& command) {
         Exit();
         return;
     } else if (command == "playtournament") {
-        PreLoader::Inst().EnablePreloader(10, "", false);
-        Json payload = Json::object();
-        payload["game_type"] = "premium";
-        payload["bv"] = 0;
-        payload["_ip"] = 0;
-        payload["ms"] = 9;
-        payload["table_mode"] = "Tournament";
-        payload["tournament"] = 1;
-        payload["tournament_list_id"] = tournament_list_id;
-        gs.CallCustomPlayNow(payload);
+        gs.CallCustomPlayNow(Requests::TournamentTable(TableMode::Diamonds, tournament_list_id));
     }
     onCloseScreen();
 }
@@ -105,9 +96,8 @@ void AlertUI::Exit() {
         if (gs.seams.offlineClearResetTable) gs.seams.offlineClearResetTable(true);
         GS::OpenScreenUI("Dashboard");
     } else {
-        PreLoader::Inst().EnablePreloader(10, "", false);
         onCloseScreen();
-        gs.SocketHandler_OnSocketEmit("LT", Json::object());
+        Requests::Send(Requests::LeaveTable());  // with its busy indicator
     }
 }
 

@@ -18,6 +18,9 @@ public:
     void Emit(const std::string& eventCode, const Json& payload);
     // The socket session's sender (set while the session exists).
     std::function<void(const Json& frame)> sendData;
+    // Whether the session is ready: connected, no reconnection or re-login under way (set
+    // while the session exists). Requests that must not be lost wait for it.
+    std::function<bool()> sessionReady;
 
     // Every received server frame.
     Event<const Json&> OnSocketResponse;

@@ -172,13 +172,14 @@ void GS::FailurePath(const std::string& en, const std::string& message, const Js
     alert->Init("Alert", message);
 }
 
-Routine GS::CallPlayNow(Json data) {
+Routine GS::CallPlayNow(Requests::Request stake) {
     co_await WaitForSeconds(2);
-    SocketHandler_OnSocketEmit("STAJ", data);
+    SocketHandler_OnSocketEmit(stake.code, stake.payload);
 }
 
-void GS::CallCustomPlayNow(const Json& data) {
-    StartRoutine(CallPlayNow(data));
+void GS::CallCustomPlayNow(const Requests::Request& stake) {
+    Requests::ShowBusy(stake);
+    StartRoutine(CallPlayNow(stake));
 }
 
 std::optional<std::string> GS::AESEncrypt(std::string_view plain, std::string* error) const {

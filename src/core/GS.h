@@ -19,6 +19,7 @@
 #include "PlayerProfile.h"
 #include "Random.h"
 #include "Records.h"
+#include "Requests.h"
 #include "Scheduler.h"
 #include "ScreenRouter.h"
 #include "Services.h"
@@ -78,13 +79,16 @@ public:
     Event<const Json&>& OnSocketResponse = dispatcher.OnSocketResponse;
     // The socket session's SendData (set when the session exists).
     std::function<void(const Json& frame)>& sendData = dispatcher.sendData;
+    std::function<bool()>& sessionReady = dispatcher.sessionReady;
     void RegisterHandler(const std::string& eventCode, Handler handler) {
         dispatcher.RegisterHandler(eventCode, std::move(handler));
     }
     static const std::vector<std::string>& DispatchCodes() { return Dispatcher::DispatchCodes(); }
 
-    void CallCustomPlayNow(const Json& data);
-    Routine CallPlayNow(Json data);
+    // The delayed table join: shows the request's busy indicator now and sends the "STAJ"
+    // 2 s later, from a routine of GS (the calling popup may close at once).
+    void CallCustomPlayNow(const Requests::Request& stake);
+    Routine CallPlayNow(Requests::Request stake);
 
     // ---- encryption of frames, with the key and vector of the build settings ----
     // Base64 of the cipher text; std::nullopt (and the reason in *error) on failure.

@@ -26,12 +26,16 @@ SocketHandler::SocketHandler(GS& gs, std::unique_ptr<SocketIo> io)
     _uploadImgpaths = settings.socket.uploadPaths;
     discoveryTimeoutSeconds = settings.socket.discoveryTimeoutSeconds;
     gs.sendData = [this](const Json& frame) { SendData(frame); };
+    gs.sessionReady = [this] { return SessionReady(); };
 }
 
 SocketHandler::~SocketHandler() {
     if (gs_.services.lifecycle && lifecycleSubscription_)
         gs_.services.lifecycle->Unsubscribe(lifecycleSubscription_);
-    if (GS::Instance() == &gs_) gs_.sendData = nullptr;
+    if (GS::Instance() == &gs_) {
+        gs_.sendData = nullptr;
+        gs_.sessionReady = nullptr;
+    }
     if (popup) popup->Destroy();
     if (inst_ == this) inst_ = nullptr;
 }
@@ -195,15 +199,6 @@ void SocketHandler::ReLogin() {
 
 bool SocketHandler::SessionReady() const {
     return isSocketConnected() && !gs_.onceTry && !gs_.isReloginCalled;
-}
-
-void SocketHandler::SendWhenSessionReady(const std::string& eventCode, const Json& payload) {
-    StartRoutine(WaitThenSend(eventCode, payload));
-}
-
-Routine SocketHandler::WaitThenSend(std::string eventCode, Json payload) {
-    co_await WaitUntil([this] { return SessionReady(); }, 0.1);
-    gs_.SocketHandler_OnSocketEmit(eventCode, payload);
 }
 
 Json SocketHandler::MaskSecrets(const Json& frame) {

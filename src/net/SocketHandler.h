@@ -39,10 +39,9 @@ public:
     void ConnectUsingPopup(int selectedIndex);
     void ReLogin();
     void Close();
-    // Connected, and no reconnection or re-login is under way.
+    // Connected, and no reconnection or re-login is under way (GS.sessionReady while the
+    // session exists: the requests that wait for it check it every 0.1 s).
     bool SessionReady() const;
-    // Sends the request once the session is ready (checked every 0.1 s).
-    void SendWhenSessionReady(const std::string& eventCode, const Json& payload);
 
     void TestResponse(const Json& payload);
     void TestPong();
@@ -93,7 +92,6 @@ private:
     Routine SecondAttempt(std::string url);
     // Parses a discovery body and hands it to DataSplit.
     void AcceptReply(const std::string& url, const std::string& body);
-    Routine WaitThenSend(std::string eventCode, Json payload);
     void Log(const std::string& text) const;
     // A text from outside cut to a length fit for one log line.
     static std::string Shortened(const std::string& text);

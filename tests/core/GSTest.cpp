@@ -200,10 +200,11 @@ TEST_F(GSTest, InternetCheckWaitsForASlowAnswer) {
     EXPECT_TRUE(gs->INTERNETAvail());
 }
 
-TEST_F(GSTest, DelayedTableJoinSendsTwoSecondsLaterInKeyOrder) {
-    Json payload =
-        Json::parse(R"({"game_type":"free","bv":250,"_ip":0,"ms":5,"table_mode":"Online"})");
-    gs->CallCustomPlayNow(payload);  // owned by GS: the calling popup may close at once
+TEST_F(GSTest, DelayedTableJoinShowsItsBusyIndicatorAtOnceAndSendsTwoSecondsLater) {
+    // Owned by GS: the calling popup may close at once.
+    gs->CallCustomPlayNow(Requests::StakeTable(TableMode::Chips, 250, false, 5, PlayMode::Online));
+    EXPECT_TRUE(PreLoader::Inst().shown());
+    EXPECT_TRUE(PreLoader::Inst().splashLoader->active());
     drive.Advance(1.9);
     EXPECT_TRUE(sent.empty());
     drive.Advance(0.1);

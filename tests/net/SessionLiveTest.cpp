@@ -35,10 +35,9 @@ struct SessionLive : LiveFixture {
         session.reset();
         gs.reset();
     }
-    Json GuestLogin() const {
-        return Json::parse(R"({"un":"Guest","ue":"EN","ult":"guest","det":"Android",)"
-                           R"("DeviceId":"dev-42","SerialNumber":"dev-42","av":"1.0.0",)"
-                           R"("iv":"1.0.0","firebaseTokenId":""})");
+    // The automatic login of a guest, as the catalogue builds it.
+    Requests::Request GuestLogin() const {
+        return Requests::Login(GameSession::Guest, Requests::Busy::None);
     }
 };
 
@@ -52,8 +51,8 @@ TEST_F(SessionLive, DiscoversConnectsAndLogsInWithEncryptionSharedWithTheServer)
     EXPECT_EQ(session->socket->url(), server.SocketUrl());
     ASSERT_TRUE(gs->_config);
 
-    Json login = GuestLogin();
-    login["un"] = "Zoë 牌";
+    Json login = GuestLogin().payload;
+    login["un"] = "Zoë 牌";  // text beyond ASCII through both ciphers
     gs->SocketHandler_OnSocketEmit("GAME_LOGIN", login);
     ASSERT_TRUE(RunUntil([&] { return !frames.empty(); })) << ServerLog();
     // The server decrypted our frame to exactly what we built...
@@ -83,7 +82,7 @@ TEST_F(SessionLive, AKilledServerIsReconnectedAndTheLoginSentAgain) {
     gs->currentState = UIState::Dashboard;
     gs->seams.loginUser = [&] {
         ++logins;
-        gs->SocketHandler_OnSocketEmit("GAME_LOGIN", GuestLogin());
+        Requests::Send(GuestLogin());
     };
 
     server.Kill();

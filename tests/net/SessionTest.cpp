@@ -157,7 +157,7 @@ TEST_F(Session, ARequestWaitingForTheSessionGoesOutOnceItIsReady) {
     StartConnected();
     socket->acceptConnections = false;
     socket->Drop();
-    session->SendWhenSessionReady("CFSB", Json::object());
+    Requests::Send(Requests::ShareBonus());
     drive.Advance(5);
     EXPECT_EQ(socket->dropped, 0);  // waiting, not sent into the void
 
@@ -186,7 +186,7 @@ TEST_F(Session, AHeldRequestWaitsForTheReLoginNotJustTheSocket) {
     };
     socket->acceptConnections = false;
     socket->Drop();
-    session->SendWhenSessionReady("CFSB", Json::object());
+    Requests::Send(Requests::ShareBonus());
     drive.Advance(2);
     socket->acceptConnections = true;
 
