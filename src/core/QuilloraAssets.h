@@ -17,7 +17,12 @@ inline std::string MusicPath() {
 inline std::string IconPath() {
     return ":/Art/icon.png";
 }
-// ":/Avatars/<number>.png" for number 1..kAvatarCount.
+// ":/Art/<name>.png": the lobby pictures, referenced from QML as "qrc:/Art/<name>.png".
+inline std::string ArtPath(const std::string& name) {
+    return ":/Art/" + name + ".png";
+}
+// ":/Avatars/<number>.png": the built-in avatars are named "0" ... "11" (kAvatarCount - 1);
+// "1" is the picture of an account that has not chosen one.
 std::string AvatarPath(int number);
 
 }  // namespace assets

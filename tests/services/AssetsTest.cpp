@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <cmath>
 #include <set>
@@ -90,9 +93,11 @@ TEST(GeneratedAssetsTest, IconAndAvatarsHaveTheirSizesAndAvatarsDiffer) {
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "rounded corner";
     EXPECT_EQ(qAlpha(icon.pixel(256, 256)), 255);
 
+    // The avatars are named by number from "0": the practice table shows avatar i at seat i,
+    // the server hands out numbers for robots and new accounts ("1" by default).
     std::set<QRgb> backgrounds;
     std::set<QByteArray> pictures;
-    for (int n = 1; n <= assets::kAvatarCount; ++n) {
+    for (int n = 0; n < assets::kAvatarCount; ++n) {
         const QImage avatar(QString::fromStdString(assets::AvatarPath(n)));
         ASSERT_EQ(avatar.size(), QSize(256, 256)) << n;
         backgrounds.insert(avatar.pixel(4, 4));
@@ -101,7 +106,61 @@ TEST(GeneratedAssetsTest, IconAndAvatarsHaveTheirSizesAndAvatarsDiffer) {
     }
     EXPECT_EQ(backgrounds.size(), size_t(assets::kAvatarCount));
     EXPECT_EQ(pictures.size(), size_t(assets::kAvatarCount));
-    EXPECT_TRUE(QImage(QString::fromStdString(assets::AvatarPath(13))).isNull());
+    EXPECT_TRUE(QImage(QString::fromStdString(assets::AvatarPath(assets::kAvatarCount))).isNull());
+    EXPECT_TRUE(QImage(QString::fromStdString(assets::AvatarPath(-1))).isNull());
+}
+
+// Every picture that a screen, a controller or the configuration names literally
+// ("qrc:/Art/<name>.png", ":/Avatars/<n>.png") is compiled in and decodes.
+TEST(GeneratedAssetsTest, EveryPictureTheSourcesNameExists) {
+    const QString root = qEnvironmentVariable("QUILLORA_SOURCE_DIR");
+    ASSERT_FALSE(root.isEmpty()) << "QUILLORA_SOURCE_DIR is set by CTest";
+    const QRegularExpression named(QStringLiteral(R"(:/(Art|Avatars)/([A-Za-z0-9_]+)\.png)"));
+    std::set<QString> seen;
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("config")}) {
+        QDirIterator files(root + "/" + folder, {"*.qml", "*.cpp", "*.h", "*.json"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = named.globalMatch(text); match.hasNext();) {
+                const auto m = match.next();
+                const QString path = ":/" + m.captured(1) + "/" + m.captured(2) + ".png";
+                if (!seen.insert(path).second) continue;
+                EXPECT_FALSE(QImage(path).isNull())
+                    << path.toStdString() << " named in " << file.fileName().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(seen.count(QString::fromStdString(assets::IconPath()))) << "the scan found nothing";
+}
+
+// The pictures the lobby screens are built with, at twice their size on a 1280 x 720 screen.
+TEST(GeneratedAssetsTest, LobbyBackgroundsAreOpaqueAndTheOtherPicturesStandFree) {
+    const std::vector<std::string> backgrounds = {"splash_bg", "login_bg", "dashboard_bg"};
+    for (const std::string& name : backgrounds) {
+        const QImage image(QString::fromStdString(assets::ArtPath(name)));
+        EXPECT_EQ(image.size(), QSize(1280, 720)) << name;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255) << name << " is opaque";
+    }
+    const std::vector<std::string> shapes = {
+        "splash_logo",   "splash_icon0",    "splash_icon1",  "splash_icon2",  "splash_icon3",
+        "splash_icon4",  "btn_guest",       "btn_facebook",  "btn_google",    "btn_mail",
+        "chip",          "diamond",         "kyc",           "mode_practice", "mode_online",
+        "mode_private",  "mode_tournament", "mode_comeplay", "icon_store",    "icon_freechips",
+        "icon_rate",     "icon_info",       "icon_setting",  "icon_share",    "icon_buddies",
+        "icon_withdraw", "icon_roullete",   "icon_profile",  "lock",          "spinner"};
+    for (const std::string& name : shapes) {
+        const QImage image(QString::fromStdString(assets::ArtPath(name)));
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_TRUE(image.hasAlphaChannel()) << name;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << name << " has a clear corner";
+        int solid = 0;
+        for (int x = 0; x < image.width(); ++x)
+            solid += qAlpha(image.pixel(x, image.height() / 2)) == 255;
+        EXPECT_GT(solid, image.width() / 8) << name << " is solid across its middle";
+    }
 }
 
 }  // namespace

@@ -315,7 +315,7 @@ void DrawMouth(QPainter& p, const Face& f, double cx, double y) {
 }  // namespace
 
 QImage MakeAvatar(int number, int size) {
-    const Face& f = kFaces[(number - 1) % 12];
+    const Face& f = kFaces[number % 12];
     QImage image = Blank(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

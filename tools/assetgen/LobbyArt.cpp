@@ -1,0 +1,1102 @@
+#include "LobbyArt.h"
+
+#include <QPainterPathStroker>
+#include <QRandomGenerator>
+#include <cmath>
+#include <functional>
+
+#include "Paint.h"
+
+using namespace paint;
+
+namespace {
+
+// ---------------------------------------------------------------- strokes and small shapes
+
+QPainterPath Stroke(const QPainterPath& line, double width, Qt::PenCapStyle cap = Qt::RoundCap) {
+    QPainterPathStroker s;
+    s.setWidth(width);
+    s.setCapStyle(cap);
+    s.setJoinStyle(Qt::RoundJoin);
+    return s.createStroke(line);
+}
+
+QPainterPath Circle(QPointF c, double r) {
+    QPainterPath p;
+    p.addEllipse(c, r, r);
+    return p;
+}
+
+QPainterPath RoundRect(const QRectF& r, double radius) {
+    QPainterPath p;
+    p.addRoundedRect(r, radius, radius);
+    return p;
+}
+
+// The sector of a ring between two angles (degrees, counter-clockwise from 3 o'clock).
+QPainterPath RingSector(QPointF c, double outer, double inner, double from, double span) {
+    QPainterPath p;
+    p.arcMoveTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), from);
+    p.arcTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), from, span);
+    p.arcTo(QRectF(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner), from + span, -span);
+    p.closeSubpath();
+    return p;
+}
+
+void FillGold(QPainter& p, const QPainterPath& shape) {
+    const QRectF b = shape.boundingRect();
+    p.fillPath(shape, Gold(b.topLeft(), b.bottomLeft()));
+}
+
+// A four-pointed twinkle.
+void Sparkle(QPainter& p, QPointF c, double r, int alpha = 230) {
+    QRadialGradient glow(c, r);
+    glow.setColorAt(0, QColor(255, 250, 220, alpha));
+    glow.setColorAt(0.25, QColor(255, 236, 170, alpha / 3));
+    glow.setColorAt(1, QColor(255, 236, 170, 0));
+    p.setBrush(glow);
+    p.drawEllipse(c, r, r);
+    QPainterPath star;
+    star.moveTo(c + QPointF(0, -r));
+    star.quadTo(c, c + QPointF(r * 0.8, 0));
+    star.quadTo(c, c + QPointF(0, r));
+    star.quadTo(c, c + QPointF(-r * 0.8, 0));
+    star.quadTo(c, c + QPointF(0, -r));
+    p.fillPath(star, QColor(255, 252, 235, alpha));
+}
+
+// ---------------------------------------------------------------- objects
+
+// A casino chip seen from above: body colour, six ivory edge inserts, a gold spade.
+void Chip(QPainter& p, QPointF c, double r, const QColor& body) {
+    SoftShadow(p, Circle(c, r), r * 0.12, QColor(0, 0, 0, 140), QPointF(0, r * 0.07));
+    p.fillPath(Circle(c, r), Lit(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), body, 135, 180));
+    for (int i = 0; i < 6; ++i) {
+        const double a = 90 + i * 60;
+        p.fillPath(RingSector(c, r * 0.97, r * 0.72, a - 13, 26), tone::kIvory);
+        p.fillPath(RingSector(c, r * 0.97, r * 0.72, a - 13, 26),
+                   QColor(0, 0, 0, i >= 2 && i <= 4 ? 40 : 0));
+    }
+    p.save();
+    p.setPen(QPen(QColor(0, 0, 0, 70), r * 0.03));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r * 0.985, r * 0.985);
+    p.restore();
+    const double inner = r * 0.62;
+    GoldRing(p, c, inner, inner * 0.86);
+    p.fillPath(Circle(c, inner * 0.86),
+               Lit(QRectF(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner), body.darker(115),
+                   130, 160));
+    const QPainterPath spade = Place(Spade(), c + QPointF(0, r * 0.02), inner * 0.5);
+    SoftShadow(p, spade, r * 0.04, QColor(0, 0, 0, 130), QPointF(0, r * 0.03));
+    FillGold(p, spade);
+    Gloss(p, Circle(c, r), 0.35);
+}
+
+// A cut gem seen from the side: table, crown facets and pavilion down to the point.
+void Gem(QPainter& p, QPointF c, double half, const QColor& base) {
+    auto at = [&](double x, double y) { return c + QPointF(x * half, y * half); };
+    const QPointF tl = at(-0.48, -0.62), tr = at(0.48, -0.62);
+    const QPointF gl = at(-1.0, -0.2), gr = at(1.0, -0.2), tip = at(0, 0.95);
+    const QPointF cm = at(0, -0.2), ml = at(-0.5, -0.2), mr = at(0.5, -0.2);
+    QPainterPath outline;
+    outline.moveTo(tl);
+    outline.lineTo(tr);
+    outline.lineTo(gr);
+    outline.lineTo(tip);
+    outline.lineTo(gl);
+    outline.closeSubpath();
+    SoftShadow(p, outline, half * 0.12, QColor(0, 0, 0, 150), QPointF(0, half * 0.08));
+    auto facet = [&](std::initializer_list<QPointF> pts, int shade) {
+        QPainterPath f;
+        bool first = true;
+        for (const QPointF& pt : pts) {
+            if (first)
+                f.moveTo(pt);
+            else
+                f.lineTo(pt);
+            first = false;
+        }
+        f.closeSubpath();
+        const QColor col = shade >= 100 ? base.lighter(shade) : base.darker(200 - shade);
+        p.fillPath(f, col);
+    };
+    // Crown: the table and the four facets around it.
+    facet({tl, tr, mr, ml}, 165);
+    facet({gl, tl, ml}, 120);
+    facet({tr, gr, mr}, 80);
+    facet({ml, mr, cm}, 140);
+    // Pavilion: four long facets to the point.
+    facet({gl, ml, tip}, 105);
+    facet({ml, cm, tip}, 150);
+    facet({cm, mr, tip}, 95);
+    facet({mr, gr, tip}, 60);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(
+        QPen(QColor(255, 255, 255, 120), half * 0.035, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(gl, gr);
+    p.drawLine(ml, tip);
+    p.drawLine(mr, tip);
+    p.drawLine(tl, ml);
+    p.drawLine(tr, mr);
+    p.setPen(QPen(base.darker(220), half * 0.045, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(outline);
+    p.restore();
+    Sparkle(p, at(-0.28, -0.45), half * 0.42);
+}
+
+// A playing card with a big suit in the middle and an "A" in two corners.
+void Card(QPainter& p, QPointF centre, double width, double angle, const QPainterPath& suit,
+          const QColor& ink, const QString& rank = "A") {
+    const double height = width * 1.4;
+    p.save();
+    p.translate(centre);
+    p.rotate(angle);
+    const QRectF r(-width / 2, -height / 2, width, height);
+    const QPainterPath body = RoundRect(r, width * 0.09);
+    SoftShadow(p, body, width * 0.08, QColor(0, 0, 0, 150), QPointF(width * 0.02, width * 0.05));
+    QLinearGradient face(r.topLeft(), r.bottomRight());
+    face.setColorAt(0, Qt::white);
+    face.setColorAt(1, QColor(0xf3, 0xec, 0xdc));
+    p.fillPath(body, face);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGoldMid, width * 0.025));
+    p.drawRoundedRect(r.adjusted(width * 0.06, width * 0.06, -width * 0.06, -width * 0.06),
+                      width * 0.05, width * 0.05);
+    p.setPen(Qt::NoPen);
+    p.fillPath(Place(suit, QPointF(0, width * 0.04), width * 0.3), ink);
+    for (int corner = 0; corner < 2; ++corner) {
+        p.save();
+        if (corner) p.rotate(180);
+        const QRectF index(r.left() + width * 0.1, r.top() + width * 0.11, width * 0.2,
+                           width * 0.22);
+        p.fillPath(Lettering(rank, index, QFont::Bold), ink);
+        p.fillPath(
+            Place(suit, QPointF(index.center().x(), index.bottom() + width * 0.12), width * 0.075),
+            ink);
+        p.restore();
+    }
+    p.restore();
+}
+
+// A gold crown on five points with pearls and a jewelled band.
+void Crown(QPainter& p, QPointF c, double half) {
+    auto at = [&](double x, double y) { return c + QPointF(x * half, y * half); };
+    QPainterPath crown;
+    crown.moveTo(at(-0.82, 0.5));
+    crown.lineTo(at(-0.98, -0.42));
+    crown.lineTo(at(-0.5, -0.02));
+    crown.lineTo(at(-0.28, -0.62));
+    crown.lineTo(at(0, -0.12));
+    crown.lineTo(at(0.28, -0.62));
+    crown.lineTo(at(0.5, -0.02));
+    crown.lineTo(at(0.98, -0.42));
+    crown.lineTo(at(0.82, 0.5));
+    crown.closeSubpath();
+    const QPainterPath band = RoundRect(QRectF(at(-0.88, 0.42), at(0.88, 0.78)), half * 0.08);
+    QPainterPath all = crown.united(band);
+    const QPointF tops[] = {at(-0.98, -0.5), at(-0.28, -0.7), at(0.28, -0.7), at(0.98, -0.5),
+                            at(0, -0.84)};
+    for (const QPointF& t : tops) all.addEllipse(t, half * 0.1, half * 0.1);
+    SoftShadow(p, all, half * 0.1, QColor(0, 0, 0, 150), QPointF(0, half * 0.07));
+    FillGold(p, crown);
+    // A soft inner shade at the bottom of the crown's body.
+    QLinearGradient shade(at(0, -0.2), at(0, 0.5));
+    shade.setColorAt(0, QColor(0, 0, 0, 0));
+    shade.setColorAt(1, QColor(90, 50, 0, 90));
+    p.fillPath(crown, shade);
+    p.fillPath(band, Gold(at(0, 0.42), at(0, 0.78)));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGoldDark, half * 0.03, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(crown);
+    p.drawPath(band);
+    p.restore();
+    for (int i = 0; i < 4; ++i) {
+        const QPointF t = tops[i];
+        QRadialGradient pearl(t - QPointF(half * 0.03, half * 0.03), half * 0.12);
+        pearl.setColorAt(0, Qt::white);
+        pearl.setColorAt(1, QColor(0xe6, 0xd6, 0xb8));
+        p.setBrush(pearl);
+        p.drawEllipse(t, half * 0.1, half * 0.1);
+    }
+    const QColor jewels[] = {tone::kEmerald, tone::kRuby, tone::kSapphire, tone::kRuby,
+                             tone::kEmerald};
+    for (int i = 0; i < 5; ++i) {
+        const QPointF j = at(-0.64 + i * 0.32, 0.6);
+        const double r = half * (i == 2 ? 0.13 : 0.09);
+        p.fillPath(Circle(j, r), Lit(QRectF(j.x() - r, j.y() - r, 2 * r, 2 * r), jewels[i]));
+        p.setBrush(QColor(255, 255, 255, 170));
+        p.drawEllipse(j - QPointF(r * 0.35, r * 0.35), r * 0.3, r * 0.3);
+    }
+    // The big ruby over the middle point.
+    const QPointF m = at(0, -0.84);
+    p.fillPath(Circle(m, half * 0.13),
+               Lit(QRectF(m.x() - half * 0.13, m.y() - half * 0.13, half * 0.26, half * 0.26),
+                   tone::kRuby));
+    Sparkle(p, at(-0.55, -0.25), half * 0.3, 200);
+}
+
+// A gold coin lying flat: its rim seen as an ellipse with a side band of `thickness`.
+void Coin(QPainter& p, QPointF top, double rx, double ry, double thickness, bool face) {
+    const QRectF upper(top.x() - rx, top.y() - ry, 2 * rx, 2 * ry);
+    QPainterPath side;
+    side.moveTo(upper.left(), top.y());
+    side.lineTo(upper.left(), top.y() + thickness);
+    side.arcTo(upper.translated(0, thickness), 180, 180);
+    side.lineTo(upper.right(), top.y());
+    side.arcTo(upper, 0, -180);
+    side.closeSubpath();
+    QLinearGradient sideFill(upper.topLeft(), upper.topRight());
+    sideFill.setColorAt(0, tone::kGoldDeep);
+    sideFill.setColorAt(0.35, tone::kGold);
+    sideFill.setColorAt(0.6, tone::kGoldMid);
+    sideFill.setColorAt(1, tone::kGoldDark);
+    p.fillPath(side, sideFill);
+    // Milled edge.
+    p.save();
+    p.setPen(QPen(QColor(0x6a, 0x44, 0x08, 110), rx * 0.02));
+    for (int i = 1; i < 24; ++i) {
+        const double a = kPi * i / 24;
+        const double x = top.x() - rx * std::cos(a);
+        const double y = top.y() + ry * std::sin(a);
+        p.drawLine(QPointF(x, y + thickness * 0.15), QPointF(x, y + thickness * 0.85));
+    }
+    p.restore();
+    const QPainterPath disc = [&] {
+        QPainterPath d;
+        d.addEllipse(upper);
+        return d;
+    }();
+    p.fillPath(disc, Gold(upper.topLeft(), upper.bottomRight()));
+    if (face) {
+        QPainterPath inner;
+        inner.addEllipse(upper.adjusted(rx * 0.16, ry * 0.16, -rx * 0.16, -ry * 0.16));
+        p.fillPath(inner, Gold(upper.bottomRight(), upper.topLeft()));
+        const QPainterPath spade = Place(Spade(), top, rx * 0.38, ry * 0.38);
+        p.fillPath(spade.translated(rx * 0.02, ry * 0.05), QColor(0x6a, 0x44, 0x08, 140));
+        p.fillPath(spade, Gold(upper.topLeft(), upper.bottomLeft()));
+    }
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x5e, 0x3c, 0x0a, 160), rx * 0.025));
+    p.drawEllipse(upper);
+    p.restore();
+}
+
+void CoinStack(QPainter& p, QPointF c, double half) {
+    const double rx = half * 0.62, ry = half * 0.26, t = half * 0.17;
+    QPainterPath shadow;
+    shadow.addEllipse(c + QPointF(-half * 0.1, half * 0.78), half * 0.95, half * 0.22);
+    SoftShadow(p, shadow, half * 0.1, QColor(0, 0, 0, 150));
+    // A short stack at the back right, a tall one in front left.
+    for (int i = 0; i < 3; ++i)
+        Coin(p, c + QPointF(half * 0.36, half * 0.52 - i * t), rx * 0.85, ry * 0.85, t * 0.85,
+             i == 2);
+    for (int i = 0; i < 6; ++i)
+        Coin(p, c + QPointF(-half * 0.3, half * 0.62 - i * t), rx, ry, t, i == 5);
+    Sparkle(p, c + QPointF(-half * 0.55, -half * 0.5), half * 0.3, 210);
+}
+
+// A padlock: shackle above a gold body with a dark keyhole.
+QPainterPath LockBody(QPointF c, double half) {
+    return RoundRect(QRectF(c.x() - half * 0.78, c.y() - half * 0.15, half * 1.56, half * 1.1),
+                     half * 0.2);
+}
+QPainterPath LockShackle(QPointF c, double half) {
+    QPainterPath arc;
+    arc.moveTo(c + QPointF(-half * 0.46, 0));
+    arc.lineTo(c + QPointF(-half * 0.46, -half * 0.45));
+    arc.arcTo(QRectF(c.x() - half * 0.46, c.y() - half * 0.95, half * 0.92, half * 1.0), 180, -180);
+    arc.lineTo(c + QPointF(half * 0.46, 0));
+    return Stroke(arc, half * 0.2, Qt::FlatCap);
+}
+QPainterPath Keyhole(QPointF c, double half) {
+    QPainterPath k;
+    k.setFillRule(Qt::WindingFill);
+    k.addEllipse(c + QPointF(0, half * 0.22), half * 0.15, half * 0.15);
+    QPainterPath stem;
+    stem.moveTo(c + QPointF(-half * 0.08, half * 0.28));
+    stem.lineTo(c + QPointF(half * 0.08, half * 0.28));
+    stem.lineTo(c + QPointF(half * 0.12, half * 0.66));
+    stem.lineTo(c + QPointF(-half * 0.12, half * 0.66));
+    stem.closeSubpath();
+    return k.united(stem);
+}
+
+void Padlock(QPainter& p, QPointF c, double half) {
+    const QPainterPath shackle = LockShackle(c, half), body = LockBody(c, half);
+    SoftShadow(p, shackle.united(body), half * 0.1, QColor(0, 0, 0, 150), QPointF(0, half * 0.06));
+    const QRectF sb = shackle.boundingRect();
+    QLinearGradient steel(sb.topLeft(), sb.topRight());
+    steel.setColorAt(0, QColor(0x8a, 0x8f, 0x99));
+    steel.setColorAt(0.3, QColor(0xf2, 0xf4, 0xf7));
+    steel.setColorAt(0.7, QColor(0xa9, 0xae, 0xb8));
+    steel.setColorAt(1, QColor(0x6a, 0x6f, 0x78));
+    p.fillPath(shackle, steel);
+    FillGold(p, body);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGoldDark, half * 0.04));
+    p.drawPath(body);
+    p.restore();
+    Gloss(p, body, 0.4);
+    p.fillPath(Keyhole(c, half), tone::kInk);
+}
+
+// ---------------------------------------------------------------- glyphs for the badges
+
+QPainterPath BagGlyph(QPointF c, double h) {
+    QPainterPath bag;
+    bag.moveTo(c + QPointF(-h * 0.72, -h * 0.3));
+    bag.lineTo(c + QPointF(h * 0.72, -h * 0.3));
+    bag.lineTo(c + QPointF(h * 0.84, h * 0.78));
+    bag.quadTo(c + QPointF(h * 0.86, h * 0.9), c + QPointF(h * 0.72, h * 0.9));
+    bag.lineTo(c + QPointF(-h * 0.72, h * 0.9));
+    bag.quadTo(c + QPointF(-h * 0.86, h * 0.9), c + QPointF(-h * 0.84, h * 0.78));
+    bag.closeSubpath();
+    QPainterPath handle;
+    handle.moveTo(c + QPointF(-h * 0.36, -h * 0.05));
+    handle.lineTo(c + QPointF(-h * 0.36, -h * 0.45));
+    handle.arcTo(QRectF(c.x() - h * 0.36, c.y() - h * 0.85, h * 0.72, h * 0.8), 180, -180);
+    handle.lineTo(c + QPointF(h * 0.36, -h * 0.05));
+    QPainterPath out = bag.united(Stroke(handle, h * 0.14));
+    // Cut a spade into the bag.
+    return out.subtracted(Place(Spade(), c + QPointF(0, h * 0.32), h * 0.3));
+}
+
+QPainterPath GiftGlyph(QPointF c, double h) {
+    QPainterPath box =
+        RoundRect(QRectF(c.x() - h * 0.72, c.y() - h * 0.05, h * 1.44, h * 0.95), h * 0.08);
+    box = box.united(
+        RoundRect(QRectF(c.x() - h * 0.86, c.y() - h * 0.38, h * 1.72, h * 0.3), h * 0.08));
+    QPainterPath bow;
+    bow.moveTo(c + QPointF(0, -h * 0.42));
+    bow.cubicTo(c + QPointF(-h * 0.2, -h * 0.95), c + QPointF(-h * 0.75, -h * 0.85),
+                c + QPointF(-h * 0.5, -h * 0.45));
+    bow.closeSubpath();
+    bow.moveTo(c + QPointF(0, -h * 0.42));
+    bow.cubicTo(c + QPointF(h * 0.2, -h * 0.95), c + QPointF(h * 0.75, -h * 0.85),
+                c + QPointF(h * 0.5, -h * 0.45));
+    bow.closeSubpath();
+    QPainterPath all = box.united(Stroke(bow, h * 0.12)).united(bow);
+    // The ribbon is a gap down the middle and across the lid's edge.
+    all =
+        all.subtracted(RoundRect(QRectF(c.x() - h * 0.2, c.y() - h * 0.33, h * 0.08, h * 1.2), 1));
+    all =
+        all.subtracted(RoundRect(QRectF(c.x() + h * 0.12, c.y() - h * 0.33, h * 0.08, h * 1.2), 1));
+    all =
+        all.subtracted(RoundRect(QRectF(c.x() - h * 0.9, c.y() - h * 0.09, h * 1.8, h * 0.05), 0));
+    QPainterPath out;
+    out.addPath(all);
+    return out;
+}
+
+QPainterPath InfoGlyph(QPointF c, double h) {
+    QPainterPath i = Circle(c + QPointF(0, -h * 0.62), h * 0.18);
+    QPainterPath stem;
+    stem.moveTo(c + QPointF(-h * 0.2, -h * 0.22));
+    stem.lineTo(c + QPointF(h * 0.08, -h * 0.22));
+    stem.lineTo(c + QPointF(h * 0.08, h * 0.66));
+    stem.lineTo(c + QPointF(h * 0.24, h * 0.66));
+    stem.lineTo(c + QPointF(h * 0.24, h * 0.86));
+    stem.lineTo(c + QPointF(-h * 0.28, h * 0.86));
+    stem.lineTo(c + QPointF(-h * 0.28, h * 0.66));
+    stem.lineTo(c + QPointF(-h * 0.12, h * 0.66));
+    stem.lineTo(c + QPointF(-h * 0.12, -h * 0.04));
+    stem.lineTo(c + QPointF(-h * 0.2, -h * 0.04));
+    stem.closeSubpath();
+    return i.united(stem);
+}
+
+QPainterPath GearGlyph(QPointF c, double h) {
+    QPainterPath gear;
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 4; ++i) {
+        const double a = (i - 0.5) * 2 * kPi / (teeth * 4);
+        const double r = (i % 4 == 0 || i % 4 == 1) ? h * 0.95 : h * 0.72;
+        const QPointF pt = c + QPointF(r * std::cos(a), r * std::sin(a));
+        if (i == 0)
+            gear.moveTo(pt);
+        else
+            gear.lineTo(pt);
+    }
+    gear.closeSubpath();
+    return gear.simplified().subtracted(Circle(c, h * 0.32));
+}
+
+QPainterPath ShareGlyph(QPointF c, double h) {
+    const QPointF a = c + QPointF(h * 0.5, -h * 0.55), b = c + QPointF(-h * 0.5, 0),
+                  d = c + QPointF(h * 0.5, h * 0.55);
+    QPainterPath lines;
+    lines.moveTo(a);
+    lines.lineTo(b);
+    lines.lineTo(d);
+    QPainterPath out = Stroke(lines, h * 0.14);
+    for (const QPointF& pt : {a, b, d}) out = out.united(Circle(pt, h * 0.27));
+    return out;
+}
+
+QPainterPath BuddiesGlyph(QPointF c, double h) {
+    const QPainterPath back = Place(Person(), c + QPointF(h * 0.38, -h * 0.12), h * 0.6);
+    const QPainterPath front = Place(Person(), c + QPointF(-h * 0.22, h * 0.12), h * 0.76);
+    // A gap between the two figures keeps them apart.
+    QPainterPathStroker s;
+    s.setWidth(h * 0.16);
+    return back.subtracted(s.createStroke(front).united(front)).united(front);
+}
+
+QPainterPath BankGlyph(QPointF c, double h) {
+    QPainterPath roof;
+    roof.moveTo(c + QPointF(0, -h * 0.95));
+    roof.lineTo(c + QPointF(h * 0.95, -h * 0.45));
+    roof.lineTo(c + QPointF(-h * 0.95, -h * 0.45));
+    roof.closeSubpath();
+    QPainterPath all = roof;
+    all = all.united(RoundRect(QRectF(c.x() - h * 0.85, c.y() - h * 0.4, h * 1.7, h * 0.14), 2));
+    for (int i = 0; i < 4; ++i) {
+        const double x = c.x() - h * 0.62 + i * h * 0.41;
+        all = all.united(RoundRect(QRectF(x - h * 0.1, c.y() - h * 0.22, h * 0.2, h * 0.8), 2));
+    }
+    all = all.united(RoundRect(QRectF(c.x() - h * 0.92, c.y() + h * 0.62, h * 1.84, h * 0.2), 3));
+    return all.subtracted(Place(Diamond(), c + QPointF(0, -h * 0.62), h * 0.11));
+}
+
+QPainterPath WheelGlyph(QPointF c, double h) {
+    QPainterPath ring = Circle(c, h * 0.92).subtracted(Circle(c, h * 0.74));
+    QPainterPath spokes;
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4;
+        spokes.moveTo(c);
+        spokes.lineTo(c + QPointF(h * 0.8 * std::cos(a), h * 0.8 * std::sin(a)));
+    }
+    QPainterPath all = ring.united(Stroke(spokes, h * 0.1)).united(Circle(c, h * 0.22));
+    // The pointer at the top.
+    QPainterPath pointer;
+    pointer.moveTo(c + QPointF(-h * 0.2, -h * 1.0));
+    pointer.lineTo(c + QPointF(h * 0.2, -h * 1.0));
+    pointer.lineTo(c + QPointF(0, -h * 0.62));
+    pointer.closeSubpath();
+    return all.subtracted(Circle(c, h * 0.09)).united(pointer);
+}
+
+QPainterPath ProfileGlyph(QPointF c, double h) {
+    QPainterPath card =
+        RoundRect(QRectF(c.x() - h * 0.95, c.y() - h * 0.68, h * 1.9, h * 1.36), h * 0.18);
+    QPainterPath holes = Place(Person(), c + QPointF(-h * 0.42, h * 0.02), h * 0.36);
+    for (int i = 0; i < 3; ++i)
+        holes.addRoundedRect(QRectF(c.x() + h * 0.08, c.y() - h * 0.3 + i * h * 0.25,
+                                    h * (i == 2 ? 0.45 : 0.65), h * 0.12),
+                             h * 0.06, h * 0.06);
+    return card.subtracted(holes);
+}
+
+QPainterPath EnvelopeGlyph(QPointF c, double h) {
+    const QRectF r(c.x() - h * 0.92, c.y() - h * 0.62, h * 1.84, h * 1.24);
+    QPainterPath body = RoundRect(r, h * 0.14);
+    QPainterPath flap;
+    flap.moveTo(r.left() + h * 0.12, r.top() + h * 0.1);
+    flap.lineTo(c + QPointF(0, h * 0.12));
+    flap.lineTo(r.right() - h * 0.12, r.top() + h * 0.1);
+    QPainterPath lower;
+    lower.moveTo(r.left() + h * 0.12, r.bottom() - h * 0.1);
+    lower.lineTo(c + QPointF(-h * 0.28, -h * 0.08));
+    lower.moveTo(r.right() - h * 0.12, r.bottom() - h * 0.1);
+    lower.lineTo(c + QPointF(h * 0.28, -h * 0.08));
+    return body.subtracted(Stroke(flap, h * 0.11)).subtracted(Stroke(lower, h * 0.07));
+}
+
+QPainterPath CheckGlyph(QPointF c, double h) {
+    QPainterPath tick;
+    tick.moveTo(c + QPointF(-h * 0.55, h * 0.02));
+    tick.lineTo(c + QPointF(-h * 0.15, h * 0.42));
+    tick.lineTo(c + QPointF(h * 0.6, -h * 0.42));
+    return Stroke(tick, h * 0.26);
+}
+
+// ---------------------------------------------------------------- backgrounds
+
+// Faint suit symbols on a lattice, alternating, each turned a little.
+void SuitLattice(QPainter& p, const QRectF& area, double step, const QColor& colour) {
+    const QPainterPath suits[] = {Spade(), Heart(), Club(), Diamond()};
+    int k = 0;
+    for (double y = area.top() - step; y < area.bottom() + step; y += step * 0.75) {
+        const double shift = (int(std::lround(y / (step * 0.75))) % 2) * step / 2;
+        for (double x = area.left() - step + shift; x < area.right() + step; x += step, ++k)
+            p.fillPath(Place(suits[k % 4], QPointF(x, y), step * 0.14), colour);
+    }
+}
+
+void Rays(QPainter& p, QPointF c, double radius, int count, int alpha) {
+    QPainterPath rays;
+    for (int i = 0; i < count; ++i) {
+        const double a0 = 2 * kPi * i / count, a1 = a0 + kPi / count;
+        rays.moveTo(c);
+        rays.lineTo(c + QPointF(radius * std::cos(a0), radius * std::sin(a0)));
+        rays.lineTo(c + QPointF(radius * std::cos(a1), radius * std::sin(a1)));
+        rays.closeSubpath();
+    }
+    QRadialGradient fade(c, radius);
+    fade.setColorAt(0, QColor(255, 236, 180, alpha));
+    fade.setColorAt(0.6, QColor(255, 236, 180, alpha / 3));
+    fade.setColorAt(1, QColor(255, 236, 180, 0));
+    p.fillPath(rays, fade);
+}
+
+void Vignette(QPainter& p, const QRectF& area, int alpha) {
+    QRadialGradient v(area.center(), std::hypot(area.width(), area.height()) * 0.55);
+    v.setColorAt(0.45, QColor(0, 0, 0, 0));
+    v.setColorAt(1, QColor(0, 0, 0, alpha));
+    p.fillRect(area, v);
+}
+
+void Spotlight(QPainter& p, QPointF c, double rx, double ry, const QColor& light) {
+    p.save();
+    p.translate(c);
+    p.scale(1, ry / rx);
+    QRadialGradient g(QPointF(0, 0), rx);
+    QColor edge = light;
+    edge.setAlpha(0);
+    g.setColorAt(0, light);
+    g.setColorAt(1, edge);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(0, 0), rx, rx);
+    p.restore();
+}
+
+// A thin gold art-deco frame line inset from the edges, with corner diamonds.
+void DecoFrame(QPainter& p, const QRectF& area, double inset, int alpha) {
+    const QRectF r = area.adjusted(inset, inset, -inset, -inset);
+    QColor gold = tone::kGold;
+    gold.setAlpha(alpha);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(gold, 2));
+    p.drawRoundedRect(r, 18, 18);
+    gold.setAlpha(alpha / 2);
+    p.setPen(QPen(gold, 1));
+    p.drawRoundedRect(r.adjusted(8, 8, -8, -8), 12, 12);
+    p.restore();
+}
+
+QImage Background(const QColor& centre, const QColor& edge, int latticeAlpha, bool rays) {
+    QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    Smooth(p);
+    const QRectF area(0, 0, 1280, 720);
+    QRadialGradient felt(QPointF(640, 300), 820);
+    felt.setColorAt(0, centre);
+    felt.setColorAt(1, edge);
+    p.fillRect(area, felt);
+    if (rays) Rays(p, QPointF(640, 300), 900, 28, 22);
+    SuitLattice(p, area, 96, QColor(255, 255, 255, latticeAlpha));
+    Spotlight(p, QPointF(640, 250), 620, 330, QColor(255, 244, 210, 40));
+    Vignette(p, area, 170);
+    return image;
+}
+
+QImage SplashBackground() {
+    QImage image = Background(QColor(0x1a, 0x55, 0x38), tone::kWindow, 7, true);
+    QPainter p(&image);
+    Smooth(p);
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 26; ++i) {
+        const QPointF at(rng.bounded(1280.0), rng.bounded(720.0));
+        Sparkle(p, at, 6 + rng.bounded(12.0), 60 + rng.bounded(110));
+    }
+    DecoFrame(p, QRectF(0, 0, 1280, 720), 22, 90);
+    return image;
+}
+
+QImage LoginBackground() {
+    QImage image = Background(QColor(0x1d, 0x5c, 0x3a), QColor(0x04, 0x16, 0x0e), 9, false);
+    QPainter p(&image);
+    Smooth(p);
+    // A table rail sweeping across the bottom: the felt of a poker table seen from its edge.
+    QPainterPath table;
+    table.addEllipse(QPointF(640, 1060), 900, 470);
+    SoftShadow(p, table, 30, QColor(0, 0, 0, 160), QPointF(0, -6));
+    QPainterPath rail = table.subtracted([] {
+        QPainterPath inner;
+        inner.addEllipse(QPointF(640, 1070), 860, 440);
+        return inner;
+    }());
+    QLinearGradient railFill(QPointF(0, 590), QPointF(0, 720));
+    railFill.setColorAt(0, QColor(0x5a, 0x2e, 0x12));
+    railFill.setColorAt(1, QColor(0x2a, 0x12, 0x06));
+    p.fillPath(table, railFill);
+    QPainterPath inner;
+    inner.addEllipse(QPointF(640, 1070), 860, 440);
+    QRadialGradient cloth(QPointF(640, 720), 700);
+    cloth.setColorAt(0, QColor(0x1f, 0x7a, 0x4c));
+    cloth.setColorAt(1, QColor(0x0c, 0x40, 0x28));
+    p.fillPath(inner, cloth);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGoldMid, 3));
+    p.drawEllipse(QPointF(640, 1070), 860, 440);
+    p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 90), 2));
+    p.drawEllipse(QPointF(640, 1075), 820, 415);
+    p.restore();
+    Vignette(p, QRectF(0, 0, 1280, 720), 120);
+    return image;
+}
+
+QImage DashboardBackground() {
+    QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    Smooth(p);
+    const QRectF area(0, 0, 1280, 720);
+    QRadialGradient felt(QPointF(640, 330), 800);
+    felt.setColorAt(0, QColor(0x14, 0x66, 0x5c));
+    felt.setColorAt(0.55, tone::kTeal.darker(130));
+    felt.setColorAt(1, tone::kTealDark);
+    p.fillRect(area, felt);
+    SuitLattice(p, area, 88, QColor(255, 255, 255, 8));
+    Rays(p, QPointF(640, 360), 760, 36, 12);
+    Spotlight(p, QPointF(640, 330), 560, 260, QColor(190, 255, 235, 36));
+    // Darker bands under the header and the toolbar, each edged with a gold hairline.
+    QLinearGradient top(QPointF(0, 0), QPointF(0, 96));
+    top.setColorAt(0, QColor(0, 0, 0, 150));
+    top.setColorAt(1, QColor(0, 0, 0, 60));
+    p.fillRect(QRectF(0, 0, 1280, 96), top);
+    QLinearGradient bottom(QPointF(0, 600), QPointF(0, 720));
+    bottom.setColorAt(0, QColor(0, 0, 0, 60));
+    bottom.setColorAt(1, QColor(0, 0, 0, 170));
+    p.fillRect(QRectF(0, 600, 1280, 120), bottom);
+    QLinearGradient line(QPointF(0, 0), QPointF(1280, 0));
+    line.setColorAt(0, QColor(0xf3, 0xd2, 0x7a, 0));
+    line.setColorAt(0.5, QColor(0xf3, 0xd2, 0x7a, 200));
+    line.setColorAt(1, QColor(0xf3, 0xd2, 0x7a, 0));
+    p.fillRect(QRectF(0, 95, 1280, 2), line);
+    p.fillRect(QRectF(0, 600, 1280, 2), line);
+    Vignette(p, area, 140);
+    return image;
+}
+
+// ---------------------------------------------------------------- the splash picture
+
+QImage SplashLogo() {
+    QImage image = Canvas(1000, 600);
+    QPainter p(&image);
+    Smooth(p);
+    Spotlight(p, QPointF(500, 300), 480, 280, QColor(255, 226, 150, 70));
+    // Three cards fanned behind a chip.
+    const QPointF pivot(500, 330);
+    const struct {
+        double angle;
+        QPainterPath suit;
+        QColor ink;
+        QString rank;
+    } cards[] = {{-22, Spade(), tone::kInk, "A"},
+                 {0, Heart(), QColor(0xc8, 0x10, 0x2e), "K"},
+                 {22, Diamond(), QColor(0xc8, 0x10, 0x2e), "Q"}};
+    for (const auto& card : cards) {
+        p.save();
+        p.translate(pivot);
+        p.rotate(card.angle);
+        Card(p, QPointF(0, -150), 150, 0, card.suit, card.ink, card.rank);
+        p.restore();
+    }
+    Chip(p, QPointF(500, 262), 82, tone::kRuby);
+
+    // "QUILLORA" in raised gold: a dark extrusion, the gold face, a lit top half.
+    const QPainterPath title = Lettering("QUILLORA", QRectF(60, 318, 880, 150), QFont::Black, 6);
+    SoftShadow(p, title, 14, QColor(0, 0, 0, 200), QPointF(0, 10));
+    for (int d = 9; d > 0; --d)
+        p.fillPath(title.translated(0, d), d > 6 ? tone::kGoldDark : tone::kGoldDeep.darker(130));
+    p.fillPath(title, Gold(QPointF(0, 318), QPointF(0, 468)));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xff, 0xf6, 0xd0, 170), 2));
+    p.drawPath(title);
+    p.restore();
+    Gloss(p, title, 0.35);
+
+    // "POKER" on a ruby ribbon with folded ends.
+    const QRectF band(310, 486, 380, 84);
+    for (int side = -1; side <= 1; side += 2) {
+        const double x = side < 0 ? band.left() : band.right();
+        QPainterPath tail;
+        tail.moveTo(x, band.top() + 16);
+        tail.lineTo(x + side * 70, band.top() + 16);
+        tail.lineTo(x + side * 46, band.center().y() + 8);
+        tail.lineTo(x + side * 70, band.bottom() + 16);
+        tail.lineTo(x, band.bottom() + 16);
+        tail.closeSubpath();
+        SoftShadow(p, tail, 8, QColor(0, 0, 0, 160), QPointF(0, 6));
+        p.fillPath(tail, tone::kRuby.darker(160));
+    }
+    const QPainterPath ribbon = RoundRect(band, 10);
+    SoftShadow(p, ribbon, 10, QColor(0, 0, 0, 180), QPointF(0, 6));
+    QLinearGradient ruby(band.topLeft(), band.bottomLeft());
+    ruby.setColorAt(0, tone::kRuby.lighter(140));
+    ruby.setColorAt(0.5, tone::kRuby);
+    ruby.setColorAt(1, tone::kRuby.darker(150));
+    p.fillPath(ribbon, ruby);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Gold(band.topLeft(), band.bottomLeft()), 5));
+    p.drawPath(RoundRect(band.adjusted(6, 6, -6, -6), 6));
+    p.restore();
+    const QPainterPath poker = Lettering("POKER", band.adjusted(70, 18, -70, -18), QFont::Bold, 14);
+    p.fillPath(poker.translated(0, 3), QColor(0, 0, 0, 120));
+    p.fillPath(poker, tone::kIvory);
+    Sparkle(p, QPointF(128, 340), 34);
+    Sparkle(p, QPointF(880, 452), 26);
+    Sparkle(p, QPointF(640, 118), 22, 190);
+    return image;
+}
+
+// ---------------------------------------------------------------- icons
+
+using Draw = std::function<void(QPainter&, QPointF, double)>;
+
+QImage Square(int size, const Draw& draw) {
+    QImage image = Canvas(size, size);
+    QPainter p(&image);
+    Smooth(p);
+    draw(p, QPointF(size / 2.0, size / 2.0), size / 2.0);
+    return image;
+}
+
+QImage GlyphBadge(int size, const QColor& base,
+                  const std::function<QPainterPath(QPointF, double)>& glyph,
+                  double glyphScale = 0.5) {
+    return Square(size, [&](QPainter& p, QPointF c, double half) {
+        const double disc = Badge(p, c - QPointF(0, half * 0.03), half * 0.9, base);
+        Glyph(p, glyph(c - QPointF(0, half * 0.03), disc * glyphScale), half);
+        Gloss(p, Circle(c - QPointF(0, half * 0.03), disc), 0.28);
+    });
+}
+
+QImage GoogleBadge(int size) {
+    return Square(size, [](QPainter& p, QPointF c0, double half) {
+        const QPointF c = c0 - QPointF(0, half * 0.03);
+        const double disc = Badge(p, c, half * 0.9, QColor(0xf4, 0xf4, 0xf0));
+        // A "G" of four colours: a thick ring open at the upper right and a bar into it.
+        const double outer = disc * 0.62, inner = disc * 0.36;
+        const struct {
+            double from, span;
+            QColor colour;
+        } parts[] = {{40, 105, QColor(0xea, 0x43, 0x35)},
+                     {145, 75, QColor(0xfb, 0xbc, 0x05)},
+                     {220, 100, QColor(0x34, 0xa8, 0x53)},
+                     {320, 40, QColor(0x42, 0x85, 0xf4)}};
+        QPainterPath all;
+        for (const auto& part : parts)
+            all = all.united(RingSector(c, outer, inner, part.from, part.span));
+        const QPainterPath bar(RoundRect(QRectF(c.x() - disc * 0.02, c.y() - (outer - inner) * 0.5,
+                                                outer + disc * 0.02 - 1, outer - inner),
+                                         1));
+        SoftShadow(p, all.united(bar), half * 0.04, QColor(0, 0, 0, 90), QPointF(0, half * 0.03));
+        for (const auto& part : parts)
+            p.fillPath(RingSector(c, outer, inner, part.from, part.span), part.colour);
+        // The bar, cut at the ring's outer edge.
+        p.fillPath(bar.intersected(Circle(c, outer)), QColor(0x42, 0x85, 0xf4));
+        Gloss(p, Circle(c, disc), 0.3);
+    });
+}
+
+QImage FacebookBadge(int size) {
+    return Square(size, [](QPainter& p, QPointF c0, double half) {
+        const QPointF c = c0 - QPointF(0, half * 0.03);
+        const double disc = Badge(p, c, half * 0.9, QColor(0x1f, 0x6f, 0xe5));
+        const QPainterPath f =
+            Lettering("f", QRectF(c.x() - disc * 0.4, c.y() - disc * 0.6, disc * 0.8, disc * 1.2),
+                      QFont::Bold);
+        SoftShadow(p, f, half * 0.04, QColor(0, 0, 0, 120), QPointF(0, half * 0.03));
+        p.fillPath(f, Qt::white);
+        Gloss(p, Circle(c, disc), 0.28);
+    });
+}
+
+QImage KycMark(int size) {
+    return Square(size, [](QPainter& p, QPointF c, double half) {
+        QPainterPath rosette;
+        for (int i = 0; i < 48; ++i) {
+            const double a = i * 2 * kPi / 48;
+            const double r = half * (0.9 + 0.06 * std::cos(12 * a));
+            const QPointF pt = c + QPointF(r * std::cos(a), r * std::sin(a));
+            if (i == 0)
+                rosette.moveTo(pt);
+            else
+                rosette.lineTo(pt);
+        }
+        rosette.closeSubpath();
+        SoftShadow(p, rosette, half * 0.1, QColor(0, 0, 0, 150), QPointF(0, half * 0.05));
+        FillGold(p, rosette);
+        const double disc = half * 0.72;
+        p.fillPath(Circle(c, disc), Lit(QRectF(c.x() - disc, c.y() - disc, 2 * disc, 2 * disc),
+                                        QColor(0x1c, 0xa0, 0x5c)));
+        Glyph(p, CheckGlyph(c, disc * 0.72), half);
+        Gloss(p, Circle(c, disc), 0.3);
+    });
+}
+
+QImage Spinner(int size) {
+    return Square(size, [](QPainter& p, QPointF c, double half) {
+        const double outer = half * 0.86, inner = half * 0.64;
+        QPainterPath track = Circle(c, outer).subtracted(Circle(c, inner));
+        p.fillPath(track, QColor(0, 0, 0, 70));
+        // A gold comet running clockwise: bright at its head (the top), fading behind it.
+        QConicalGradient tail(c, 90);
+        tail.setColorAt(0, tone::kGoldLight);
+        tail.setColorAt(0.02, tone::kGold);
+        tail.setColorAt(0.7, QColor(0xd8, 0xa6, 0x3c, 0));
+        tail.setColorAt(1, QColor(0xd8, 0xa6, 0x3c, 0));
+        p.fillPath(track, tail);
+        const double mid = (outer + inner) / 2;
+        p.setBrush(tone::kGoldLight);
+        p.drawEllipse(c + QPointF(0, -mid), (outer - inner) / 2, (outer - inner) / 2);
+        Sparkle(p, c + QPointF(0, -mid), (outer - inner) * 0.9, 220);
+    });
+}
+
+// ---------------------------------------------------------------- mode tiles
+
+QImage ModeTile(const QColor& base, const Draw& emblem) {
+    QImage image = Canvas(600, 720);
+    QPainter p(&image);
+    Smooth(p);
+    const QRectF outer(14, 10, 572, 696);
+    const QPainterPath frame = RoundRect(outer, 56);
+    SoftShadow(p, frame, 14, QColor(0, 0, 0, 170), QPointF(0, 8));
+    p.fillPath(frame, Gold(outer.topLeft(), outer.bottomRight()));
+    const QRectF face = outer.adjusted(12, 12, -12, -12);
+    const QPainterPath inside = RoundRect(face, 46);
+    QRadialGradient fill(QPointF(300, 250), 560);
+    fill.setColorAt(0, base.lighter(150));
+    fill.setColorAt(0.5, base);
+    fill.setColorAt(1, base.darker(220));
+    p.fillPath(inside, fill);
+    p.save();
+    p.setClipPath(inside);
+    Rays(p, QPointF(300, 270), 520, 20, 34);
+    SuitLattice(p, face, 84, QColor(255, 255, 255, 12));
+    p.restore();
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x4a, 0x2c, 0x06, 200), 3));
+    p.drawPath(inside);
+    p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 110), 2));
+    p.drawPath(RoundRect(face.adjusted(10, 10, -10, -10), 38));
+    p.restore();
+    // The label plate: a dark glass band the screen writes the mode's name on.
+    const QRectF plate(50, 548, 500, 118);
+    const QPainterPath platePath = RoundRect(plate, 28);
+    p.fillPath(platePath, QColor(0, 0, 0, 110));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 150), 2));
+    p.drawPath(platePath);
+    p.restore();
+    Spotlight(p, QPointF(300, 290), 230, 210, QColor(255, 240, 200, 60));
+    emblem(p, QPointF(300, 300), 190);
+    Gloss(p, inside, 0.2);
+    return image;
+}
+
+void PracticeEmblem(QPainter& p, QPointF c, double h) {
+    const QPointF pivot = c + QPointF(0, h * 0.75);
+    const struct {
+        double angle;
+        QPainterPath suit;
+        QColor ink;
+        QString rank;
+    } cards[] = {{-16, Club(), tone::kInk, "A"}, {12, Heart(), QColor(0xc8, 0x10, 0x2e), "A"}};
+    for (const auto& card : cards) {
+        p.save();
+        p.translate(pivot);
+        p.rotate(card.angle);
+        Card(p, QPointF(0, -h * 0.82), h * 0.9, 0, card.suit, card.ink, card.rank);
+        p.restore();
+    }
+    Chip(p, c + QPointF(h * 0.5, h * 0.55), h * 0.36, tone::kEmerald);
+}
+
+void OnlineEmblem(QPainter& p, QPointF c, double h) {
+    const double r = h * 0.78;
+    const QPainterPath globe = Circle(c, r);
+    SoftShadow(p, globe, h * 0.08, QColor(0, 0, 0, 150), QPointF(0, h * 0.05));
+    p.fillPath(globe, Lit(globe.boundingRect(), QColor(0x2a, 0x8c, 0xd8), 160, 200));
+    p.save();
+    p.setClipPath(globe);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Gold(c - QPointF(r, r), c + QPointF(r, r)), h * 0.04));
+    for (int i = -2; i <= 2; ++i) {
+        const double w = r * std::abs(i) / 2.6;
+        p.drawEllipse(c, w, r);
+        p.drawLine(QPointF(c.x() - r, c.y() + i * r * 0.36),
+                   QPointF(c.x() + r, c.y() + i * r * 0.36));
+    }
+    p.restore();
+    GoldRing(p, c, r * 1.04, r * 0.97);
+    Gloss(p, globe, 0.4);
+    Chip(p, c + QPointF(h * 0.55, h * 0.55), h * 0.34, tone::kRuby);
+    Chip(p, c + QPointF(-h * 0.62, h * 0.6), h * 0.26, QColor(0x22, 0x22, 0x2a));
+}
+
+void PrivateEmblem(QPainter& p, QPointF c, double h) {
+    const QPainterPath shackle = LockShackle(c + QPointF(0, h * 0.05), h * 0.8);
+    const QPainterPath body = LockBody(c + QPointF(0, h * 0.05), h * 0.8);
+    SoftShadow(p, shackle.united(body), h * 0.08, QColor(0, 0, 0, 160), QPointF(0, h * 0.06));
+    const QRectF sb = shackle.boundingRect();
+    QLinearGradient steel(sb.topLeft(), sb.topRight());
+    steel.setColorAt(0, QColor(0x8a, 0x8f, 0x99));
+    steel.setColorAt(0.3, QColor(0xf2, 0xf4, 0xf7));
+    steel.setColorAt(0.7, QColor(0xa9, 0xae, 0xb8));
+    steel.setColorAt(1, QColor(0x6a, 0x6f, 0x78));
+    p.fillPath(shackle, steel);
+    FillGold(p, body);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGoldDark, h * 0.03));
+    p.drawPath(body);
+    p.restore();
+    Gloss(p, body, 0.4);
+    // A spade-shaped keyhole.
+    const QPainterPath hole = Place(Spade(), c + QPointF(0, h * 0.46), h * 0.26);
+    p.fillPath(hole.translated(0, -h * 0.02), QColor(255, 255, 255, 80));
+    p.fillPath(hole, tone::kInk);
+    Sparkle(p, c + QPointF(-h * 0.45, -h * 0.05), h * 0.24, 200);
+}
+
+void TournamentEmblem(QPainter& p, QPointF c, double h) {
+    auto at = [&](double x, double y) { return c + QPointF(x * h, y * h); };
+    QPainterPath cup;
+    cup.moveTo(at(-0.55, -0.75));
+    cup.lineTo(at(0.55, -0.75));
+    cup.cubicTo(at(0.55, -0.05), at(0.3, 0.2), at(0.1, 0.25));
+    cup.lineTo(at(0.1, 0.45));
+    cup.lineTo(at(-0.1, 0.45));
+    cup.lineTo(at(-0.1, 0.25));
+    cup.cubicTo(at(-0.3, 0.2), at(-0.55, -0.05), at(-0.55, -0.75));
+    cup.closeSubpath();
+    QPainterPath handles;
+    handles.moveTo(at(-0.52, -0.6));
+    handles.cubicTo(at(-0.95, -0.62), at(-0.9, -0.05), at(-0.38, 0.0));
+    handles.moveTo(at(0.52, -0.6));
+    handles.cubicTo(at(0.95, -0.62), at(0.9, -0.05), at(0.38, 0.0));
+    const QPainterPath handlePath = Stroke(handles, h * 0.1);
+    QPainterPath base = RoundRect(QRectF(at(-0.42, 0.58), at(0.42, 0.82)), h * 0.05);
+    base = base.united(RoundRect(QRectF(at(-0.26, 0.42), at(0.26, 0.6)), h * 0.04));
+    const QPainterPath all = cup.united(handlePath).united(base);
+    SoftShadow(p, all, h * 0.08, QColor(0, 0, 0, 160), QPointF(0, h * 0.06));
+    FillGold(p, handlePath);
+    p.fillPath(cup, Gold(at(-0.55, 0), at(0.55, 0)));
+    p.fillPath(RoundRect(QRectF(at(-0.42, 0.58), at(0.42, 0.82)), h * 0.05),
+               QColor(0x3a, 0x22, 0x14));
+    FillGold(p, RoundRect(QRectF(at(-0.26, 0.42), at(0.26, 0.6)), h * 0.04));
+    p.fillPath(RoundRect(QRectF(at(-0.3, 0.64), at(0.3, 0.76)), h * 0.03),
+               Gold(at(0, 0.64), at(0, 0.76)));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGoldDark, h * 0.025));
+    p.drawPath(cup);
+    p.restore();
+    const QPainterPath star = Place(Star(5, 0.45), at(0, -0.36), h * 0.24);
+    p.fillPath(star.translated(0, h * 0.015), QColor(0x6a, 0x44, 0x08, 160));
+    p.fillPath(star, tone::kIvory);
+    Gloss(p, cup, 0.35);
+    Sparkle(p, at(0.45, -0.75), h * 0.28);
+}
+
+void ComePlayEmblem(QPainter& p, QPointF c, double h) {
+    // A poker table seen from above with four seats and chips on the felt.
+    auto at = [&](double x, double y) { return c + QPointF(x * h, y * h); };
+    const QPainterPath seats[] = {
+        Place(Person(), at(-0.62, -0.52), h * 0.28), Place(Person(), at(0.62, -0.52), h * 0.28),
+        Place(Person(), at(-0.2, -0.7), h * 0.26), Place(Person(), at(0.2, -0.7), h * 0.26)};
+    for (int i : {2, 3, 0, 1}) {
+        SoftShadow(p, seats[i], h * 0.05, QColor(0, 0, 0, 130), QPointF(0, h * 0.03));
+        p.fillPath(seats[i], Lit(seats[i].boundingRect(), QColor(0xf3, 0xe6, 0xc8), 115, 150));
+    }
+    QPainterPath table;
+    table.addEllipse(at(0, 0.2), h * 0.95, h * 0.52);
+    SoftShadow(p, table, h * 0.08, QColor(0, 0, 0, 170), QPointF(0, h * 0.06));
+    p.fillPath(table, QColor(0x4a, 0x24, 0x0c));
+    p.fillPath(table, Gold(at(0, -0.32), at(0, 0.72)));
+    QPainterPath cloth;
+    cloth.addEllipse(at(0, 0.2), h * 0.82, h * 0.41);
+    QRadialGradient felt(at(0, 0.1), h * 0.9);
+    felt.setColorAt(0, QColor(0x2a, 0x9a, 0x62));
+    felt.setColorAt(1, QColor(0x0c, 0x4a, 0x2e));
+    p.fillPath(cloth, felt);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 150), h * 0.015));
+    p.drawEllipse(at(0, 0.2), h * 0.7, h * 0.32);
+    p.restore();
+    Chip(p, at(-0.32, 0.22), h * 0.16, tone::kRuby);
+    Chip(p, at(0.0, 0.3), h * 0.16, tone::kSapphire);
+    Chip(p, at(0.32, 0.2), h * 0.16, QColor(0x22, 0x22, 0x2a));
+    Gloss(p, cloth, 0.2);
+}
+
+}  // namespace
+
+QList<NamedPicture> LobbyPictures() {
+    QList<NamedPicture> all;
+    auto add = [&](const QString& name, QImage image) { all.push_back({name, std::move(image)}); };
+
+    // Splash.
+    add("splash_bg", SplashBackground());
+    add("splash_logo", SplashLogo());
+    add("splash_icon0",
+        Square(240, [](QPainter& p, QPointF c, double h) { Chip(p, c, h * 0.8, tone::kRuby); }));
+    add("splash_icon1", Square(240, [](QPainter& p, QPointF c, double h) {
+            Card(p, c, h * 1.1, -10, Spade(), tone::kInk);
+        }));
+    add("splash_icon2",
+        Square(240, [](QPainter& p, QPointF c, double h) { Gem(p, c, h * 0.82, tone::kCyan); }));
+    add("splash_icon3", Square(240, [](QPainter& p, QPointF c, double h) {
+            Crown(p, c + QPointF(0, h * 0.1), h * 0.82);
+        }));
+    add("splash_icon4", Square(240, [](QPainter& p, QPointF c, double h) {
+            CoinStack(p, c - QPointF(0, h * 0.05), h * 0.85);
+        }));
+
+    // Login.
+    add("login_bg", LoginBackground());
+    add("btn_guest", GlyphBadge(240, tone::kSlate, [](QPointF c, double h) {
+            return Place(Person(), c + QPointF(0, h * 0.12), h * 0.9);
+        }));
+    add("btn_facebook", FacebookBadge(240));
+    add("btn_google", GoogleBadge(240));
+    add("btn_mail", GlyphBadge(240, tone::kAmber, EnvelopeGlyph, 0.56));
+
+    // Dashboard.
+    add("dashboard_bg", DashboardBackground());
+    add("chip",
+        Square(128, [](QPainter& p, QPointF c, double h) { Chip(p, c, h * 0.88, tone::kRuby); }));
+    add("diamond", Square(128, [](QPainter& p, QPointF c, double h) {
+            Gem(p, c + QPointF(0, -h * 0.04), h * 0.86, tone::kCyan);
+        }));
+    add("kyc", KycMark(96));
+    add("mode_practice", ModeTile(QColor(0x12, 0x7a, 0x68), PracticeEmblem));
+    add("mode_online", ModeTile(QColor(0x1a, 0x58, 0xa8), OnlineEmblem));
+    add("mode_private", ModeTile(QColor(0x5e, 0x2c, 0x8e), PrivateEmblem));
+    add("mode_tournament", ModeTile(QColor(0x9a, 0x1e, 0x30), TournamentEmblem));
+    add("mode_comeplay", ModeTile(QColor(0xb0, 0x60, 0x14), ComePlayEmblem));
+    add("icon_store", GlyphBadge(192, tone::kRuby, BagGlyph));
+    add("icon_freechips", GlyphBadge(192, tone::kEmerald, GiftGlyph));
+    add("icon_rate", GlyphBadge(192, tone::kAmber, [](QPointF c, double h) {
+            return Place(Star(5, 0.46), c + QPointF(0, h * 0.05), h * 0.95);
+        }));
+    add("icon_info", GlyphBadge(192, tone::kSapphire, InfoGlyph));
+    add("icon_setting", GlyphBadge(192, tone::kSlate, GearGlyph));
+    add("icon_share", GlyphBadge(192, tone::kTeal, ShareGlyph));
+    add("icon_buddies", GlyphBadge(192, tone::kAmethyst, BuddiesGlyph));
+    add("icon_withdraw", GlyphBadge(192, QColor(0x0e, 0x6e, 0x48), BankGlyph));
+    add("icon_roullete", GlyphBadge(192, tone::kRuby.darker(115), WheelGlyph));
+    add("icon_profile", GlyphBadge(192, tone::kSapphire.darker(115), ProfileGlyph));
+
+    // Popups.
+    add("lock", Square(128, [](QPainter& p, QPointF c, double h) {
+            Padlock(p, c + QPointF(0, h * 0.06), h * 0.78);
+        }));
+    add("spinner", Spinner(192));
+    return all;
+}
