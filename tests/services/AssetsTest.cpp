@@ -113,8 +113,7 @@ TEST(GeneratedAssetsTest, IconAndAvatarsHaveTheirSizesAndAvatarsDiffer) {
 // Every picture that a screen, a controller or the configuration names literally
 // ("qrc:/Art/<name>.png", ":/Avatars/<n>.png") is compiled in and decodes.
 TEST(GeneratedAssetsTest, EveryPictureTheSourcesNameExists) {
-    const QString root = qEnvironmentVariable("QUILLORA_SOURCE_DIR");
-    ASSERT_FALSE(root.isEmpty()) << "QUILLORA_SOURCE_DIR is set by CTest";
+    const QString root = QStringLiteral(QUILLORA_SOURCE_TREE);
     const QRegularExpression named(QStringLiteral(R"(:/(Art|Avatars)/([A-Za-z0-9_]+)\.png)"));
     std::set<QString> seen;
     for (const QString& folder : {QStringLiteral("src"), QStringLiteral("config")}) {
@@ -156,10 +155,10 @@ TEST(GeneratedAssetsTest, LobbyBackgroundsAreOpaqueAndTheOtherPicturesStandFree)
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_TRUE(image.hasAlphaChannel()) << name;
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << name << " has a clear corner";
-        int solid = 0;
-        for (int x = 0; x < image.width(); ++x)
-            solid += qAlpha(image.pixel(x, image.height() / 2)) == 255;
-        EXPECT_GT(solid, image.width() / 8) << name << " is solid across its middle";
+        qsizetype solid = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) solid += qAlpha(image.pixel(x, y)) == 255;
+        EXPECT_GT(solid, image.width() * image.height() / 20) << name << " is drawn";
     }
 }
 

@@ -844,7 +844,8 @@ QImage Spinner(int size) {
         QConicalGradient tail(c, 90);
         tail.setColorAt(0, tone::kGoldLight);
         tail.setColorAt(0.02, tone::kGold);
-        tail.setColorAt(0.7, QColor(0xd8, 0xa6, 0x3c, 0));
+        tail.setColorAt(0.4, tone::kGoldMid);
+        tail.setColorAt(0.75, QColor(0xd8, 0xa6, 0x3c, 0));
         tail.setColorAt(1, QColor(0xd8, 0xa6, 0x3c, 0));
         p.fillPath(track, tail);
         const double mid = (outer + inner) / 2;
