@@ -183,12 +183,17 @@ TEST_F(LocalGameServer, HandshakeCarriesTheTimingsAndPingsStopWithoutTheServerDr
 }
 
 TEST_F(LocalGameServer, GuestLoginAnswersTheAccountAndKeepsItPerDevice) {
-    ASSERT_TRUE(server.Start());
+    GameServer::Options options;
+    options.dailyBonus = 2500;
+    ASSERT_TRUE(server.Start(options));
     RawClient client(server);
     ASSERT_TRUE(client.Open() && client.Join());
 
     client.Emit("req", GuestLogin("device-A"));
     const Json first = client.Next("res");
+    const Json update = client.Next("res");  // the bonus changed the balance
+    EXPECT_EQ(update["data"]["en"], "UC");
+    EXPECT_EQ(update["data"]["data"], Json({{"chips", 52500}, {"diamonds", 100}}));
     client.Emit("req", GuestLogin("device-A"));
     const Json again = client.Next("res");
     client.Emit("req", GuestLogin("device-B"));
@@ -207,10 +212,10 @@ TEST_F(LocalGameServer, GuestLoginAnswersTheAccountAndKeepsItPerDevice) {
     EXPECT_TRUE(Matches(a["_id"], "[0-9a-f]{24}")) << a["_id"];
     EXPECT_TRUE(Matches(a["un"], "Guest[0-9]{4}")) << a["un"];
     EXPECT_TRUE(Matches(a["refercode"], "[A-Z0-9]{6}")) << a["refercode"];
-    EXPECT_EQ(a["chips"], 50000);
+    EXPECT_EQ(a["chips"], 52500);  // 50,000 for a new account and the day's bonus
     EXPECT_EQ(a["diamonds"], 100);
     EXPECT_EQ(a["ult"], "guest");
-    EXPECT_EQ(a["bonus"], Json({{"bonusAmount", 1000}}));
+    EXPECT_EQ(a["bonus"], Json({{"bonusAmount", 2500}}));
     EXPECT_EQ(a["new"], true);
     EXPECT_EQ(b["new"], false);
     for (const char* key : {"_id", "un", "refercode"}) EXPECT_EQ(b[key], a[key]) << key;

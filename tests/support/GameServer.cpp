@@ -90,7 +90,9 @@ bool GameServer::Spawn(int port) {
                      "--robot-join-ms",
                      QString::number(options_.robotJoinMs),
                      "--robot-think-ms",
-                     QString::number(options_.robotThinkMs)};
+                     QString::number(options_.robotThinkMs),
+                     "--daily-bonus",
+                     QString::number(options_.dailyBonus)};
     if (options_.encrypt) {
         args << "--key" << QString::fromStdString(options_.key) << "--iv"
              << QString::fromStdString(options_.iv);

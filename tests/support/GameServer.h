@@ -27,6 +27,9 @@ public:
         int rtsSeconds = 0, sttSeconds = 15;
         double pace = 0;
         int robotJoinMs = 3000, robotThinkMs = 0;
+        // Chips of the day's first login of an account: none unless a test asks for it, so a
+        // new account holds exactly what it was given and its login reply is its only frame.
+        int dailyBonus = 0;
     };
     struct HttpReply {
         int status = 0;  // 0: no answer

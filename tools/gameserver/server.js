@@ -19,7 +19,7 @@ const USAGE = `usage: node server.js [--host 127.0.0.1] [--port 7300] [--control
   [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS] [--max-payload BYTES]
   [--tls-cert FILE --tls-key FILE] [--exit-with-stdin]
   [--data DIR] [--rts SECONDS] [--stt SECONDS] [--pace FACTOR]
-  [--robot-join-ms MS] [--robot-think-ms MS|MIN-MAX]`;
+  [--robot-join-ms MS] [--robot-think-ms MS|MIN-MAX] [--daily-bonus CHIPS] [--share-bonus CHIPS]`;
 
 function log(message) {
     process.stderr.write(`${new Date().toISOString().slice(11, 23)} ${message}\n`);
@@ -34,7 +34,7 @@ function parseArgs(argv) {
     const flags = new Set(["control", "exit-with-stdin"]);
     const valued = new Set(["host", "port", "config", "encrypt", "key", "iv", "ping-interval",
         "ping-timeout", "max-payload", "connect-timeout", "tls-cert", "tls-key", "data", "rts", "stt",
-        "pace", "robot-join-ms", "robot-think-ms"]);
+        "pace", "robot-join-ms", "robot-think-ms", "daily-bonus", "share-bonus"]);
     const args = {};
     for (let i = 0; i < argv.length; ++i) {
         const m = /^--([a-z-]+)(?:=(.*))?$/.exec(argv[i]);
@@ -109,6 +109,8 @@ function settings(args) {
         pace: pace(args.pace),
         robotJoinMs: wholeNumber(args, "robot-join-ms", 3000),
         robotThinkMs: range(args["robot-think-ms"], [1000, 3000]),
+        dailyBonus: wholeNumber(args, "daily-bonus", 2500),
+        shareBonus: wholeNumber(args, "share-bonus", 1000),
     };
 }
 
@@ -207,7 +209,11 @@ function main() {
 
     let accounts;
     try {
-        accounts = createAccounts({ dataDir: s.data });
+        accounts = createAccounts({
+            dataDir: s.data,
+            dailyBonus: s.dailyBonus,
+            shareBonus: s.shareBonus,
+        });
     } catch (e) {
         fail(`cannot open the accounts database in ${s.data}: ${e.message}`);
     }

@@ -1,9 +1,13 @@
 "use strict";
 // The accounts store: one SQLite database (better-sqlite3) in the server's data folder.
 // Every change of a balance is one transaction that also writes a ledger row, so the sum of the
-// balances always equals the sum of what was granted (new accounts, control API credits).
+// balances always equals the sum of what was granted (new accounts, bonuses, control API credits).
 // A hand is settled in one transaction with one ledger row per seat: a server killed during a
 // hand has written nothing for it, so its bets are still in the accounts when it starts again.
+//
+// Login keys: a guest is one account per device id, Facebook and Google accounts one per provider
+// id, e-mail accounts one per e-mail address (lower case), created only by register().
+// After every committed change of a balance the listener set with onBalance() is told the account.
 //
 // Schema changes are new entries of MIGRATIONS (applied in order, tracked by PRAGMA user_version).
 const crypto = require("crypto");
@@ -44,7 +48,22 @@ const MIGRATIONS = [
         at TEXT NOT NULL
     );
     CREATE INDEX ledger_account ON ledger(account_id);`,
+    // The identity check: "fill" (still to fill), "review" (submitted), "approved". The days
+    // (UTC, YYYY-MM-DD) of the last daily bonus and share bonus, the e-mail account's mobile
+    // number, and the play statistics of the profile.
+    `ALTER TABLE accounts ADD COLUMN kyc TEXT NOT NULL DEFAULT 'fill'
+        CHECK (kyc IN ('fill', 'review', 'approved'));
+    ALTER TABLE accounts ADD COLUMN mobile TEXT NOT NULL DEFAULT '';
+    ALTER TABLE accounts ADD COLUMN bonus_day TEXT NOT NULL DEFAULT '';
+    ALTER TABLE accounts ADD COLUMN share_day TEXT NOT NULL DEFAULT '';
+    ALTER TABLE accounts ADD COLUMN hands_played INTEGER NOT NULL DEFAULT 0;
+    ALTER TABLE accounts ADD COLUMN biggest_won INTEGER NOT NULL DEFAULT 0;`,
 ];
+
+const KYC_STATES = ["fill", "review", "approved"];
+const BAD_LOGIN = "Invalid email or password.";
+// Compared against when the e-mail is unknown, so that answer takes as long as a wrong password.
+const UNKNOWN_HASH = `scrypt:${"0".repeat(32)}:${"0".repeat(64)}`;
 
 function text(value) {
     return typeof value === "string" ? value : "";
@@ -75,8 +94,18 @@ function passwordMatches(password, stored) {
     return expected.length === actual.length && crypto.timingSafeEqual(actual, expected);
 }
 
+// The e-mail check of the registration form: an at sign that is not the first character, and a
+// full stop somewhere.
+function plausibleEmail(email) {
+    return email.indexOf("@") > 0 && email.includes(".");
+}
+
+const day = (date) => date.toISOString().slice(0, 10);
+
 // dataDir: the folder of the database file (created when missing); ":memory:" for none.
-function createAccounts({ dataDir, now = () => new Date() }) {
+// now: the clock (a Date); the bonus days are calendar days in UTC.
+// dailyBonus, shareBonus: the chips of the first login of a day and of the day's share bonus.
+function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, shareBonus = 1000 }) {
     let file = ":memory:";
     if (dataDir !== ":memory:") {
         fs.mkdirSync(dataDir, { recursive: true });
@@ -98,10 +127,16 @@ function createAccounts({ dataDir, now = () => new Date() }) {
         byKey: db.prepare("SELECT * FROM accounts WHERE login_key = ?"),
         byId: db.prepare("SELECT * FROM accounts WHERE id = ?"),
         insert: db.prepare(`INSERT INTO accounts
-            (id, kind, login_key, name, email, fid, picture, password_hash, refer_code, created_at)
-            VALUES (@id, @kind, @login_key, @name, @email, @fid, @picture, @password_hash,
+            (id, kind, login_key, name, email, fid, picture, password_hash, mobile, refer_code,
+             created_at)
+            VALUES (@id, @kind, @login_key, @name, @email, @fid, @picture, @password_hash, @mobile,
                     @refer_code, @created_at)`),
         login: db.prepare("UPDATE accounts SET logins = logins + 1, last_login_day = ? WHERE id = ?"),
+        bonusDay: db.prepare("UPDATE accounts SET bonus_day = ? WHERE id = ?"),
+        shareDay: db.prepare("UPDATE accounts SET share_day = ? WHERE id = ?"),
+        kyc: db.prepare("UPDATE accounts SET kyc = ? WHERE id = ?"),
+        played: db.prepare(`UPDATE accounts SET hands_played = hands_played + 1,
+            biggest_won = MAX(biggest_won, ?) WHERE id = ?`),
         add: {
             chips: db.prepare("UPDATE accounts SET chips = chips + ? WHERE id = ? RETURNING chips AS b"),
             diamonds: db.prepare(
@@ -115,18 +150,43 @@ function createAccounts({ dataDir, now = () => new Date() }) {
         totals: db.prepare(`SELECT COALESCE(SUM(chips), 0) AS chips,
             COALESCE(SUM(diamonds), 0) AS diamonds, COUNT(*) AS accounts FROM accounts`),
         granted: db.prepare(`SELECT currency, COALESCE(SUM(amount), 0) AS total FROM ledger
-            WHERE reason = 'grant' GROUP BY currency`),
+            WHERE reason IN ('grant', 'bonus', 'share') GROUP BY currency`),
     };
+
+    // Accounts whose balance changed in the transaction under way; told to the listener once it
+    // is committed, forgotten when it is rolled back.
+    let changed = new Set();
+    let listener = () => {};
 
     // Inside a transaction: change one balance and write its ledger row.
     function change(id, currency, amount, reason, ref) {
         const row = q.add[currency].get(amount, id);
         if (!row) throw new Error(`no account ${id}`);
         q.ledger.run(id, currency, amount, row.b, reason, ref, now().toISOString());
+        changed.add(id);
         return row.b;
     }
 
-    const create = db.transaction((fields, grant) => {
+    // fn as one transaction, the listener told of the changed balances after the commit.
+    function transaction(fn) {
+        const run = db.transaction(fn);
+        return (...args) => {
+            let result;
+            try {
+                result = run(...args);
+            } catch (e) {
+                changed = new Set();
+                throw e;
+            }
+            const ids = changed;
+            changed = new Set();
+            for (const id of ids) listener(id);
+            return result;
+        };
+    }
+
+    // Inside a transaction.
+    function create(fields, grant) {
         const id = crypto.randomBytes(12).toString("hex");
         q.insert.run({
             id,
@@ -134,6 +194,7 @@ function createAccounts({ dataDir, now = () => new Date() }) {
             fid: "",
             picture: "1",
             password_hash: "",
+            mobile: "",
             refer_code: randomReferCode(),
             created_at: now().toISOString(),
             ...fields,
@@ -141,42 +202,120 @@ function createAccounts({ dataDir, now = () => new Date() }) {
         for (const currency of CURRENCIES) {
             if (grant[currency] > 0) change(id, currency, grant[currency], "grant", "");
         }
+        changed.delete(id); // a new account's balance is told by its login reply
         return q.byId.get(id);
-    });
-
-    // Logs in (creating the account on a first login). Returns {account, created} or {error}.
-    function login(kind, payload) {
-        const key =
-            kind === "custom"
-                ? `custom:${text(payload.ue).toLowerCase()}`
-                : `${kind}:${text(payload.DeviceId)}`;
-        let account = q.byKey.get(key);
-        let created = false;
-        if (!account) {
-            account = create(
-                {
-                    kind,
-                    login_key: key,
-                    name: kind === "guest" ? `Guest${randomDigits(4)}` : text(payload.un),
-                    email: text(payload.ue),
-                    fid: text(payload.fid),
-                    picture: text(payload.pp) || "1",
-                    password_hash: kind === "custom" ? hashPassword(text(payload.password)) : "",
-                },
-                NEW_ACCOUNT,
-            );
-            created = true;
-        } else if (kind === "custom" && !passwordMatches(text(payload.password), account.password_hash)) {
-            return { error: "Invalid email or password." };
-        }
-        const today = now().toISOString().slice(0, 10);
-        const firstToday = account.last_login_day !== today;
-        q.login.run(today, account.id);
-        return { account: q.byId.get(account.id), created, firstToday };
     }
 
+    // The login key and the fields of a new account, by login kind; {error} when the payload
+    // lacks what identifies the account.
+    function identity(kind, payload) {
+        const name = text(payload.un) || `Player${randomDigits(4)}`;
+        switch (kind) {
+            case "guest": {
+                const device = text(payload.DeviceId);
+                if (!device) return { error: 'A guest login needs the device id ("DeviceId").' };
+                return { key: `guest:${device}`, fields: { name: `Guest${randomDigits(4)}` } };
+            }
+            case "fb": {
+                const fid = text(payload.fid);
+                if (!fid) return { error: 'A Facebook login needs the Facebook id ("fid").' };
+                return { key: `fb:${fid}`, fields: { name, email: text(payload.ue), fid } };
+            }
+            case "gmail": {
+                const gid = text(payload.gid);
+                if (!gid) return { error: 'A Google login needs the Google id ("gid").' };
+                const picture = text(payload.pp) || "1";
+                return { key: `gmail:${gid}`, fields: { name, email: text(payload.ue), picture } };
+            }
+            default:
+                return { error: "Unknown login type." };
+        }
+    }
+
+    // Inside a transaction: counts the login and credits the day's first login with the bonus.
+    function countLogin(account) {
+        const today = day(now());
+        q.login.run(today, account.id);
+        let bonus = 0;
+        if (dailyBonus > 0 && account.bonus_day !== today) {
+            change(account.id, "chips", dailyBonus, "bonus", today);
+            q.bonusDay.run(today, account.id);
+            bonus = dailyBonus;
+        }
+        return { account: q.byId.get(account.id), bonus };
+    }
+
+    const loginOnce = transaction((key, fields) => {
+        const found = q.byKey.get(key);
+        const account = found || create(fields, NEW_ACCOUNT);
+        return { ...countLogin(account), created: !found };
+    });
+    const customLogin = transaction((id) => countLogin(q.byId.get(id)));
+
+    // Logs in; guest, Facebook and Google accounts are created on their first login.
+    // Returns {account, created, bonus} (bonus: the chips credited now) or {error}.
+    function login(kind, payload) {
+        if (kind === "custom") {
+            const account = q.byKey.get(`custom:${text(payload.ue).toLowerCase()}`);
+            const password = text(payload.password);
+            const ok = passwordMatches(password, account ? account.password_hash : UNKNOWN_HASH);
+            if (!account || !ok || !password) return { error: BAD_LOGIN };
+            return { ...customLogin(account.id), created: false };
+        }
+        const who = identity(kind, payload);
+        if (who.error) return who;
+        return loginOnce(who.key, { kind, login_key: who.key, ...who.fields });
+    }
+
+    const registerOnce = transaction((fields) => create(fields, NEW_ACCOUNT));
+
+    // A new e-mail account from the registration form. Returns {account} or {error}.
+    function register(payload) {
+        const fields = ["first_name", "last_name", "ue", "password", "mobile_no"];
+        if (fields.some((f) => !text(payload[f]).trim())) {
+            return {
+                error: "All fields are mandatory: first name, last name, e-mail, password and mobile number.",
+            };
+        }
+        if (payload.ult !== undefined && payload.ult !== "custom") {
+            return { error: 'Registration is for e-mail accounts ("ult" "custom").' };
+        }
+        const email = payload.ue.trim();
+        if (!plausibleEmail(email)) return { error: "The e-mail address is not valid." };
+        const key = `custom:${email.toLowerCase()}`;
+        const taken = { error: "An account with this e-mail address already exists." };
+        if (q.byKey.get(key)) return taken;
+        try {
+            const account = registerOnce({
+                kind: "custom",
+                login_key: key,
+                name: `${payload.first_name.trim()} ${payload.last_name.trim()}`,
+                email,
+                password_hash: hashPassword(payload.password),
+                mobile: payload.mobile_no.trim(),
+            });
+            return { account };
+        } catch (e) {
+            if (e.code === "SQLITE_CONSTRAINT_UNIQUE") return taken;
+            throw e;
+        }
+    }
+
+    // The share bonus, once per calendar day. Returns {chips} (the new balance) or {error}.
+    const shareOnce = transaction((id) => {
+        const account = q.byId.get(id);
+        if (!account) throw new Error(`no account ${id}`);
+        const today = day(now());
+        if (account.share_day === today) {
+            return { error: "You have already collected today's share bonus. Share again tomorrow." };
+        }
+        q.shareDay.run(today, id);
+        const chips = shareBonus > 0 ? change(id, "chips", shareBonus, "share", today) : account.chips;
+        return { chips };
+    });
+
     // A new robot account (its balances come from topping it up).
-    function createRobot() {
+    const createRobot = transaction(() => {
         const n = q.count.get().n;
         return create(
             {
@@ -187,26 +326,42 @@ function createAccounts({ dataDir, now = () => new Date() }) {
             },
             {},
         );
-    }
+    });
 
-    // entries: [{id, amount}] signed changes of one currency; all or none are applied (a seat
-    // that neither lost nor won writes nothing). Returns the new balances of the changed ones.
-    const settle = db.transaction((currency, ref, entries) => {
+    // entries: [{id, amount, robot}] signed changes of one currency; all or none are applied (a
+    // seat that neither lost nor won writes no ledger row). People's statistics count the hand.
+    // Returns the new balances of the changed ones.
+    const settle = transaction((currency, ref, entries) => {
         const balances = {};
-        for (const { id, amount } of entries) {
+        for (const { id, amount, robot } of entries) {
             if (amount !== 0) balances[id] = change(id, currency, amount, "hand", ref);
+            if (!robot) {
+                q.played.run(Math.max(0, amount), id);
+                changed.add(id); // told even when the balance stayed: the hand is settled
+            }
         }
         return balances;
     });
 
     return {
         login,
+        register,
+        shareBonus: shareOnce,
         get: (id) => q.byId.get(id) || null,
         robotIds: () => q.robots.all().map((r) => r.id),
         createRobot,
-        settle: (currency, ref, entries) => settle(currency, ref, entries),
+        settle,
         // A credit or debit from outside the game (the control API); recorded as a grant.
-        grant: db.transaction((id, currency, amount) => change(id, currency, amount, "grant", "")),
+        grant: transaction((id, currency, amount) => change(id, currency, amount, "grant", "")),
+        // Moves the identity check on ("fill", "review" or "approved").
+        setKyc(id, state) {
+            if (!KYC_STATES.includes(state)) throw new Error(`no identity check state ${state}`);
+            if (q.kyc.run(state, id).changes !== 1) throw new Error(`no account ${id}`);
+        },
+        // fn(accountId) after every committed change of that account's balance.
+        onBalance(fn) {
+            listener = fn;
+        },
         // Sums over every account, and what was ever granted: equal when no chip was lost.
         totals() {
             const t = q.totals.get();
@@ -218,4 +373,4 @@ function createAccounts({ dataDir, now = () => new Date() }) {
     };
 }
 
-module.exports = { createAccounts, CURRENCIES };
+module.exports = { createAccounts, CURRENCIES, KYC_STATES, BAD_LOGIN };

@@ -1,7 +1,8 @@
 "use strict";
 // The game: request handlers by event code, the connections and the accounts they logged in to,
 // and the tables. A handler gets the request payload and a context with reply(); it may reply
-// once, several times or not at all. New codes are added as entries of HANDLERS.
+// once, several times or not at all. New codes are added as entries of HANDLERS; a code without
+// one is answered by an error frame. After every change of a balance the player gets "UC".
 const crypto = require("crypto");
 const { Table } = require("./table");
 const { decide } = require("./robot");
@@ -29,6 +30,24 @@ function createGame({ log, accounts, scheduler, settings }) {
     const idleRobots = new Set(accounts.robotIds()); // robot accounts not seated anywhere
     const hooks = { event: null, handEnded: null };
     let handsPlayed = 0;
+
+    // "UC" {chips, diamonds} to the player after each change of a balance: the accounts tell
+    // every committed change, and leaving a hand in progress changes what is available. Sent
+    // once the request or timer under way has sent its own frames (a login reply first).
+    const balanceChanged = new Set();
+    function notifyBalance(accountId) {
+        if (balanceChanged.size === 0) queueMicrotask(sendBalances);
+        balanceChanged.add(accountId);
+    }
+    function sendBalances() {
+        const ids = [...balanceChanged];
+        balanceChanged.clear();
+        for (const id of ids) {
+            if (!socketOf.has(id) || !accounts.get(id)) continue;
+            sendTo(id, "UC", { chips: available(id, "chips"), diamonds: available(id, "diamonds") });
+        }
+    }
+    accounts.onBalance(notifyBalance);
 
     function frame(status, en, message, data) {
         return { data: { status, en, message, data } };
@@ -116,6 +135,8 @@ function createGame({ log, accounts, scheduler, settings }) {
         return table;
     }
 
+    // The login reply. The identity check: "kyc" approved, "fillkyc" still to fill, neither:
+    // submitted and waiting for review.
     function accountView(account, kind, rejoinID) {
         return {
             _id: account.id,
@@ -123,14 +144,14 @@ function createGame({ log, accounts, scheduler, settings }) {
             ue: account.email,
             fid: account.fid,
             pp: account.picture,
-            chips: account.chips,
-            diamonds: account.diamonds,
+            chips: available(account.id, "chips"),
+            diamonds: available(account.id, "diamonds"),
             bonus_diamonds: account.bonus_diamonds,
-            best_wining_hand: "",
-            total_hands_played: 0,
-            biggest_won: 0,
-            kyc: false,
-            fillkyc: false,
+            best_wining_hand: 0,
+            total_hands_played: account.hands_played,
+            biggest_won: account.biggest_won,
+            kyc: account.kyc === "approved",
+            fillkyc: account.kyc === "fill",
             new: account.logins === 1,
             refercode: account.refer_code,
             ult: kind,
@@ -141,15 +162,12 @@ function createGame({ log, accounts, scheduler, settings }) {
     function login(payload, ctx) {
         const kind = text(payload.ult);
         if (!LOGIN_KINDS.has(kind)) return ctx.reply("error", "Unknown login type.", {});
-        if (kind === "custom" && !text(payload.ue)) {
-            return ctx.reply("error", "Invalid email or password.", {});
-        }
         const result = accounts.login(kind, payload);
         if (result.error) {
-            log(`login refused for ${kind}:${text(payload.ue)}`);
+            log(`login refused (${kind}): ${result.error}`);
             return ctx.reply("error", result.error, {});
         }
-        const { account, created, firstToday } = result;
+        const { account, created, bonus } = result;
         const previous = socketOf.get(account.id);
         if (previous && previous !== ctx.socketId && connections.has(previous)) {
             connections.get(previous).accountId = null; // the older connection no longer speaks for it
@@ -158,11 +176,29 @@ function createGame({ log, accounts, scheduler, settings }) {
         socketOf.set(account.id, ctx.socketId);
         const table = seated.get(account.id);
         const view = accountView(account, kind, table ? table.id : "");
-        if (firstToday) view.bonus = { bonusAmount: 1000 };
-        log(
-            `login ${kind} -> ${account.id}${created ? " (new)" : ""}${table ? `, seated at ${table.id}` : ""}`,
-        );
+        if (bonus > 0) view.bonus = { bonusAmount: bonus };
+        const notes = [created && "new", bonus && `bonus ${bonus}`, table && `seated at ${table.id}`];
+        log(`login ${kind} -> ${account.id} ${notes.filter(Boolean).join(", ")}`.trimEnd());
         ctx.reply("success", "Login successful.", view);
+    }
+
+    function register(payload, ctx) {
+        const result = accounts.register(payload);
+        if (result.error) {
+            log(`registration refused: ${result.error}`);
+            return ctx.reply("error", result.error, {});
+        }
+        log(`registered ${result.account.id}`);
+        ctx.reply("success", "Registration successful. You can log in now.", {});
+    }
+
+    // The share bonus: "totalChips" is the new chips balance as a text of digits.
+    function shareBonus(payload, ctx) {
+        const result = accounts.shareBonus(ctx.accountId());
+        if (result.error) throw new RequestError(result.error);
+        const chips = available(ctx.accountId(), "chips");
+        log(`share bonus -> ${ctx.accountId()}, chips ${chips}`);
+        ctx.reply("success", "", { totalChips: String(chips) });
     }
 
     function whole(value, name) {
@@ -267,8 +303,7 @@ function createGame({ log, accounts, scheduler, settings }) {
             table.fail(e);
             throw e;
         }
-        const account = accounts.get(accountId);
-        sendTo(accountId, "UC", { chips: available(accountId, "chips"), diamonds: account.diamonds });
+        notifyBalance(accountId); // the bets of the hand are no longer available
     }
 
     function atTable(code) {
@@ -287,6 +322,8 @@ function createGame({ log, accounts, scheduler, settings }) {
 
     const HANDLERS = {
         GAME_LOGIN: login,
+        REGISTER: register,
+        CFSB: shareBonus,
         STAJ: join,
         RJT: rejoin,
         LT: leave,
@@ -297,22 +334,29 @@ function createGame({ log, accounts, scheduler, settings }) {
         RML: atTable("RML"),
         COR: atTable("COR"),
     };
-    const NEEDS_LOGIN = new Set(["STAJ", "RJT", "LT", "CALL", "ALLIN", "CHECK", "FOLD", "RML", "COR"]);
+    const NEEDS_LOGIN = new Set([
+        ...["STAJ", "RJT", "LT", "CALL", "ALLIN", "CHECK", "FOLD", "RML", "COR"],
+        "CFSB",
+    ]);
 
     // request: the client's frame {"en": CODE, "data": PAYLOAD}.
     function handle(request, ctx) {
         const code = request && typeof request.en === "string" ? request.en : null;
         const handler = code && Object.hasOwn(HANDLERS, code) ? HANDLERS[code] : null;
+        const reply = (status, message, data) => ctx.send(frame(status, code ?? "", message, data));
         if (!handler) {
-            log(`request ${code === null ? "without code" : code}: no handler yet`);
-            return;
+            log(`request ${code === null ? "without code" : code}: not served`);
+            const message =
+                code === null
+                    ? 'The request has no event code ("en").'
+                    : `This server does not serve "${code}" requests yet.`;
+            return reply("error", message, {});
         }
         let conn = connections.get(ctx.socketId);
         if (!conn) {
             conn = { send: ctx.send, drop: ctx.drop, accountId: null };
             connections.set(ctx.socketId, conn);
         }
-        const reply = (status, message, data) => ctx.send(frame(status, code, message, data));
         if (
             request.data !== undefined &&
             (request.data === null || typeof request.data !== "object" || Array.isArray(request.data))

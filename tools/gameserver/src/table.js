@@ -279,13 +279,7 @@ class Table {
         this.env.hooks.settle(this, hand, changes);
         for (const c of changes) {
             const seat = this.seats[c.si];
-            if (seat && seat.accountId === c.id) {
-                seat.stack = hand.player(c.si).stack;
-                if (!seat.robot) {
-                    const account = this.env.accounts.get(c.id);
-                    this.send(seat, "UC", { chips: account.chips, diamonds: account.diamonds });
-                }
-            }
+            if (seat && seat.accountId === c.id) seat.stack = hand.player(c.si).stack;
         }
         if (this.env.hooks.handEnded) this.env.hooks.handEnded(this, hand, changes);
         const winners = hand.results.filter((r) => r.won > 0).length;

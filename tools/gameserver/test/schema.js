@@ -1,6 +1,6 @@
 "use strict";
-// The table events as the client reads them: keys in order and JSON types. check(code, data)
-// returns the problems found (empty when the payload matches).
+// The events as the client reads them: keys in order and JSON types. check(code, data) returns
+// the problems found (empty when the payload matches). A key marked optional may be left out.
 
 const CARD = /^[lcfk]-([1-9]|1[0-3])$/;
 const T = {
@@ -13,6 +13,7 @@ const T = {
 };
 const arrayOf = (type) => (v) => Array.isArray(v) && v.every((x) => check(type, x).length === 0);
 const obj = (keys) => ({ keys });
+const optional = (type) => ({ optional: type });
 
 const PLAYER = obj([
     ["_id", T.text],
@@ -123,6 +124,28 @@ const SCHEMAS = {
         ["diamonds", T.amount],
     ]),
     RML: obj([["MessageList", arrayOf(T.text)]]),
+    GAME_LOGIN: obj([
+        ["_id", (v) => T.text(v) && v !== ""],
+        ["un", T.text],
+        ["ue", T.text],
+        ["fid", T.text],
+        ["pp", T.text],
+        ["chips", T.amount],
+        ["diamonds", T.amount],
+        ["bonus_diamonds", T.amount],
+        ["best_wining_hand", T.int],
+        ["total_hands_played", T.int],
+        ["biggest_won", T.int],
+        ["kyc", T.bool],
+        ["fillkyc", T.bool],
+        ["new", T.bool],
+        ["refercode", T.text],
+        ["ult", (v) => ["guest", "fb", "gmail", "custom"].includes(v)],
+        ["rejoinID", T.text],
+        ["bonus", optional(obj([["bonusAmount", T.amount]]))],
+    ]),
+    CFSB: obj([["totalChips", (v) => typeof v === "string" && /^(0|[1-9][0-9]*)$/.test(v)]]),
+    REGISTER: obj([]),
     COR: obj([
         ["si", T.int],
         ["text", T.text],
@@ -139,9 +162,10 @@ function check(schema, value, where = "") {
     if (value === null || typeof value !== "object" || Array.isArray(value))
         return [`${where}: not an object`];
     const keys = Object.keys(value);
-    const expected = schema.keys.map(([k]) => k);
+    const wanted = schema.keys.filter(([k, s]) => !s.optional || Object.hasOwn(value, k));
+    const expected = wanted.map(([k]) => k);
     if (keys.join(",") !== expected.join(",")) return [`${where}: keys ${keys} instead of ${expected}`];
-    return schema.keys.flatMap(([k, s]) => check(s, value[k], `${where}.${k}`));
+    return wanted.flatMap(([k, s]) => check(s.optional || s, value[k], `${where}.${k}`));
 }
 
 module.exports = { check, SCHEMAS };

@@ -13,7 +13,16 @@ const SAFETY_MS = 5000;
 // args: extra server options, e.g. {stt: 1}; each becomes --name value.
 async function startServer(args = {}) {
     const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "gameserver-test-"));
-    const options = { rts: 0, stt: 15, pace: 0, "robot-join-ms": 60000, "robot-think-ms": 0, ...args };
+    // No daily bonus unless a test asks for it: a fresh account holds exactly 50,000 chips.
+    const options = {
+        rts: 0,
+        stt: 15,
+        pace: 0,
+        "robot-join-ms": 60000,
+        "robot-think-ms": 0,
+        "daily-bonus": 0,
+        ...args,
+    };
     const argv = [SERVER, "--port", "0", "--control", "--exit-with-stdin", "--data", dataDir];
     for (const [k, v] of Object.entries(options)) argv.push(`--${k}`, String(v));
     const server = { dataDir, log: "", port: 0 };

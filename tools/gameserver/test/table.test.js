@@ -24,8 +24,11 @@ function assertWellFormed(...clients) {
 async function player(srv = server, balances = {}) {
     const c = await connect(srv);
     await c.login(`device-${process.pid}-${++devices}`);
-    if (Object.keys(balances).length)
+    if (Object.keys(balances).length) {
         await srv.control("POST", "balance", { uid: c.account._id, ...balances });
+        const { chips, diamonds } = c.account;
+        assert.deepEqual(await c.data("UC"), { chips, diamonds, ...balances });
+    }
     return c;
 }
 
