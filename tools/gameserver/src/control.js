@@ -2,6 +2,8 @@
 // Control API for tests and manual runs: JSON in and out under /control/, loopback callers only.
 // Each POST answers {"ok": true}; GETs answer the data asked for.
 
+const { KYC_STATES } = require("./accounts");
+
 const MAX_BODY = 64 * 1024 * 1024;
 const MAX_PUSH_COUNT = 100000;
 
@@ -117,6 +119,12 @@ function createControl({ protocol, discovery, game, accounts, log }) {
                 if (body[currency] !== undefined) game.setBalance(uid, currency, body[currency]);
             }
         }),
+        "POST kyc": (body) => {
+            const uid = account(body.uid);
+            if (!KYC_STATES.includes(body.state))
+                throw new BadRequest(`"state" must be one of ${KYC_STATES.join(", ")}`);
+            accounts.setKyc(uid, body.state);
+        },
         "POST reset": () => {
             protocol.reset();
             discovery.reset();

@@ -379,12 +379,17 @@ test("balances survive a kill -9 between two requests", async () => {
             chips: 53500,
             diamonds: 777,
         });
+        await server.control("POST", "kyc", { uid: account._id, state: "approved" });
+        await assert.rejects(
+            server.control("POST", "kyc", { uid: account._id, state: "waiting" }),
+            /400 .*state.* must be one of fill, review, approved/,
+        );
         await server.restart(); // SIGKILL, the same data folder
         c = await connect(server);
         const again = await c.login("device-durable");
         assert.deepEqual(
-            [again._id, again.chips, again.diamonds, "bonus" in again],
-            [account._id, 53500, 777, false],
+            [again._id, again.chips, again.diamonds, "bonus" in again, again.kyc, again.fillkyc],
+            [account._id, 53500, 777, false, true, false],
         );
         c.emit("CFSB", {});
         assert.equal((await c.next("CFSB")).status, "error"); // the day's share bonus is taken
