@@ -287,17 +287,45 @@ TEST_F(LocalGameServer, JoiningATableAnswersItsDescriptionAndStartsAHandOnAFixed
     EXPECT_EQ(sdc["s"][1]["cards"][0], "c-1");
 }
 
-TEST_F(LocalGameServer, CustomLoginHoldsTheAccountToItsPassword) {
+TEST_F(LocalGameServer, EmailAccountsAreRegisteredThenHeldToTheirPassword) {
     ASSERT_TRUE(server.Start());
     RawClient client(server);
     ASSERT_TRUE(client.Open() && client.Join());
+    const auto login = [&](const char* password) {
+        client.Emit("req", {{"en", "GAME_LOGIN"},
+                            {"data",
+                             {{"un", ""},
+                              {"ue", "ann@example.com"},
+                              {"password", password},
+                              {"ult", "custom"},
+                              {"DeviceId", "device-C"}}}});
+        return client.Next("res")["data"];
+    };
+    const Json unknown = login("secret");  // not registered yet
+    EXPECT_EQ(unknown["status"], "error");
+    EXPECT_EQ(unknown["message"], "Invalid email or password.");
+
+    client.Emit("req", {{"en", "REGISTER"},
+                        {"data",
+                         {{"first_name", "Ann"},
+                          {"last_name", "Lee"},
+                          {"ue", "Ann@Example.com"},
+                          {"password", "secret"},
+                          {"mobile_no", "12345"},
+                          {"ult", "custom"},
+                          {"DeviceId", "device-C"}}}});
+    const Json registered = client.Next("res")["data"];
+    EXPECT_EQ(registered["status"], "success");
+    EXPECT_EQ(registered["en"], "REGISTER");
+    EXPECT_EQ(registered["message"], "Registration successful. You can log in now.");
+
     const struct {
         const char* password;
         const char* status;
         const char* message;
         bool sameAccount;
     } steps[] = {
-        {"secret", "success", "", false},  // creates the account
+        {"secret", "success", "", false},
         {"secret", "success", "", true},
         {"Secret", "error", "Invalid email or password.", false},
         {"", "error", "Invalid email or password.", false},
@@ -305,21 +333,15 @@ TEST_F(LocalGameServer, CustomLoginHoldsTheAccountToItsPassword) {
     std::string accountId;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.password);
-        client.Emit("req", {{"en", "GAME_LOGIN"},
-                            {"data",
-                             {{"un", "Ann"},
-                              {"ue", "ann@example.com"},
-                              {"ult", "custom"},
-                              {"password", step.password},
-                              {"DeviceId", "device-C"}}}});
-        const Json reply = client.Next("res")["data"];
+        const Json reply = login(step.password);
         EXPECT_EQ(reply["status"], step.status);
         if (*step.message) {
             EXPECT_EQ(reply["message"], step.message);
         }
         if (reply["status"] != "success") continue;
-        EXPECT_EQ(reply["data"]["un"], "Ann");
-        EXPECT_EQ(reply["data"]["ue"], "ann@example.com");
+        EXPECT_EQ(reply["data"]["un"], "Ann Lee");
+        EXPECT_EQ(reply["data"]["ue"], "Ann@Example.com");
+        EXPECT_EQ(reply["data"]["ult"], "custom");
         if (step.sameAccount) {
             EXPECT_EQ(reply["data"]["_id"], accountId);
         }

@@ -174,14 +174,16 @@ TEST_F(SocketIoLive, OversizedFramesAreRefusedBothWays) {
     const std::vector<std::string> requests = Requests(server);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].size(), 2000u);
+    // Both were answered (the server serves no "PAD": an error frame each).
+    ASSERT_TRUE(RunUntil([&] { return Count("res") == 2; }));
 
     // Incoming: up to the bound it arrives, above it the connection is closed.
     server.Control("POST", "push", {{"size", 4000}});
-    ASSERT_TRUE(RunUntil([&] { return Raised("res"); }));
+    ASSERT_TRUE(RunUntil([&] { return Count("res") == 3; }));
     server.Control("POST", "push", {{"size", 6000}});
     ASSERT_TRUE(RunUntil([&] { return Raised("close"); }));
     EXPECT_EQ(raised.back(), "close: message too big");
-    EXPECT_EQ(Count("res"), 1);
+    EXPECT_EQ(Count("res"), 3);
 }
 
 TEST_F(SocketIoLive, MalformedPacketsAreDroppedAndTheSessionGoesOn) {
