@@ -373,4 +373,4 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
     };
 }
 
-module.exports = { createAccounts, CURRENCIES, KYC_STATES, BAD_LOGIN };
+module.exports = { createAccounts, CURRENCIES, KYC_STATES, BAD_LOGIN, MIGRATIONS };

@@ -13,6 +13,7 @@ const GAME_TYPES = { free: "chips", premium: "diamonds" };
 const TABLE_MODES = new Set(["Online", "CNP"]);
 const ROBOT_MIN_BIG_BLINDS = 20;
 const ROBOT_GRANT_BIG_BLINDS = 100;
+const INT32_MAX = 2147483647;
 
 function text(value) {
     return typeof value === "string" ? value : "";
@@ -148,8 +149,9 @@ function createGame({ log, accounts, scheduler, settings }) {
             diamonds: available(account.id, "diamonds"),
             bonus_diamonds: account.bonus_diamonds,
             best_wining_hand: 0,
-            total_hands_played: account.hands_played,
-            biggest_won: account.biggest_won,
+            // the client keeps the statistics in 32 bits
+            total_hands_played: Math.min(account.hands_played, INT32_MAX),
+            biggest_won: Math.min(account.biggest_won, INT32_MAX),
             kyc: account.kyc === "approved",
             fillkyc: account.kyc === "fill",
             new: account.logins === 1,

@@ -5,7 +5,11 @@
 // The last test runs the server as a child process and kills it between two requests.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { createAccounts, BAD_LOGIN } = require("../src/accounts");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const Database = require("better-sqlite3");
+const { createAccounts, BAD_LOGIN, MIGRATIONS } = require("../src/accounts");
 const { createScheduler } = require("../src/clock");
 const { createGame } = require("../src/game");
 const { check, SCHEMAS } = require("./schema");
@@ -300,6 +304,71 @@ test('"UC" follows a balance set through the control API, on the player\'s lates
     assert.equal(old.frames.filter((f) => f.en === "UC").length, 0);
     const { account: again } = await login(c, LOGIN.guest("d1"));
     assert.equal(again.diamonds, 9007199254740991);
+});
+
+test("a settled hand counts in each person's statistics and sends each person UC", async () => {
+    const w = world({ dailyBonus: 0 });
+    const [a, b] = [w.client(), w.client()];
+    const idA = (await login(a, LOGIN.guest("a"))).account._id;
+    const idB = (await login(b, LOGIN.guest("b"))).account._id;
+    const robot = w.accounts.createRobot().id;
+    w.game.control.setBalance(idB, "chips", 5e9);
+    w.game.control.setBalance(robot, "chips", 5e9);
+    await new Promise(setImmediate);
+    const hand = (ref, amountA, amountB) =>
+        w.accounts.settle("chips", ref, [
+            { id: idA, amount: amountA, robot: false },
+            { id: idB, amount: amountB, robot: false },
+            { id: robot, amount: -amountA - amountB, robot: true },
+        ]);
+    hand("h1", 400, -400);
+    hand("h2", 0, 0); // nobody's balance moved: still a hand played, still told
+    await new Promise(setImmediate);
+    const updates = (c) => c.frames.filter((f) => f.en === "UC").map((f) => f.data.chips);
+    assert.deepEqual(updates(a), [50400]); // one update for both hands, sent after them
+    assert.deepEqual(updates(b), [5e9, 5e9 - 400]);
+    const stats = async (c, device) => {
+        const { account } = await login(c, LOGIN.guest(device));
+        return [account.total_hands_played, account.biggest_won];
+    };
+    assert.deepEqual(await stats(a, "a"), [2, 400]);
+    assert.deepEqual(await stats(b, "b"), [2, 0]);
+    hand("h3", 0, 3e9); // a win beyond 32 bits is sent as the largest number they hold
+    assert.deepEqual(await stats(b, "b"), [3, 2147483647]);
+    assert.equal(w.accounts.get(robot).hands_played, 0);
+});
+
+test("a database of the first schema is brought up to date and keeps its accounts", async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "gameserver-migrate-"));
+    try {
+        const old = new Database(path.join(dir, "accounts.db"));
+        old.exec(MIGRATIONS[0]);
+        old.pragma("user_version = 1");
+        old.prepare(`INSERT INTO accounts (id, kind, login_key, name, chips, diamonds, refer_code,
+            created_at) VALUES ('old1', 'guest', 'guest:d-old', 'Guest1', 1234, 5, 'ABCDEF', '')`).run();
+        old.close();
+        const accounts = createAccounts({ dataDir: dir, dailyBonus: 10 });
+        const scheduler = createScheduler({ virtual: true });
+        const game = createGame({ log: () => {}, accounts, scheduler, settings: SETTINGS });
+        const frames = [];
+        const ctx = { socketId: "s", send: (f) => frames.push(f.data), drop() {} };
+        game.connected("s", ctx.send, ctx.drop);
+        game.handle({ en: "GAME_LOGIN", data: LOGIN.guest("d-old") }, ctx);
+        const account = frames[0].data;
+        assert.deepEqual(check("GAME_LOGIN", account), []);
+        assert.deepEqual(
+            [account._id, account.chips, account.diamonds, account.kyc, account.fillkyc, account.bonus],
+            ["old1", 1244, 5, false, true, { bonusAmount: 10 }],
+        );
+        await new Promise(setImmediate);
+        assert.deepEqual(frames[1], success("UC", { chips: 1244, diamonds: 5 }));
+        accounts.close();
+        const db = new Database(path.join(dir, "accounts.db"));
+        assert.equal(db.pragma("user_version", { simple: true }), MIGRATIONS.length);
+        db.close();
+    } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
 });
 
 test("every request the server does not serve gets an error frame saying so", async () => {
