@@ -7,10 +7,12 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "AlertUI.h"
 #include "AppUI.h"
+#include "Automation.h"
 #include "BuildSettings.h"
 #include "GS.h"
 #include "ListDemoUI.h"
@@ -21,6 +23,7 @@
 #include "Services.h"
 #include "SocketHandler.h"
 #include "SocketIoClient.h"
+#include "StdioChannel.h"
 #include "Testingpopup.h"
 #include "TlsNetworkAccessManager.h"
 #include "TlsPolicy.h"
@@ -145,8 +148,13 @@ int main(int argc, char** argv) {
     QCommandLineOption firstFrameOpt(
         "quit-after-first-frame",
         "Print \"first frame\" when the first frame is drawn, then quit (to time the start).");
+    QCommandLineOption automationOpt(
+        "automation",
+        "Answer automation requests, one JSON object a line, on stdin and stdout (for tests); "
+        "the client quits when stdin closes.");
     parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
-                       listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt});
+                       listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt,
+                       automationOpt});
     parser.process(app);
 
     QSize windowSize(1280, 720);
@@ -249,6 +257,22 @@ int main(int argc, char** argv) {
                 QCoreApplication::quit();
             },
             Qt::SingleShotConnection);
+
+    // The automation channel: off unless asked for, and only on this process's own stdin/stdout.
+    std::unique_ptr<Automation> automation;
+    std::unique_ptr<StdioChannel> automationChannel;
+    if (parser.isSet(automationOpt)) {
+        Automation::Hooks hooks;
+        hooks.screenshot = [window](const QString& path) {
+            const QImage shot = window ? window->grabWindow() : QImage();
+            return !shot.isNull() && shot.save(path, "PNG");
+        };
+        hooks.quit = [] { QCoreApplication::quit(); };
+        automation = std::make_unique<Automation>(gs, ui, runtime, std::move(hooks));
+        automationChannel = std::make_unique<StdioChannel>(
+            [&automation](std::string_view line) { return automation->Handle(line); },
+            [] { QCoreApplication::quit(); });
+    }
 
     if (parser.isSet(shotOpt)) {
         const QString path = parser.value(shotOpt);

@@ -60,7 +60,7 @@ TEST(AppShellTest, HelpListsTheSwitches) {
     Outcome r = Quillora({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* opt : {"--config", "--screen", "--screenshot", "--after", "--offscreen",
-                            "--debug-log", "--quit-after-first-frame"})
+                            "--debug-log", "--quit-after-first-frame", "--automation"})
         EXPECT_TRUE(r.output.contains(opt)) << opt;
 }
 
