@@ -529,19 +529,20 @@ void SuitLattice(QPainter& p, const QRectF& area, double step, const QColor& col
 }
 
 void Rays(QPainter& p, QPointF c, double radius, int count, int alpha) {
-    QPainterPath rays;
-    for (int i = 0; i < count; ++i) {
-        const double a0 = 2 * kPi * i / count, a1 = a0 + kPi / count;
-        rays.moveTo(c);
-        rays.lineTo(c + QPointF(radius * std::cos(a0), radius * std::sin(a0)));
-        rays.lineTo(c + QPointF(radius * std::cos(a1), radius * std::sin(a1)));
-        rays.closeSubpath();
-    }
     QRadialGradient fade(c, radius);
     fade.setColorAt(0, QColor(255, 236, 180, alpha));
     fade.setColorAt(0.6, QColor(255, 236, 180, alpha / 3));
     fade.setColorAt(1, QColor(255, 236, 180, 0));
-    p.fillPath(rays, fade);
+    p.save();
+    p.setBrush(fade);
+    // One polygon per ray: a single path of touching wedges rasterises far slower.
+    for (int i = 0; i < count; ++i) {
+        const double a0 = 2 * kPi * i / count, a1 = a0 + kPi / count;
+        const QPointF wedge[] = {c, c + QPointF(radius * std::cos(a0), radius * std::sin(a0)),
+                                 c + QPointF(radius * std::cos(a1), radius * std::sin(a1))};
+        p.drawPolygon(wedge, 3);
+    }
+    p.restore();
 }
 
 void Vignette(QPainter& p, const QRectF& area, int alpha) {
@@ -762,8 +763,7 @@ QImage Square(int size, const Draw& draw) {
 }
 
 QImage GlyphBadge(int size, const QColor& base,
-                  const std::function<QPainterPath(QPointF, double)>& glyph,
-                  double glyphScale = 0.5) {
+                  const std::function<QPainterPath(QPointF, double)>& glyph, double glyphScale) {
     return Square(size, [&](QPainter& p, QPointF c, double half) {
         const double disc = Badge(p, c - QPointF(0, half * 0.03), half * 0.9, base);
         Glyph(p, glyph(c - QPointF(0, half * 0.03), disc * glyphScale), half);
@@ -894,7 +894,7 @@ QImage ModeTile(const QColor& base, const Draw& emblem) {
     p.drawPath(platePath);
     p.restore();
     Spotlight(p, QPointF(300, 290), 230, 210, QColor(255, 240, 200, 60));
-    emblem(p, QPointF(300, 300), 190);
+    emblem(p, QPointF(300, 296), 205);
     Gloss(p, inside, 0.2);
     return image;
 }
@@ -1038,66 +1038,73 @@ void ComePlayEmblem(QPainter& p, QPointF c, double h) {
 
 }  // namespace
 
-QList<NamedPicture> LobbyPictures() {
-    QList<NamedPicture> all;
-    auto add = [&](const QString& name, QImage image) { all.push_back({name, std::move(image)}); };
+QList<PictureJob> LobbyPictures() {
+    QList<PictureJob> all;
+    auto add = [&](const QString& name, std::function<QImage()> draw) {
+        all.push_back({name, std::move(draw)});
+    };
+    // A round picture of `size` drawn by `draw` (centre, half the size).
+    auto square = [&](const QString& name, int size, Draw draw) {
+        add(name, [size, draw] { return Square(size, draw); });
+    };
+    auto badge = [&](const QString& name, int size, QColor base,
+                     std::function<QPainterPath(QPointF, double)> glyph, double scale = 0.58) {
+        add(name, [=] { return GlyphBadge(size, base, glyph, scale); });
+    };
 
     // Splash.
-    add("splash_bg", SplashBackground());
-    add("splash_logo", SplashLogo());
-    add("splash_icon0",
-        Square(240, [](QPainter& p, QPointF c, double h) { Chip(p, c, h * 0.8, tone::kRuby); }));
-    add("splash_icon1", Square(240, [](QPainter& p, QPointF c, double h) {
-            Card(p, c, h * 1.1, -10, Spade(), tone::kInk);
-        }));
-    add("splash_icon2",
-        Square(240, [](QPainter& p, QPointF c, double h) { Gem(p, c, h * 0.82, tone::kCyan); }));
-    add("splash_icon3", Square(240, [](QPainter& p, QPointF c, double h) {
-            Crown(p, c + QPointF(0, h * 0.1), h * 0.82);
-        }));
-    add("splash_icon4", Square(240, [](QPainter& p, QPointF c, double h) {
-            CoinStack(p, c - QPointF(0, h * 0.05), h * 0.85);
-        }));
+    add("splash_bg", SplashBackground);
+    add("splash_logo", SplashLogo);
+    square("splash_icon0", 240,
+           [](QPainter& p, QPointF c, double h) { Chip(p, c, h * 0.8, tone::kRuby); });
+    square("splash_icon1", 240,
+           [](QPainter& p, QPointF c, double h) { Card(p, c, h * 1.1, -10, Spade(), tone::kInk); });
+    square("splash_icon2", 240,
+           [](QPainter& p, QPointF c, double h) { Gem(p, c, h * 0.82, tone::kCyan); });
+    square("splash_icon3", 240,
+           [](QPainter& p, QPointF c, double h) { Crown(p, c + QPointF(0, h * 0.1), h * 0.82); });
+    square("splash_icon4", 240, [](QPainter& p, QPointF c, double h) {
+        CoinStack(p, c - QPointF(0, h * 0.05), h * 0.85);
+    });
 
     // Login.
-    add("login_bg", LoginBackground());
-    add("btn_guest", GlyphBadge(240, tone::kSlate, [](QPointF c, double h) {
-            return Place(Person(), c + QPointF(0, h * 0.12), h * 0.9);
-        }));
-    add("btn_facebook", FacebookBadge(240));
-    add("btn_google", GoogleBadge(240));
-    add("btn_mail", GlyphBadge(240, tone::kAmber, EnvelopeGlyph, 0.56));
+    add("login_bg", LoginBackground);
+    badge("btn_guest", 240, tone::kSlate,
+          [](QPointF c, double h) { return Place(Person(), c + QPointF(0, h * 0.12), h * 0.9); });
+    add("btn_facebook", [] { return FacebookBadge(240); });
+    add("btn_google", [] { return GoogleBadge(240); });
+    badge("btn_mail", 240, tone::kAmber, EnvelopeGlyph, 0.62);
 
     // Dashboard.
-    add("dashboard_bg", DashboardBackground());
-    add("chip",
-        Square(128, [](QPainter& p, QPointF c, double h) { Chip(p, c, h * 0.88, tone::kRuby); }));
-    add("diamond", Square(128, [](QPainter& p, QPointF c, double h) {
-            Gem(p, c + QPointF(0, -h * 0.04), h * 0.86, tone::kCyan);
-        }));
-    add("kyc", KycMark(96));
-    add("mode_practice", ModeTile(QColor(0x12, 0x7a, 0x68), PracticeEmblem));
-    add("mode_online", ModeTile(QColor(0x1a, 0x58, 0xa8), OnlineEmblem));
-    add("mode_private", ModeTile(QColor(0x5e, 0x2c, 0x8e), PrivateEmblem));
-    add("mode_tournament", ModeTile(QColor(0x9a, 0x1e, 0x30), TournamentEmblem));
-    add("mode_comeplay", ModeTile(QColor(0xb0, 0x60, 0x14), ComePlayEmblem));
-    add("icon_store", GlyphBadge(192, tone::kRuby, BagGlyph));
-    add("icon_freechips", GlyphBadge(192, tone::kEmerald, GiftGlyph));
-    add("icon_rate", GlyphBadge(192, tone::kAmber, [](QPointF c, double h) {
-            return Place(Star(5, 0.46), c + QPointF(0, h * 0.05), h * 0.95);
-        }));
-    add("icon_info", GlyphBadge(192, tone::kSapphire, InfoGlyph));
-    add("icon_setting", GlyphBadge(192, tone::kSlate, GearGlyph));
-    add("icon_share", GlyphBadge(192, tone::kTeal, ShareGlyph));
-    add("icon_buddies", GlyphBadge(192, tone::kAmethyst, BuddiesGlyph));
-    add("icon_withdraw", GlyphBadge(192, QColor(0x0e, 0x6e, 0x48), BankGlyph));
-    add("icon_roullete", GlyphBadge(192, tone::kRuby.darker(115), WheelGlyph));
-    add("icon_profile", GlyphBadge(192, tone::kSapphire.darker(115), ProfileGlyph));
+    add("dashboard_bg", DashboardBackground);
+    square("chip", 128,
+           [](QPainter& p, QPointF c, double h) { Chip(p, c, h * 0.88, tone::kRuby); });
+    square("diamond", 128, [](QPainter& p, QPointF c, double h) {
+        Gem(p, c + QPointF(0, -h * 0.04), h * 0.86, tone::kCyan);
+    });
+    add("kyc", [] { return KycMark(96); });
+    add("mode_practice", [] { return ModeTile(QColor(0x12, 0x7a, 0x68), PracticeEmblem); });
+    add("mode_online", [] { return ModeTile(QColor(0x1a, 0x58, 0xa8), OnlineEmblem); });
+    add("mode_private", [] { return ModeTile(QColor(0x5e, 0x2c, 0x8e), PrivateEmblem); });
+    add("mode_tournament", [] { return ModeTile(QColor(0x9a, 0x1e, 0x30), TournamentEmblem); });
+    add("mode_comeplay", [] { return ModeTile(QColor(0xb0, 0x60, 0x14), ComePlayEmblem); });
+    badge("icon_store", 192, tone::kRuby, BagGlyph);
+    badge("icon_freechips", 192, tone::kEmerald, GiftGlyph);
+    badge("icon_rate", 192, tone::kAmber, [](QPointF c, double h) {
+        return Place(Star(5, 0.46), c + QPointF(0, h * 0.05), h * 0.95);
+    });
+    badge("icon_info", 192, tone::kSapphire, InfoGlyph);
+    badge("icon_setting", 192, tone::kSlate, GearGlyph);
+    badge("icon_share", 192, tone::kTeal, ShareGlyph);
+    badge("icon_buddies", 192, tone::kAmethyst, BuddiesGlyph);
+    badge("icon_withdraw", 192, QColor(0x0e, 0x6e, 0x48), BankGlyph);
+    badge("icon_roullete", 192, tone::kRuby.darker(115), WheelGlyph);
+    badge("icon_profile", 192, tone::kSapphire.darker(115), ProfileGlyph);
 
     // Popups.
-    add("lock", Square(128, [](QPainter& p, QPointF c, double h) {
-            Padlock(p, c + QPointF(0, h * 0.06), h * 0.78);
-        }));
-    add("spinner", Spinner(192));
+    square("lock", 128, [](QPainter& p, QPointF c, double h) {
+        Padlock(p, c + QPointF(0, h * 0.06), h * 0.78);
+    });
+    add("spinner", [] { return Spinner(192); });
     return all;
 }

@@ -210,7 +210,7 @@ QPainterPath Club() {
     c.lineTo(0.45, 1.0);
     c.quadTo(0.12, 0.8, 0.08, 0.2);
     c.closeSubpath();
-    return c.simplified();
+    return c;
 }
 
 QPainterPath Diamond() {
@@ -247,7 +247,7 @@ QPainterPath Person() {
     p.cubicTo(-0.92, 0.3, -0.5, 0.06, 0, 0.06);
     p.cubicTo(0.5, 0.06, 0.92, 0.3, 0.92, 1.0);
     p.closeSubpath();
-    return p.simplified();
+    return p;
 }
 
 QPainterPath Place(const QPainterPath& path, QPointF centre, double half) {

@@ -8,6 +8,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextStream>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "LobbyArt.h"
 #include "Paint.h"
@@ -17,34 +21,45 @@
 namespace {
 
 constexpr int kAvatarCount = 12;
+// The pictures are drawn and compressed on a few threads while another one makes the sounds.
+// More threads gain nothing: painting gradients shares one cache between them.
+constexpr unsigned kMaxThreads = 3;
 
-QList<NamedPicture> AllPictures() {
-    QList<NamedPicture> pictures = LobbyPictures();
-    pictures.push_back({"icon", MakeIcon(512)});
+QList<PictureJob> AllPictures() {
+    QList<PictureJob> jobs = LobbyPictures();
+    jobs.push_back({"icon", [] { return MakeIcon(512); }});
     for (int n = 0; n < kAvatarCount; ++n)
-        pictures.push_back({QString::number(n), MakeAvatar(n, 256)});
-    return pictures;
+        jobs.push_back({QString::number(n), [n] { return MakeAvatar(n, 256); }});
+    return jobs;
+}
+
+// Runs `work(i)` for every i below `count` on a few threads.
+void ForEach(qsizetype count, const std::function<void(qsizetype)>& work) {
+    std::atomic<qsizetype> next{0};
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (qsizetype i = next++; i < count; i = next++) work(i);
+        });
+    for (std::thread& thread : pool) thread.join();
 }
 
 // Each picture at half its drawn size (its size on a 1280 x 720 screen), a full-screen
-// background at a quarter, in rows with their names underneath.
-QImage ContactSheet(const QList<NamedPicture>& pictures) {
+// background at a third, in rows with their names underneath.
+QImage ContactSheet(const QList<PictureJob>& jobs, const std::vector<QImage>& images) {
     constexpr int kWidth = 1800, kGap = 16, kLabel = 22;
-    struct Placed {
-        const NamedPicture* picture;
-        QRect at;
-    };
-    QList<Placed> placed;
+    std::vector<QRect> at;
     int x = kGap, y = kGap, rowHeight = 0;
-    for (const NamedPicture& picture : pictures) {
-        const bool background = picture.image.width() >= 1280;
-        QSize size = picture.image.size() / (background ? 3 : 2);
+    for (const QImage& image : images) {
+        const bool background = image.width() >= 1280;
+        const QSize size = image.size() / (background ? 3 : 2);
         if (x + size.width() > kWidth - kGap) {
             x = kGap;
             y += rowHeight + kLabel + kGap;
             rowHeight = 0;
         }
-        placed.push_back({&picture, QRect(QPoint(x, y), size)});
+        at.emplace_back(QPoint(x, y), size);
         x += std::max(size.width(), 110) + kGap;
         rowHeight = std::max(rowHeight, size.height());
     }
@@ -56,11 +71,11 @@ QImage ContactSheet(const QList<NamedPicture>& pictures) {
     QFont font("Roboto");
     font.setPixelSize(14);
     p.setFont(font);
-    for (const Placed& item : placed) {
-        p.drawImage(item.at, item.picture->image);
-        p.setPen(QColor(0xf3, 0xd2, 0x7a));
-        p.drawText(QRect(item.at.left(), item.at.bottom() + 2, 200, kLabel),
-                   Qt::AlignLeft | Qt::AlignTop, item.picture->name);
+    p.setPen(paint::tone::kGold);
+    for (size_t i = 0; i < images.size(); ++i) {
+        p.drawImage(at[i], images[i]);
+        p.drawText(QRect(at[i].left(), at[i].bottom() + 2, 200, kLabel),
+                   Qt::AlignLeft | Qt::AlignTop, jobs[qsizetype(i)].name);
     }
     return sheet;
 }
@@ -76,8 +91,11 @@ int main(int argc, char** argv) {
         err << "assetgen: the Roboto fonts are missing (install fonts-roboto-unhinted)\n";
         return 1;
     }
+    const QList<PictureJob> jobs = AllPictures();
     if (args.size() == 3 && args[1] == "--sheet") {
-        if (!ContactSheet(AllPictures()).save(args[2])) {
+        std::vector<QImage> images(jobs.size());
+        ForEach(jobs.size(), [&](qsizetype i) { images[i] = jobs[i].draw(); });
+        if (!ContactSheet(jobs, images).save(args[2])) {
             err << "assetgen: cannot write " << args[2] << "\n";
             return 1;
         }
@@ -92,13 +110,17 @@ int main(int argc, char** argv) {
         err << "assetgen: cannot create " << args[1] << "\n";
         return 1;
     }
-    bool ok = true;
-    const std::vector<Sound> effects = MakeEffects();
-    for (size_t i = 0; i < effects.size(); ++i)
-        ok &= WriteWav(out.filePath(QStringLiteral("sfx%1.wav").arg(i)), effects[i]);
-    ok &= WriteWav(out.filePath("music.wav"), MakeMusicLoop());
-    for (const NamedPicture& picture : AllPictures())
-        ok &= picture.image.save(out.filePath(picture.name + ".png"));
+    std::atomic<bool> ok{true};
+    std::thread sounds([&] {
+        const std::vector<Sound> effects = MakeEffects();
+        for (size_t i = 0; i < effects.size(); ++i)
+            if (!WriteWav(out.filePath(QStringLiteral("sfx%1.wav").arg(i)), effects[i])) ok = false;
+        if (!WriteWav(out.filePath("music.wav"), MakeMusicLoop())) ok = false;
+    });
+    ForEach(jobs.size(), [&](qsizetype i) {
+        if (!jobs[i].draw().save(out.filePath(jobs[i].name + ".png"))) ok = false;
+    });
+    sounds.join();
     if (!ok) {
         err << "assetgen: writing into " << args[1] << " failed\n";
         return 1;
