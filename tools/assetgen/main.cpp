@@ -4,6 +4,7 @@
 //                           and the lobby pictures (LobbyArt.h) into one folder
 //   assetgen --sheet PATH   writes a contact sheet of every picture at the size the screens
 //                           show it, on the dashboard's felt
+//   assetgen --sheet PATH NAME...   the named pictures only, at the size they are drawn
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -47,13 +48,14 @@ void ForEach(qsizetype count, const std::function<void(qsizetype)>& work) {
 
 // Each picture at half its drawn size (its size on a 1280 x 720 screen), a full-screen
 // background at a third, in rows with their names underneath.
-QImage ContactSheet(const QList<PictureJob>& jobs, const std::vector<QImage>& images) {
+QImage ContactSheet(const QList<PictureJob>& jobs, const std::vector<QImage>& images,
+                    bool fullSize) {
     constexpr int kWidth = 1800, kGap = 16, kLabel = 22;
     std::vector<QRect> at;
     int x = kGap, y = kGap, rowHeight = 0;
     for (const QImage& image : images) {
         const bool background = image.width() >= 1280;
-        const QSize size = image.size() / (background ? 3 : 2);
+        const QSize size = fullSize ? image.size() : image.size() / (background ? 3 : 2);
         if (x + size.width() > kWidth - kGap) {
             x = kGap;
             y += rowHeight + kLabel + kGap;
@@ -91,18 +93,21 @@ int main(int argc, char** argv) {
         err << "assetgen: the Roboto fonts are missing (install fonts-roboto-unhinted)\n";
         return 1;
     }
-    const QList<PictureJob> jobs = AllPictures();
-    if (args.size() == 3 && args[1] == "--sheet") {
+    QList<PictureJob> jobs = AllPictures();
+    if (args.size() >= 3 && args[1] == "--sheet") {
+        const QStringList names = args.mid(3);
+        if (!names.isEmpty())
+            jobs.removeIf([&](const PictureJob& job) { return !names.contains(job.name); });
         std::vector<QImage> images(jobs.size());
         ForEach(jobs.size(), [&](qsizetype i) { images[i] = jobs[i].draw(); });
-        if (!ContactSheet(jobs, images).save(args[2])) {
+        if (!ContactSheet(jobs, images, !names.isEmpty()).save(args[2])) {
             err << "assetgen: cannot write " << args[2] << "\n";
             return 1;
         }
         return 0;
     }
     if (args.size() != 2) {
-        err << "usage: assetgen OUTDIR | assetgen --sheet PATH\n";
+        err << "usage: assetgen OUTDIR | assetgen --sheet PATH [NAME...]\n";
         return 2;
     }
     const QDir out(args[1]);
