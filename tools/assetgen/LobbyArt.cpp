@@ -530,8 +530,11 @@ void SuitLattice(QPainter& p, const QRectF& area, double step, const QColor& col
 
 void Rays(QPainter& p, QPointF c, double radius, int count, int alpha) {
     QRadialGradient fade(c, radius);
-    fade.setColorAt(0, QColor(255, 236, 180, alpha));
-    fade.setColorAt(0.6, QColor(255, 236, 180, alpha / 3));
+    // Clear at the centre, where the wedges would meet in a hard point.
+    fade.setColorAt(0, QColor(255, 236, 180, 0));
+    fade.setColorAt(0.12, QColor(255, 236, 180, alpha / 2));
+    fade.setColorAt(0.3, QColor(255, 236, 180, alpha));
+    fade.setColorAt(0.65, QColor(255, 236, 180, alpha / 3));
     fade.setColorAt(1, QColor(255, 236, 180, 0));
     p.save();
     p.setBrush(fade);
@@ -657,21 +660,13 @@ QImage DashboardBackground() {
     SuitLattice(p, area, 88, QColor(255, 255, 255, 8));
     Rays(p, QPointF(640, 360), 760, 36, 12);
     Spotlight(p, QPointF(640, 330), 560, 260, QColor(190, 255, 235, 36));
-    // Darker bands under the header and the toolbar, each edged with a gold hairline.
-    QLinearGradient top(QPointF(0, 0), QPointF(0, 96));
-    top.setColorAt(0, QColor(0, 0, 0, 150));
-    top.setColorAt(1, QColor(0, 0, 0, 60));
-    p.fillRect(QRectF(0, 0, 1280, 96), top);
-    QLinearGradient bottom(QPointF(0, 600), QPointF(0, 720));
-    bottom.setColorAt(0, QColor(0, 0, 0, 60));
-    bottom.setColorAt(1, QColor(0, 0, 0, 170));
-    p.fillRect(QRectF(0, 600, 1280, 120), bottom);
-    QLinearGradient line(QPointF(0, 0), QPointF(1280, 0));
-    line.setColorAt(0, QColor(0xf3, 0xd2, 0x7a, 0));
-    line.setColorAt(0.5, QColor(0xf3, 0xd2, 0x7a, 200));
-    line.setColorAt(1, QColor(0xf3, 0xd2, 0x7a, 0));
-    p.fillRect(QRectF(0, 95, 1280, 2), line);
-    p.fillRect(QRectF(0, 600, 1280, 2), line);
+    // Darker towards the top and the bottom edge, where the screen puts its bars.
+    QLinearGradient edges(QPointF(0, 0), QPointF(0, 720));
+    edges.setColorAt(0, QColor(0, 0, 0, 120));
+    edges.setColorAt(0.2, QColor(0, 0, 0, 0));
+    edges.setColorAt(0.78, QColor(0, 0, 0, 0));
+    edges.setColorAt(1, QColor(0, 0, 0, 140));
+    p.fillRect(area, edges);
     Vignette(p, area, 140);
     return image;
 }
@@ -717,17 +712,29 @@ QImage SplashLogo() {
 
     // "POKER" on a ruby ribbon with folded ends.
     const QRectF band(310, 486, 380, 84);
+    // The ribbon's ends hang behind the band, lower and outward, each with a notch and a
+    // dark fold where it turns under.
     for (int side = -1; side <= 1; side += 2) {
-        const double x = side < 0 ? band.left() : band.right();
+        const double edge = side < 0 ? band.left() : band.right();
+        const double inner = edge - side * 8, outer = edge + side * 84, drop = 24;
         QPainterPath tail;
-        tail.moveTo(x, band.top() + 16);
-        tail.lineTo(x + side * 70, band.top() + 16);
-        tail.lineTo(x + side * 46, band.center().y() + 8);
-        tail.lineTo(x + side * 70, band.bottom() + 16);
-        tail.lineTo(x, band.bottom() + 16);
+        tail.moveTo(inner, band.top() + drop);
+        tail.lineTo(outer, band.top() + drop);
+        tail.lineTo(outer - side * 24, band.center().y() + drop);
+        tail.lineTo(outer, band.bottom() + drop);
+        tail.lineTo(inner, band.bottom() + drop);
         tail.closeSubpath();
         SoftShadow(p, tail, 8, QColor(0, 0, 0, 160), QPointF(0, 6));
-        p.fillPath(tail, tone::kRuby.darker(160));
+        QLinearGradient tailFill(QPointF(0, band.top() + drop), QPointF(0, band.bottom() + drop));
+        tailFill.setColorAt(0, tone::kRuby.darker(115));
+        tailFill.setColorAt(1, tone::kRuby.darker(175));
+        p.fillPath(tail, tailFill);
+        QPainterPath fold;
+        fold.moveTo(inner, band.bottom() - 2);
+        fold.lineTo(edge + side * 26, band.bottom() + drop);
+        fold.lineTo(inner, band.bottom() + drop);
+        fold.closeSubpath();
+        p.fillPath(fold, tone::kRuby.darker(260));
     }
     const QPainterPath ribbon = RoundRect(band, 10);
     SoftShadow(p, ribbon, 10, QColor(0, 0, 0, 180), QPointF(0, 6));
