@@ -626,10 +626,20 @@ QImage LoginBackground() {
         inner.addEllipse(QPointF(640, 1070), 860, 440);
         return inner;
     }());
-    QLinearGradient railFill(QPointF(0, 590), QPointF(0, 720));
-    railFill.setColorAt(0, QColor(0x5a, 0x2e, 0x12));
-    railFill.setColorAt(1, QColor(0x2a, 0x12, 0x06));
-    p.fillPath(table, railFill);
+    // The padded leather rail: concentric bands, lit along its crown.
+    p.fillPath(table, QColor(0x2a, 0x12, 0x06));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    constexpr int kBands = 24;
+    for (int i = 0; i < kBands; ++i) {
+        const double t = (i + 0.5) / kBands;
+        const double light = std::sin(t * kPi);
+        const QColor leather = QColor::fromRgbF(0.16 + 0.28 * light * light, 0.07 + 0.12 * light,
+                                                0.03 + 0.04 * light);
+        p.setPen(QPen(leather, 2.6));
+        p.drawEllipse(QPointF(640, 1060 + 10 * t), 898 - 38 * t, 468 - 28 * t);
+    }
+    p.restore();
     QPainterPath inner;
     inner.addEllipse(QPointF(640, 1070), 860, 440);
     QRadialGradient cloth(QPointF(640, 720), 700);
