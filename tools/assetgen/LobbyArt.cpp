@@ -634,8 +634,8 @@ QImage LoginBackground() {
     for (int i = 0; i < kBands; ++i) {
         const double t = (i + 0.5) / kBands;
         const double light = std::sin(t * kPi);
-        const QColor leather = QColor::fromRgbF(0.16 + 0.28 * light * light, 0.07 + 0.12 * light,
-                                                0.03 + 0.04 * light);
+        const QColor leather =
+            QColor::fromRgbF(0.16 + 0.28 * light * light, 0.07 + 0.12 * light, 0.03 + 0.04 * light);
         p.setPen(QPen(leather, 2.6));
         p.drawEllipse(QPointF(640, 1060 + 10 * t), 898 - 38 * t, 468 - 28 * t);
     }
