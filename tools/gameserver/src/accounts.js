@@ -348,6 +348,8 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         register,
         shareBonus: shareOnce,
         get: (id) => q.byId.get(id) || null,
+        // By login key: guest:<DeviceId>, fb:<fid>, gmail:<gid>, custom:<e-mail in lower case>.
+        byLogin: (key) => q.byKey.get(key) || null,
         robotIds: () => q.robots.all().map((r) => r.id),
         createRobot,
         settle,

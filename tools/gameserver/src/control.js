@@ -111,7 +111,14 @@ function createControl({ protocol, discovery, game, accounts, log }) {
         },
         "GET accounts": (body, query) => {
             const uid = query.get("uid");
-            return uid ? accounts.get(account(uid)) : accounts.totals();
+            if (uid) return accounts.get(account(uid));
+            const login = query.get("login");
+            if (login !== null) {
+                const row = accounts.byLogin(login);
+                if (!row) throw new BadRequest(`no account with the login ${login}`);
+                return row;
+            }
+            return accounts.totals();
         },
         "POST balance": guarded((body) => {
             const uid = account(body.uid);

@@ -439,6 +439,9 @@ test("balances survive a kill -9 between two requests", async () => {
     try {
         let c = await connect(server);
         const account = await c.login("device-durable");
+        const row = await server.control("GET", "accounts?login=guest:device-durable");
+        assert.equal(row.id, account._id);
+        await assert.rejects(server.control("GET", "accounts?login=guest:nobody"), /400 .*no account/);
         assert.equal(account.chips, 52500);
         assert.equal(account.fillkyc, true);
         c.emit("CFSB", {});
