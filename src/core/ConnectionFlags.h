@@ -9,6 +9,9 @@ struct ConnectionFlags {
     Watched<bool> isReloginCalled{false};
     // Result of the last internet check.
     Watched<bool> isReachable{false};
+    // Whether the socket session's connection is up: set by the session when the connection
+    // opens, fails, closes or is closed from this side.
+    Watched<bool> isSocketOpen{false};
 
     // A successful login reply clears the three session flags together.
     void Clear() {

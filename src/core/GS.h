@@ -34,6 +34,8 @@ struct AppSeams {
     std::function<void(const std::string& command)> dashboardClick;  // DashboardUI.OnUIClick
     std::function<void()> openKyc;                                   // identity check popup
     std::function<void(bool)> offlineClearResetTable;  // OfflinePlayUI.ClearResetTable
+    // PlayUI.ClearResetTable with the players cleared, then PlayUI.ReInitPlayer
+    std::function<void()> playClearResetTable;
     std::function<void()> loginUser;  // LoginUI.LoginUser: the login for the stored kind
 };
 

@@ -1,5 +1,9 @@
 #include "LobbyScreens.h"
 
+#include "LoginUI.h"
+#include "SplashUI.h"
+
 void AddLobbyScreens(ScreenMakers& makers) {
-    (void)makers;
+    makers.splash = [](Node* screens) { return Instantiate<SplashUI>(screens); };
+    makers.login = [](Node* screens) { return Instantiate<LoginUI>(screens); };
 }

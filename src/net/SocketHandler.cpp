@@ -131,15 +131,18 @@ void SocketHandler::TestPong() {
 
 void SocketHandler::TestOpen() {
     if (isDebugLog) Log("[SocketIO] TestOpen");
+    gs_.connection.isSocketOpen = isSocketConnected();
 }
 
 void SocketHandler::TestError() {
     if (isDebugLog) Log("[SocketIO] TestError");
+    gs_.connection.isSocketOpen = isSocketConnected();
     OnLoss();
 }
 
 void SocketHandler::TestClose() {
     if (isDebugLog) Log("[SocketIO] TestClose");
+    gs_.connection.isSocketOpen = isSocketConnected();
     OnLoss();
 }
 
@@ -285,6 +288,7 @@ void SocketHandler::TestResponse(const Json& payload) {
 
 void SocketHandler::Close() {
     if (isSocketConnected()) socket->Close();
+    gs_.connection.isSocketOpen = false;
 }
 
 std::string SocketHandler::UploadPath() const {

@@ -37,11 +37,14 @@
 #include "FakeSocketIo.h"
 #include "GS.h"
 #include "ListDemoUI.h"
+#include "LoginUI.h"
+#include "MailLoginUI.h"
 #include "PreLoader.h"
 #include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
 #include "SocketHandler.h"
+#include "SplashUI.h"
 #include "Testingpopup.h"
 
 namespace {
@@ -363,6 +366,20 @@ const TemplateCase kTemplates[] = {
      {800, 84}},
     {"ListDemoTag", [](QmlFixture&) { return new ListDemoTag("Friends"); }, {0, 48}},
     {"ListDemoPage", [](QmlFixture&) { return new ListDemoPage("Title", "Body"); }, {400, 160}},
+    {"SplashUI", [](QmlFixture&) { return new SplashUI; }},  // it shows itself
+    {"SplashPractice",
+     [](QmlFixture&) {
+         auto* practice = new SplashPractice;
+         practice->setActive(true);
+         return practice;
+     }},
+    {"LoginUI",
+     [](QmlFixture&) {
+         auto* login = new LoginUI;
+         login->setScale(1);
+         return login;
+     }},
+    {"MailLoginUI", [](QmlFixture&) { return new MailLoginUI; }},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -647,6 +664,26 @@ const AccessibleCase kAccessible[] = {
       {"btnRemove", QAccessible::Button, "Remove"}}},
     {"ListDemoTag", {}},
     {"ListDemoPage", {}},
+    {"SplashUI", {}},
+    {"SplashPractice", {{"btn", QAccessible::Button, "Practice"}}},
+    {"LoginUI",
+     {{"btnGuest", QAccessible::Button, "Guest"},
+      {"btnFacebook", QAccessible::Button, "Facebook"},
+      {"btnGoogle", QAccessible::Button, "Google"},
+      {"btnMail", QAccessible::Button, "E-mail"}}},
+    {"MailLoginUI",
+     {{"closeBtn", QAccessible::Button, "Close"},
+      {"lMail", QAccessible::EditableText, "E-mail address"},
+      {"lPass", QAccessible::EditableText, "Password"},
+      {"btnLogin", QAccessible::Button, "Login"},
+      {"btnReg", QAccessible::Button, "Create an account"},
+      {"fName", QAccessible::EditableText, "First name"},
+      {"lName", QAccessible::EditableText, "Last name"},
+      {"email", QAccessible::EditableText, "E-mail address"},
+      {"moNumber", QAccessible::EditableText, "Mobile number"},
+      {"password", QAccessible::EditableText, "Password"},
+      {"cPassword", QAccessible::EditableText, "Confirm password"},
+      {"btnRegister", QAccessible::Button, "Register"}}},
 };
 
 void PrintTo(const AccessibleCase& c, std::ostream* os) {

@@ -39,6 +39,10 @@ bool DesktopSettingsStore::HasKey(const std::string& key) const {
     return settings_.contains(ToKey(key));
 }
 
+void DesktopSettingsStore::Remove(const std::string& key) {
+    settings_.remove(ToKey(key));
+}
+
 void DesktopSettingsStore::Save() {
     settings_.sync();
     if (settings_.status() != QSettings::NoError)

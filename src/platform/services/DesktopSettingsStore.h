@@ -17,6 +17,7 @@ public:
     std::string GetText(const std::string& key, const std::string& fallback) const override;
     void SetText(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
+    void Remove(const std::string& key) override;
     void Save() override;
 
 private:

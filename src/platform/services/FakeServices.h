@@ -18,6 +18,7 @@ public:
     std::string GetText(const std::string& key, const std::string& fallback) const override;
     void SetText(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+    void Remove(const std::string& key) override { values_.erase(key); }
     void Save() override { ++saveCount_; }
 
     int SaveCount() const { return saveCount_; }

@@ -13,5 +13,7 @@ public:
     virtual std::string GetText(const std::string& key, const std::string& fallback) const = 0;
     virtual void SetText(const std::string& key, const std::string& value) = 0;
     virtual bool HasKey(const std::string& key) const = 0;
+    // Forgets the key (nothing happens when it holds nothing).
+    virtual void Remove(const std::string& key) = 0;
     virtual void Save() = 0;
 };

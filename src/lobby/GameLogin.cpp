@@ -1,0 +1,101 @@
+#include "GameLogin.h"
+
+#include "AlertUI.h"
+#include "GS.h"
+#include "PreLoader.h"
+#include "Requests.h"
+
+namespace {
+
+using J = JsonAccess;
+
+// Popups of a handler go on the online table while it is the screen, else on the dashboard.
+Node* PopupParent(GS& gs) {
+    Node* screen = gs.router.Screen(gs.currentState == UIState::Play ? "Play" : "Dashboard");
+    return screen ? screen : gs.screensLayer;
+}
+
+void ShowDailyBonus(GS& gs, const Json& data) {
+    const Json& bonus = J::Child(data, "bonus");
+    if (!bonus.is_object()) return;
+    const int64_t amount = J::LONG_ParseAndGetValue(bonus, "bonusAmount", 0);
+    if (amount <= 0) return;
+    auto* alert = Instantiate<AlertUI>(PopupParent(gs));
+    alert->ShowButton(0);
+    alert->Init("DailyBonus",
+                "You got " + GS::FormatNumber(amount).toStdString() + " daily bonus chips!");
+}
+
+// The login kind of the reply, with the identity that goes with it, into the settings store.
+void StoreLoginKind(GS& gs, const Json& data) {
+    SettingsStore& store = *gs.services.settings;
+    const std::string ult = J::STRING_ParseAndGetValue(data, "ult", "guest");
+    const PlayerDetail& me = gs.myProfile;
+    GameSession kind = GameSession::Guest;
+    if (ult == "fb") {
+        kind = GameSession::fb;
+        store.SetText("_un", me.username);
+        store.SetText("_email", me.useremail);
+        store.SetText("_fid", me.fb_id);
+    } else if (ult == "gmail") {
+        kind = GameSession::gmail;
+        store.SetText("gun", me.username);
+        store.SetText("gemail", me.useremail);
+    } else if (ult == "custom") {
+        kind = GameSession::custom;  // the e-mail form kept the credentials already
+    }
+    store.SetInt("session", int(kind));
+    store.Save();
+    gs.session = store.GetInt("session", 0);
+}
+
+// The dashboard's refresh (DashboardUI.DashboardDataUI) once the dashboard screen is built.
+void RefreshDashboard() {}
+
+}  // namespace
+
+void OnGameLogin(const Json& eventFrame) {
+    GS& gs = GS::Inst();
+    const Json& data = J::Child(eventFrame, "data");
+
+    gs.connection.Clear();     // 1
+    ShowDailyBonus(gs, data);  // 2
+
+    const std::optional<std::string> id = J::RequiredString(data, "_id");  // 3
+    if (!id) return;
+    gs.myProfile.Modify([&](PlayerDetail& me) {
+        me._id = *id;
+        me.fb_id = J::STRING_ParseAndGetValue(data, "fid", "");
+        me.username = J::STRING_ParseAndGetValue(data, "un", "guest");
+        me.userchips = J::LONG_ParseAndGetValue(data, "chips", 0);
+        me.userdiamonds = J::LONG_ParseAndGetValue(data, "diamonds", 0);
+        me.bonus_diamonds = J::LONG_ParseAndGetValue(data, "bonus_diamonds", 0);
+        me.profileUrl = J::STRING_ParseAndGetValue(data, "pp", "1");
+        me.best_wining_hand = J::INT_ParseAndGetValue(data, "best_wining_hand", 0);
+        me.total_hands_played = J::INT_ParseAndGetValue(data, "total_hands_played", 0);
+        me.biggest_won = J::INT_ParseAndGetValue(data, "biggest_won", 0);
+    });
+    gs.isKYC = J::BOOL_ParseAndGetValue(data, "kyc", false);  // 4
+    gs.isFillkyc = J::BOOL_ParseAndGetValue(data, "fillkyc", false);
+    gs.isNew = J::BOOL_ParseAndGetValue(data, "new", false);
+    gs.refercode = J::STRING_ParseAndGetValue(data, "refercode", "");
+
+    StoreLoginKind(gs, data);  // 5
+    RefreshDashboard();        // 6
+
+    const UIState state = gs.currentState;  // 7
+    const bool rejoin = !J::STRING_ParseAndGetValue(data, "rejoinID", "").empty();
+    if (rejoin) {
+        Requests::Send(Requests::RejoinTable());
+        if (state != UIState::Play && state != UIState::OfflinePlay) GS::OpenScreenUI("Dashboard");
+    } else if (state == UIState::Play) {
+        if (gs.seams.playClearResetTable) gs.seams.playClearResetTable();
+        GS::OpenScreenUI("Dashboard");
+    } else if (state != UIState::OfflinePlay) {
+        GS::OpenScreenUI("Dashboard");
+    }
+}
+
+void RegisterGameLogin(GS& gs) {
+    gs.RegisterHandler("GAME_LOGIN", [](const Json& frame) { OnGameLogin(frame); });
+}

@@ -1,0 +1,152 @@
+#include "MailLoginUI.h"
+
+#include <QEasingCurve>
+#include <QLoggingCategory>
+
+#include "AlertUI.h"
+#include "GS.h"
+#include "LoginUI.h"
+#include "Requests.h"
+#include "Runtime.h"
+#include "Tween.h"
+
+Q_LOGGING_CATEGORY(lcMailLogin, "quillora.maillogin")
+
+namespace {
+
+std::string ValueOf(const Node* field) {
+    return field->value().toString().toStdString();
+}
+
+}  // namespace
+
+MailLoginUI::MailLoginUI() : Controller("MailLoginUI") {
+    popupObj = AddNode("popupObj");
+    Title = AddNode("Title", popupObj);
+    Title->setText("E-mail Login");
+    closeBtn = AddNode("closeBtn", popupObj);
+    loginObj = AddNode("loginObj", popupObj);
+    lMail = AddNode("lMail", loginObj);
+    lPass = AddNode("lPass", loginObj);
+    btnLogin = AddNode("btnLogin", loginObj);
+    btnLogin->setText("Login");
+    btnReg = AddNode("btnReg", loginObj);
+    btnReg->setText("Create an account");
+    btnReg->setKind("secondary");
+    registerObj = AddNode("registerObj", popupObj);
+    fName = AddNode("fName", registerObj);
+    lName = AddNode("lName", registerObj);
+    email = AddNode("email", registerObj);
+    moNumber = AddNode("moNumber", registerObj);
+    password = AddNode("password", registerObj);
+    cPassword = AddNode("cPassword", registerObj);
+    btnRegister = AddNode("btnRegister", registerObj);
+    btnRegister->setText("Register");
+    registerObj->setActive(false);
+
+    popupObj->setScale(0);
+    Tweens::Scale(popupObj, 1, 0.3).SetEase(QEasingCurve::OutExpo);
+    StartRoutine(WatchBackKey());
+}
+
+bool MailLoginUI::IsMailAddress(const std::string& text) {
+    const size_t at = text.find('@');
+    return at != std::string::npos && at > 0 && text.find('.') != std::string::npos;
+}
+
+void MailLoginUI::KeepCredentials(const std::string& address, const std::string& secret) {
+    GS& gs = GS::Inst();
+    SettingsStore& store = *gs.services.settings;
+    store.SetText("cEmail", address);
+    store.Save();
+    CredentialStore* credentials = gs.services.credentials.get();
+    if (!credentials) return;
+    credentials->Write(LoginUI::kPasswordKey, secret, [](const CredentialStore::Result& r) {
+        GS* gs = GS::Instance();
+        if (!gs) return;
+        if (!r.ok()) {
+            qCWarning(lcMailLogin).noquote()
+                << "could not keep the password:" << QString::fromStdString(r.error);
+            return;
+        }
+        // An older installation's plain copy is out of date now.
+        if (gs->services.settings->HasKey(LoginUI::kPasswordKey)) {
+            gs->services.settings->Remove(LoginUI::kPasswordKey);
+            gs->services.settings->Save();
+        }
+    });
+}
+
+void MailLoginUI::onUIClick(const std::string& command) {
+    GS::Inst().PlaySFX(0);
+    if (command == "login") {
+        OnLogin();
+    } else if (command == "reg") {
+        loginObj->setActive(false);
+        registerObj->setActive(true);
+        Title->setText("Create an account");
+    } else if (command == "register") {
+        OnSubmit();
+    } else if (command == "close") {
+        Close();
+    }
+}
+
+void MailLoginUI::MandatoryAlert(const std::string& title) {
+    auto* alert = Instantiate<AlertUI>(this);
+    alert->ShowButton(0);
+    alert->Init(title, "All fields are mandatory. Please check and re-submit.");
+}
+
+void MailLoginUI::OnLogin() {
+    const std::string address = ValueOf(lMail);
+    const std::string secret = ValueOf(lPass);
+    if (address.empty() || secret.empty()) {
+        MandatoryAlert("Login Alert");
+        return;
+    }
+    if (!IsMailAddress(address)) {
+        GS::Inst().ShowToastMsg("Mail address not valid!", 2);
+        return;
+    }
+    KeepCredentials(address, secret);
+    if (auto* login = LoginUI::Instance()) login->CustomLogin(secret);
+    Close();
+}
+
+void MailLoginUI::OnSubmit() {
+    Requests::Registration form{ValueOf(fName), ValueOf(lName), ValueOf(email), ValueOf(password),
+                                ValueOf(moNumber)};
+    const std::string confirmation = ValueOf(cPassword);
+    const bool accepted = !form.firstName.empty() && !form.lastName.empty() &&
+                          !form.email.empty() && !form.mobileNo.empty() && !form.password.empty() &&
+                          form.password == confirmation;
+    if (!accepted) {
+        if (!form.password.empty() && form.password != confirmation)
+            GS::Inst().ShowToastMsg("Password invalid!", 2);
+        else
+            MandatoryAlert("Alert");
+        return;
+    }
+    if (!IsMailAddress(form.email)) {
+        GS::Inst().ShowToastMsg("Mail address not valid!", 2);
+        return;
+    }
+    KeepCredentials(form.email, form.password);
+    Requests::Send(Requests::Register(form));
+    Close();
+}
+
+void MailLoginUI::Close() {
+    if (closing_) return;
+    closing_ = true;
+    Tweens::Kill(popupObj);
+    Tweens::Scale(popupObj, 0, 0.3).SetEase(QEasingCurve::OutExpo).OnComplete([this] {
+        Destroy();
+    });
+}
+
+Routine MailLoginUI::WatchBackKey() {
+    co_await WaitForBackKey();
+    Close();
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import Quillora.Platform
+
+// The practice button the splash leaves on the dashboard when it ended without internet.
+NodeItem {
+    id: root
+    required property Controller ctl
+    node: ctl
+    anchors.fill: parent
+
+    NodeButton {
+        node: root.ctl.node("btn")
+        ctl: root.ctl
+        command: "practice"
+        kind: "accent"
+        fontSize: Theme.fontLarge
+        x: Theme.spacingHuge
+        y: parent.height - height - Theme.spacingHuge
+        width: 260
+        height: 72
+    }
+}
