@@ -13,6 +13,7 @@ const { createGame } = require("./src/game");
 const { createAccounts } = require("./src/accounts");
 const { createScheduler } = require("./src/clock");
 const { createControl } = require("./src/control");
+const { createPush } = require("./src/push");
 
 const USAGE = `usage: node server.js [--host 127.0.0.1] [--port 7300] [--control]
   [--config PATH] [--encrypt on|off] [--key K] [--iv V]
@@ -188,6 +189,7 @@ function main() {
     }
 
     const discovery = createDiscovery(s, tls);
+    const push = createPush({ log });
     let control = null;
     const onHttp = (req, res) => {
         const url = new URL(req.url, "http://localhost");
@@ -199,6 +201,7 @@ function main() {
         if (req.method === "GET" && route === "/discovery") {
             return discovery.serve(req, res, server.address().port);
         }
+        if (route.startsWith("/push/")) return push.handle(req, res, route.slice("/push/".length), url.searchParams);
         if (control && route.startsWith("/control/")) {
             return control.handle(req, res, route.slice("/control/".length), url.searchParams);
         }
@@ -230,13 +233,14 @@ function main() {
         onDisconnect: game.disconnected,
         log,
     });
-    if (s.control) control = createControl({ protocol, discovery, game: game.control, accounts, log });
+    if (s.control) control = createControl({ protocol, discovery, game: game.control, accounts, notifications: push, log });
 
     let closing = false;
     const shutdown = (why) => {
         if (closing) return;
         closing = true;
         log(`stopping (${why})`);
+        push.close();
         protocol.close(() => {
             accounts.close();
             process.exit(0);

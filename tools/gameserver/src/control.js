@@ -23,7 +23,7 @@ function tableId(body) {
     return body.tbId;
 }
 
-function createControl({ protocol, discovery, game, accounts, log }) {
+function createControl({ protocol, discovery, game, accounts, notifications, log }) {
     function table(id) {
         const t = game.table(id);
         if (!t) throw new BadRequest(`no table ${id}`);
@@ -82,6 +82,20 @@ function createControl({ protocol, discovery, game, accounts, log }) {
         discovery.set(body);
     }
 
+    // A data message to one registration's streams ("token") or to every stream ("all": true).
+    function notify(body) {
+        if ((body.token === undefined) === (body.all !== true)) {
+            throw new BadRequest('notify needs either "token" or "all": true');
+        }
+        if (body.token !== undefined && typeof body.token !== "string") throw new BadRequest('"token" must be text');
+        try {
+            return { ok: true, delivered: notifications.send(body.token, body.data) };
+        } catch (e) {
+            if (e instanceof notifications.PushError) throw new BadRequest(e.message);
+            throw e;
+        }
+    }
+
     const ROUTES = {
         "GET state": () => protocol.state(),
         "GET received": () => ({ frames: protocol.received() }),
@@ -132,6 +146,8 @@ function createControl({ protocol, discovery, game, accounts, log }) {
                 throw new BadRequest(`"state" must be one of ${KYC_STATES.join(", ")}`);
             accounts.setKyc(uid, body.state);
         },
+        "POST notify": notify,
+        "GET push": () => ({ registrations: notifications.registrations() }),
         "POST reset": () => {
             protocol.reset();
             discovery.reset();
