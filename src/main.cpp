@@ -14,6 +14,7 @@
 #include "AppUI.h"
 #include "Automation.h"
 #include "BuildSettings.h"
+#include "DesktopPushService.h"
 #include "GS.h"
 #include "ListDemoUI.h"
 #include "LobbyScreens.h"
@@ -38,6 +39,18 @@ std::unique_ptr<SocketIoClient> MakeSocketClient(const SocketSettings& settings,
     options.connectTimeoutSeconds = settings.connectTimeoutSeconds;
     options.tls = std::move(tls);
     return std::make_unique<SocketIoClient>(options);
+}
+
+// The push service of the configured server type.
+std::unique_ptr<DesktopPushService> MakePushService(const SocketSettings& settings,
+                                                    const std::string& deviceId,
+                                                    std::shared_ptr<const TlsPolicy> tls) {
+    DesktopPushService::Options options;
+    options.address = settings.pushServers.at(settings.serverType);
+    options.deviceId = deviceId;
+    options.idleSeconds = settings.pushIdleSeconds;
+    options.tls = std::move(tls);
+    return std::make_unique<DesktopPushService>(std::move(options));
 }
 
 // The one TLS policy of every connection: the system's store plus the configured CA
@@ -197,6 +210,7 @@ int main(int argc, char** argv) {
     options.appVersion = QUILLORA_VERSION;
     options.tls = MakeTlsPolicy(settings.socket);
     Services services = MakeDesktopServices(options);
+    services.push = MakePushService(settings.socket, services.device->DeviceId(), options.tls);
     GS gs(services, std::move(settings));
     SocketHandler session(gs, MakeSocketClient(gs.settings.socket, options.tls));
     ScreenMakers screens;

@@ -106,6 +106,10 @@ BuildSettings BuildSettings::FromJson(const Json& doc) {
         WrongType("socket.serverURL", "as long as socket.chooseServer");
     if (so.uploadPaths.size() != so.chooseServer.size())
         WrongType("socket.uploadPaths", "as long as socket.chooseServer");
+    so.pushServers = Texts(socket, "socket.pushServers");
+    if (so.pushServers.size() != so.chooseServer.size())
+        WrongType("socket.pushServers", "as long as socket.chooseServer");
+    so.pushIdleSeconds = Number(socket, "socket.pushIdleSeconds", 1);
     const double type = Number(socket, "socket.serverType", 0);
     if (type != double(int32_t(type)) || type >= double(so.chooseServer.size()))
         WrongType("socket.serverType", "the index of an entry of socket.chooseServer");

@@ -17,10 +17,12 @@ struct SocketSettings {
     bool isPopup = false;   // show the server chooser at start
     bool isDirect = false;  // skip discovery, connect to serverURL
     int32_t serverType = 0;
-    // One entry per server type (Local, Live), all three lists of the same length.
+    // One entry per server type (Local, Live), all four lists of the same length.
     std::vector<std::string> chooseServer;    // discovery addresses
     std::vector<std::string> serverURL;       // complete socket addresses
     std::vector<std::string> uploadPaths;     // base addresses of the upload service
+    std::vector<std::string> pushServers;     // base addresses of the push service
+    double pushIdleSeconds = 45;              // a push stream silent this long is reopened
     double connectTimeoutSeconds = 10;        // one connection attempt
     double discoveryTimeoutSeconds = 15;      // the second discovery attempt
     int64_t maxIncomingBytes = 1000000;       // largest message taken from the server

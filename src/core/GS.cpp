@@ -15,6 +15,7 @@
 #include "Node.h"
 #include "PreLoader.h"
 #include "Runtime.h"
+#include "ToastHelper.h"
 
 Q_LOGGING_CATEGORY(lcGS, "quillora.gs")
 
@@ -66,6 +67,7 @@ GS& GS::Inst() {
 void GS::Start() {
     StartRoutine(InternetCheck());
     ShuffleCardAssign();
+    firebase.Start();
 }
 
 void GS::WriteGameIcon() {
@@ -243,7 +245,7 @@ QImage GS::ScaleTexture(const QImage& source, int width, int height) {
 }
 
 void GS::ShowToastMsg(const std::string& message, int durationCode) {
-    if (services.toast) services.toast->ShowToast(message, durationCode);
+    ToastHelper::ShowToast(message, durationCode);
 }
 
 bool GS::internetAvail() const {

@@ -14,6 +14,7 @@
 #include "Deck.h"
 #include "Dispatcher.h"
 #include "Event.h"
+#include "FireBaseInit.h"
 #include "GameEnums.h"
 #include "JsonAccess.h"
 #include "PlayerProfile.h"
@@ -37,6 +38,9 @@ struct AppSeams {
     // PlayUI.ClearResetTable with the players cleared, then PlayUI.ReInitPlayer
     std::function<void()> playClearResetTable;
     std::function<void()> loginUser;  // LoginUI.LoginUser: the login for the stored kind
+    // The tournament result popup on the dashboard, opened by a push notification
+    // (TournamentWinner.InitNotification, not after a login) with the result details.
+    std::function<void(const Json& details)> tournamentResult;
 };
 
 // The global state and service object: created before any screen, alive for the whole run.
@@ -54,7 +58,7 @@ public:
     static GS& Inst();
     static GS* Instance() { return inst_; }
 
-    // Once, after creation: the internet check and the deck.
+    // Once, after creation: the internet check, the deck and the push registration.
     void Start();
 
     // ---- the parts ----
@@ -63,6 +67,7 @@ public:
     ConnectionFlags connection;
     PlayerProfile player;
     UserSettings userSettings;
+    FireBaseInit firebase{*this};  // push notifications
 
     // ---- screens ----
     // Opens the screen through the router; nothing happens before GS exists.

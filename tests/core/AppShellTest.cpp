@@ -135,6 +135,7 @@ TEST(AppShellTest, FramesAreLoggedOnlyWithTheDebugLogSwitch) {
         EXPECT_EQ(doc["debugLog"], false);  // shipped off
         doc["internetCheckUrl"] = server.HttpUrl("/ping");
         doc["socket"]["chooseServer"][0] = server.HttpUrl("/discovery");
+        doc["socket"]["pushServers"][0] = server.HttpUrl("/push/");
     });
     for (bool debugLog : {false, true}) {
         QStringList args{"--config",     config,

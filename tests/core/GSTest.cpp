@@ -349,6 +349,8 @@ TEST(BuildSettingsTest, AMissingOrMistypedSettingNamesItsKey) {
         {"/socket/serverURL", nullptr, "build setting \"socket.serverURL\" is missing"},
         {"/socket/serverURL", Json::parse(R"(["ws://a"])"),
          "build setting \"socket.serverURL\" must be as long as socket.chooseServer"},
+        {"/socket/pushServers", Json::parse(R"(["http://a/push/"])"),
+         "build setting \"socket.pushServers\" must be as long as socket.chooseServer"},
         {"/socket/serverType", 2,
          "build setting \"socket.serverType\" must be the index of an entry of "
          "socket.chooseServer"},

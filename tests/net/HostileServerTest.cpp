@@ -66,6 +66,7 @@ protected:
         settings["encryption"]["enabled"] = GetParam().encrypt;
         settings["internetCheckUrl"] = server.HttpUrl("/ping");
         settings["socket"]["chooseServer"][0] = server.HttpUrl("/discovery");
+        settings["socket"]["pushServers"][0] = server.HttpUrl("/push/");
         settings["socket"]["serverType"] = 0;
         QFile f(dir.filePath("client.json"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

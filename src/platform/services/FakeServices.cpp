@@ -104,4 +104,5 @@ FakeServices::FakeServices()
       vibration_(Install<FakeVibration>(services_.vibration)),
       screenAwake_(Install<FakeScreenAwake>(services_.screenAwake)),
       lifecycle_(Install<FakeAppLifecycle>(services_.lifecycle)),
-      credentials_(Install<FakeCredentialStore>(services_.credentials)) {}
+      credentials_(Install<FakeCredentialStore>(services_.credentials)),
+      push_(Install<FakePushService>(services_.push)) {}

@@ -164,6 +164,37 @@ private:
     std::string failure_;
 };
 
+class FakePushService : public PushService {
+public:
+    // Answers at once with `available` and `status`.
+    void CheckAvailability(StatusCallback done) override {
+        ++checks_;
+        done(available, status);
+    }
+    void Subscribe(TokenHandler onToken, MessageHandler onMessage) override {
+        onToken_ = std::move(onToken);
+        onMessage_ = std::move(onMessage);
+    }
+
+    // What the service hands to the subscriber; nothing while nobody is subscribed.
+    void DeliverToken(const std::string& token) {
+        if (onToken_) onToken_(token);
+    }
+    void DeliverMessage(const Data& data) {
+        if (onMessage_) onMessage_(data);
+    }
+    bool Subscribed() const { return bool(onToken_) || bool(onMessage_); }
+    int Checks() const { return checks_; }
+
+    bool available = true;
+    std::string status = "available";
+
+private:
+    TokenHandler onToken_;
+    MessageHandler onMessage_;
+    int checks_ = 0;
+};
+
 // Owns one fake of each service; services() is what code under test takes.
 class FakeServices {
 public:
@@ -182,6 +213,7 @@ public:
     FakeScreenAwake& screenAwake() { return *screenAwake_; }
     FakeAppLifecycle& lifecycle() { return *lifecycle_; }
     FakeCredentialStore& credentials() { return *credentials_; }
+    FakePushService& push() { return *push_; }
 
 private:
     Services services_;
@@ -196,4 +228,5 @@ private:
     FakeScreenAwake* screenAwake_;
     FakeAppLifecycle* lifecycle_;
     FakeCredentialStore* credentials_;
+    FakePushService* push_;
 };

@@ -9,6 +9,7 @@
 #include "CredentialStore.h"
 #include "DeviceInfo.h"
 #include "HttpClient.h"
+#include "PushService.h"
 #include "Reachability.h"
 #include "ScreenAwake.h"
 #include "SettingsStore.h"
@@ -33,6 +34,8 @@ struct Services {
     std::unique_ptr<ScreenAwake> screenAwake;
     std::unique_ptr<AppLifecycle> lifecycle;
     std::unique_ptr<CredentialStore> credentials;
+    // Built beside the others by the app (the desktop one runs on the runtime's clock).
+    std::unique_ptr<PushService> push;
 };
 
 struct DesktopServicesOptions {
