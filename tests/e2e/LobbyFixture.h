@@ -48,10 +48,11 @@ struct LobbyFixture : ::testing::Test {
         client.Kill();
     }
 
-    // The shipped build settings, pointed at this server (its discovery and its ping).
+    // The shipped build settings, pointed at this server (its discovery, ping and push).
     void WriteConfig(const std::function<void(Json&)>& change = {}) {
         settings["internetCheckUrl"] = server.HttpUrl("/ping");
         settings["socket"]["chooseServer"][0] = server.HttpUrl("/discovery");
+        settings["socket"]["pushServers"][0] = server.HttpUrl("/push/");
         settings["socket"]["serverType"] = 0;
         settings["socket"]["isDirect"] = false;
         if (change) change(settings);
