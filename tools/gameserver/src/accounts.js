@@ -14,6 +14,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const Database = require("better-sqlite3");
+const { normal } = require("./exact");
 
 const CURRENCIES = ["chips", "diamonds"];
 const NEW_ACCOUNT = { chips: 50000, diamonds: 100 };
@@ -124,8 +125,8 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
     }
 
     const q = {
-        byKey: db.prepare("SELECT * FROM accounts WHERE login_key = ?"),
-        byId: db.prepare("SELECT * FROM accounts WHERE id = ?"),
+        byKey: db.prepare("SELECT * FROM accounts WHERE login_key = ?").safeIntegers(true),
+        byId: db.prepare("SELECT * FROM accounts WHERE id = ?").safeIntegers(true),
         insert: db.prepare(`INSERT INTO accounts
             (id, kind, login_key, name, email, fid, picture, password_hash, mobile, refer_code,
              created_at)
@@ -138,33 +139,45 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         played: db.prepare(`UPDATE accounts SET hands_played = hands_played + 1,
             biggest_won = MAX(biggest_won, ?) WHERE id = ?`),
         add: {
-            chips: db.prepare("UPDATE accounts SET chips = chips + ? WHERE id = ? RETURNING chips AS b"),
-            diamonds: db.prepare(
-                "UPDATE accounts SET diamonds = diamonds + ? WHERE id = ? RETURNING diamonds AS b",
-            ),
+            chips: db
+                .prepare("UPDATE accounts SET chips = chips + ? WHERE id = ? RETURNING chips AS b")
+                .safeIntegers(true),
+            diamonds: db
+                .prepare("UPDATE accounts SET diamonds = diamonds + ? WHERE id = ? RETURNING diamonds AS b")
+                .safeIntegers(true),
         },
         ledger: db.prepare(`INSERT INTO ledger (account_id, currency, amount, balance, reason, ref, at)
             VALUES (?, ?, ?, ?, ?, ?, ?)`),
         robots: db.prepare("SELECT id FROM accounts WHERE kind = 'robot' ORDER BY login_key"),
         count: db.prepare("SELECT COUNT(*) AS n FROM accounts"),
         totals: db.prepare(`SELECT COALESCE(SUM(chips), 0) AS chips,
-            COALESCE(SUM(diamonds), 0) AS diamonds, COUNT(*) AS accounts FROM accounts`),
+            COALESCE(SUM(diamonds), 0) AS diamonds, COUNT(*) AS accounts FROM accounts`).safeIntegers(true),
         granted: db.prepare(`SELECT currency, COALESCE(SUM(amount), 0) AS total FROM ledger
-            WHERE reason IN ('grant', 'bonus', 'share') GROUP BY currency`),
+            WHERE reason IN ('grant', 'bonus', 'share') GROUP BY currency`).safeIntegers(true),
     };
+
+    // Rows with their integers exact: numbers, or BigInts beyond 2^53 - 1 (balances can be).
+    const exactRow = (row) => {
+        if (!row) return row;
+        for (const [k, v] of Object.entries(row)) if (typeof v === "bigint") row[k] = normal(v);
+        return row;
+    };
+    const byId = (id) => exactRow(q.byId.get(id));
+    const byKey = (key) => exactRow(q.byKey.get(key));
 
     // Accounts whose balance changed in the transaction under way; told to the listener once it
     // is committed, forgotten when it is rolled back.
     let changed = new Set();
     let listener = () => {};
 
-    // Inside a transaction: change one balance and write its ledger row.
+    // Inside a transaction: change one balance and write its ledger row. The amount is bound as
+    // a BigInt: SQLite adds integers exactly (a JS number would be bound as a REAL).
     function change(id, currency, amount, reason, ref) {
-        const row = q.add[currency].get(amount, id);
+        const row = q.add[currency].get(BigInt(amount), id);
         if (!row) throw new Error(`no account ${id}`);
-        q.ledger.run(id, currency, amount, row.b, reason, ref, now().toISOString());
+        q.ledger.run(id, currency, BigInt(amount), row.b, reason, ref, now().toISOString());
         changed.add(id);
-        return row.b;
+        return normal(row.b);
     }
 
     // fn as one transaction, the listener told of the changed balances after the commit.
@@ -203,7 +216,7 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
             if (grant[currency] > 0) change(id, currency, grant[currency], "grant", "");
         }
         changed.delete(id); // a new account's balance is told by its login reply
-        return q.byId.get(id);
+        return byId(id);
     }
 
     // The login key and the fields of a new account, by login kind; {error} when the payload
@@ -242,21 +255,21 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
             q.bonusDay.run(today, account.id);
             bonus = dailyBonus;
         }
-        return { account: q.byId.get(account.id), bonus };
+        return { account: byId(account.id), bonus };
     }
 
     const loginOnce = transaction((key, fields) => {
-        const found = q.byKey.get(key);
+        const found = byKey(key);
         const account = found || create(fields, NEW_ACCOUNT);
         return { ...countLogin(account), created: !found };
     });
-    const customLogin = transaction((id) => countLogin(q.byId.get(id)));
+    const customLogin = transaction((id) => countLogin(byId(id)));
 
     // Logs in; guest, Facebook and Google accounts are created on their first login.
     // Returns {account, created, bonus} (bonus: the chips credited now) or {error}.
     function login(kind, payload) {
         if (kind === "custom") {
-            const account = q.byKey.get(`custom:${text(payload.ue).toLowerCase()}`);
+            const account = byKey(`custom:${text(payload.ue).toLowerCase()}`);
             const password = text(payload.password);
             const ok = passwordMatches(password, account ? account.password_hash : UNKNOWN_HASH);
             if (!account || !ok || !password) return { error: BAD_LOGIN };
@@ -284,7 +297,7 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         if (!plausibleEmail(email)) return { error: "The e-mail address is not valid." };
         const key = `custom:${email.toLowerCase()}`;
         const taken = { error: "An account with this e-mail address already exists." };
-        if (q.byKey.get(key)) return taken;
+        if (byKey(key)) return taken;
         try {
             const account = registerOnce({
                 kind: "custom",
@@ -303,7 +316,7 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
 
     // The share bonus, once per calendar day. Returns {chips} (the new balance) or {error}.
     const shareOnce = transaction((id) => {
-        const account = q.byId.get(id);
+        const account = byId(id);
         if (!account) throw new Error(`no account ${id}`);
         const today = day(now());
         if (account.share_day === today) {
@@ -347,9 +360,9 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         login,
         register,
         shareBonus: shareOnce,
-        get: (id) => q.byId.get(id) || null,
+        get: (id) => byId(id) || null,
         // By login key: guest:<DeviceId>, fb:<fid>, gmail:<gid>, custom:<e-mail in lower case>.
-        byLogin: (key) => q.byKey.get(key) || null,
+        byLogin: (key) => byKey(key) || null,
         robotIds: () => q.robots.all().map((r) => r.id),
         createRobot,
         settle,
@@ -366,9 +379,9 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         },
         // Sums over every account, and what was ever granted: equal when no chip was lost.
         totals() {
-            const t = q.totals.get();
+            const t = exactRow(q.totals.get());
             const granted = { chips: 0, diamonds: 0 };
-            for (const row of q.granted.all()) granted[row.currency] = row.total;
+            for (const row of q.granted.all()) granted[row.currency] = normal(row.total);
             return { accounts: t.accounts, chips: t.chips, diamonds: t.diamonds, granted };
         },
         close: () => db.close(),

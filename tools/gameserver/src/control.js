@@ -3,6 +3,7 @@
 // Each POST answers {"ok": true}; GETs answer the data asked for.
 
 const { KYC_STATES } = require("./accounts");
+const exact = require("./exact");
 
 const MAX_BODY = 64 * 1024 * 1024;
 const MAX_PUSH_COUNT = 100000;
@@ -155,7 +156,7 @@ function createControl({ protocol, discovery, game, accounts, notifications, log
     };
 
     function answer(res, status, value) {
-        const body = JSON.stringify(value);
+        const body = exact.stringify(value);
         res.writeHead(status, {
             "Content-Type": "application/json",
             "Content-Length": Buffer.byteLength(body),
@@ -187,7 +188,7 @@ function createControl({ protocol, discovery, game, accounts, notifications, log
                 let body = {};
                 if (text.trim() !== "") {
                     try {
-                        body = JSON.parse(text);
+                        body = exact.parse(text); // balances beyond 2^53 stay exact
                     } catch (e) {
                         throw new BadRequest(`bad JSON: ${e.message}`);
                     }

@@ -7,6 +7,7 @@ const crypto = require("crypto");
 const { Table } = require("./table");
 const { decide } = require("./robot");
 const { validateDeck } = require("./cards");
+const { isAmount, subtract } = require("./exact");
 
 const LOGIN_KINDS = new Set(["guest", "fb", "gmail", "custom"]);
 const GAME_TYPES = { free: "chips", premium: "diamonds" };
@@ -14,6 +15,7 @@ const TABLE_MODES = new Set(["Online", "CNP"]);
 const ROBOT_MIN_BIG_BLINDS = 20;
 const ROBOT_GRANT_BIG_BLINDS = 100;
 const INT32_MAX = 2147483647;
+const INT64_MAX = 2n ** 63n - 1n;
 
 function text(value) {
     return typeof value === "string" ? value : "";
@@ -59,10 +61,11 @@ function createGame({ log, accounts, scheduler, settings }) {
         if (conn) conn.send(frame("success", code, "", data));
     }
 
+    // The balance less what is promised to an unsettled hand (a number, or a BigInt beyond 2^53).
     function available(accountId, currency) {
         const account = accounts.get(accountId);
         const p = pending.get(accountId);
-        return account[currency] - (p && p.currency === currency ? p.amount : 0);
+        return p && p.currency === currency ? subtract(account[currency], p.amount) : account[currency];
     }
 
     const tableEnv = {
@@ -264,11 +267,12 @@ function createGame({ log, accounts, scheduler, settings }) {
         }
         if (!table.makeRoom()) throw new RequestError("The table is full.");
         seated.set(accountId, table);
+        // A table counts in numbers: a balance beyond 2^53 - 1 plays with that much. The hand
+        // settles what changed, so the account stays exact.
+        const balance = available(accountId, table.currency);
         table.sit(
             { id: account.id, name: account.name, picture: account.picture },
-            {
-                stack: available(accountId, table.currency),
-            },
+            { stack: typeof balance === "bigint" ? Number.MAX_SAFE_INTEGER : balance },
         );
     }
 
@@ -444,9 +448,9 @@ function createGame({ log, accounts, scheduler, settings }) {
             const account = accounts.get(accountId);
             if (!account) throw new RequestError(`no account ${accountId}`);
             if (seated.has(accountId)) throw new RequestError("the account is at a table");
-            if (!Number.isSafeInteger(value) || value < 0)
-                throw new RequestError(`"${currency}" must be a whole number`);
-            accounts.grant(accountId, currency, value - account[currency]);
+            if (!isAmount(value) || value < 0 || value > INT64_MAX)
+                throw new RequestError(`"${currency}" must be a whole number from 0 to ${INT64_MAX}`);
+            accounts.grant(accountId, currency, subtract(value, account[currency]));
         },
         handsPlayed: () => handsPlayed,
         hooks,

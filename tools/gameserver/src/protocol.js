@@ -4,6 +4,20 @@
 // switches the control API turns (pings, heartbeat answers, refusals, outages, pushes,
 // disconnects).
 const { Server } = require("socket.io");
+// The packet parser of the socket.io package in use (a dependency of it, not of ours).
+const socketIoParser = require(
+    require.resolve("socket.io-parser", { paths: [require.resolve("socket.io")] }),
+);
+const { stringify } = require("./exact");
+
+// Socket.IO's packet encoder with a JSON writer that writes BigInt amounts as exact integers.
+class ExactEncoder extends socketIoParser.Encoder {
+    encodeAsString(packet) {
+        const head = super.encodeAsString({ ...packet, data: undefined });
+        return packet.data == null ? head : head + stringify(packet.data);
+    }
+}
+const PARSER = { ...socketIoParser, Encoder: ExactEncoder };
 
 const DEFAULT_SWITCHES = Object.freeze({
     pings: true, // Engine.IO pings sent to clients
@@ -36,6 +50,7 @@ function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onD
 
     const serverOptions = {
         transports: ["websocket"],
+        parser: PARSER,
         maxHttpBufferSize: options.maxPayload,
         allowRequest: (req, callback) => callback(switches.up ? null : "outage", switches.up),
     };
@@ -46,7 +61,7 @@ function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onD
     const engineClients = () => Object.values(io.engine.clients);
 
     function wrap(frame) {
-        return cipher ? { data: cipher.encrypt(JSON.stringify(frame)) } : frame;
+        return cipher ? { data: cipher.encrypt(stringify(frame)) } : frame;
     }
 
     // data: an Engine.IO message as Engine.IO hands it on (text without its "4", or bytes).

@@ -12,6 +12,7 @@ const Database = require("better-sqlite3");
 const { createAccounts, BAD_LOGIN, MIGRATIONS } = require("../src/accounts");
 const { createScheduler } = require("../src/clock");
 const { createGame } = require("../src/game");
+const { stringify } = require("../src/exact");
 const { check, SCHEMAS } = require("./schema");
 const { startServer, connect } = require("./support");
 
@@ -338,6 +339,30 @@ test("a settled hand counts in each person's statistics and sends each person UC
     assert.equal(w.accounts.get(robot).hands_played, 0);
 });
 
+test("a balance beyond 2^53 - 1 stays exact through a table and its settlement", async () => {
+    const BIG = 9007199254740993n;
+    const w = world({ dailyBonus: 0 });
+    const c = w.client();
+    const id = (await login(c, LOGIN.guest("big"))).account._id;
+    const robot = w.accounts.createRobot().id;
+    w.game.control.setBalance(robot, "chips", 1000);
+    w.game.control.setBalance(id, "chips", BIG);
+    await new Promise(setImmediate);
+    assert.equal(stringify(c.frames.at(-1)), stringify(success("UC", { chips: BIG, diamonds: 100 })));
+    assert.match(stringify(c.frames.at(-1)), /"chips":9007199254740993,/);
+    const [gt] = await c.request("STAJ", { game_type: "free", bv: 100, _ip: 1, ms: 3, table_mode: "Online" });
+    assert.equal(gt.data.pi[0].ui.chips, Number.MAX_SAFE_INTEGER); // the table counts in numbers
+    w.accounts.settle("chips", "h1", [
+        { id, amount: 400, robot: false },
+        { id: robot, amount: -400, robot: true },
+    ]);
+    assert.equal(w.accounts.get(id).chips, BIG + 400n);
+    const totals = w.accounts.totals();
+    assert.equal(totals.chips, totals.granted.chips);
+    const tooBig = () => w.game.control.setBalance(robot, "diamonds", 2n ** 63n);
+    assert.throws(tooBig, /from 0 to 9223372036854775807/);
+});
+
 test("a database of the first schema is brought up to date and keeps its accounts", async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "gameserver-migrate-"));
     try {
@@ -432,6 +457,32 @@ test("the reply checks catch a wrong key or type", () => {
     assert.notDeepEqual(check("GAME_LOGIN", { rejoinID, ...missing }), [], "keys out of order");
     for (const totalChips of [51000, "", "-1", "1e5", "051000"])
         assert.notDeepEqual(check("CFSB", { totalChips }), [], JSON.stringify(totalChips));
+});
+
+test("an amount beyond 2^53 - 1 goes exact from the control API to the replies and the database", async () => {
+    const server = await startServer({ "share-bonus": 1000 });
+    try {
+        const c = await connect(server);
+        const account = await c.login("device-big");
+        await server.control("POST", "balance", `{"uid":"${account._id}","chips":9007199254740993}`);
+        await c.next("UC");
+        c.emit("CFSB", {});
+        assert.deepEqual(await c.data("CFSB"), { totalChips: "9007199254741993" });
+        await c.next("UC");
+        const updates = c.texts.filter((t) => t.includes('"en":"UC"'));
+        assert.match(updates[0], /"data":\{"chips":9007199254740993,"diamonds":100\}/);
+        assert.match(updates[1], /"data":\{"chips":9007199254741993,"diamonds":100\}/);
+        const row = await fetch(`${server.url}/control/accounts?uid=${account._id}`);
+        assert.match(await row.text(), /"chips":9007199254741993,"diamonds":100,/);
+        c.close();
+        await server.restart();
+        const again = await connect(server);
+        await again.login("device-big");
+        assert.match(again.texts[0], /"en":"GAME_LOGIN".*"chips":9007199254741993,"diamonds":100,/);
+        again.close();
+    } finally {
+        await server.stop();
+    }
 });
 
 test("balances survive a kill -9 between two requests", async () => {

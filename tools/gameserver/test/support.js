@@ -48,10 +48,11 @@ async function startServer(args = {}) {
         server.url = `http://127.0.0.1:${server.port}`;
     }
 
+    // body: an object, or the JSON text itself (for numbers JavaScript cannot hold).
     server.control = async (method, route, body) => {
         const res = await fetch(`${server.url}/control/${route}`, {
             method,
-            body: body === undefined ? undefined : JSON.stringify(body),
+            body: body === undefined || typeof body === "string" ? body : JSON.stringify(body),
         });
         const answer = await res.json();
         if (res.status !== 200)
@@ -83,8 +84,14 @@ async function startServer(args = {}) {
 async function connect(server) {
     const socket = io(server.url, { transports: ["websocket"], reconnection: false, forceNew: true });
     const frames = [];
+    const texts = []; // the "res" packets as they arrived, e.g. 42["res",{...}]
     const taken = new Set();
     let wake = null;
+    socket.io.on("open", () =>
+        socket.io.engine.on("data", (d) => {
+            if (typeof d === "string" && d.startsWith('2["res"')) texts.push(`4${d}`);
+        }),
+    );
     socket.on("res", (f) => {
         frames.push(f.data);
         if (wake) wake();
@@ -96,6 +103,7 @@ async function connect(server) {
     const client = {
         socket,
         frames,
+        texts,
         emit: (en, data) => socket.emit("req", { en, data }),
         // The next frame with this code (and matching `where`), success or error.
         async next(en, { where = () => true, ms = SAFETY_MS } = {}) {
