@@ -14,7 +14,7 @@ NodeItem {
         title: root.ctl.node("Title")
         closeButton: root.ctl.node("closeBtn")
         panelWidth: 760
-        panelHeight: 540
+        panelHeight: 472
 
         NodeItem {
             node: root.ctl.node("loginObj")
@@ -121,4 +121,6 @@ NodeItem {
             }
         }
     }
+    // Alerts raised over the popup.
+    NodeChildren { node: root.ctl; anchors.fill: parent }
 }

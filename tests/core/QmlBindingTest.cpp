@@ -579,6 +579,20 @@ TEST_F(QmlAppTest, APressReachesTheTopmostDialogInSiblingOrder) {
     EXPECT_TRUE(second->interactable());
 }
 
+TEST(QmlPopupTest, AnAlertRaisedOverTheMailPopupIsDrawnOverIt) {
+    UseSoftwareRenderingByDefault();
+    QmlFixture f;
+    auto* popup = new MailLoginUI;
+    f.controller.reset(popup);
+    ASSERT_TRUE(f.Load(popup)) << f.problems.join('\n').toStdString();
+    popup->OnLogin();  // empty fields: the mandatory-fields alert, a child of the popup
+    f.PumpChecked(30);
+    const QList<QQuickItem*> alerts = TemplateItems(f.root.get(), "AlertUI");
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.front()->isVisible());
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+}
+
 TEST_F(QmlAppTest, SplashWithAnAlertRendersAPicture) {
     GS::OpenScreenUI("splash");
     ShowAlert("Some message");

@@ -68,6 +68,16 @@ TEST_P(SettingsContractTest, TextThatIsNoNumberReadsAsTheIntFallback) {
     EXPECT_EQ(store->GetInt("music", 1), 0);
 }
 
+TEST_P(SettingsContractTest, ARemovedKeyIsGoneAndRemovingNothingIsHarmless) {
+    store->SetText("pass", "old");
+    store->SetText("cEmail", "a@b.c");
+    store->Remove("pass");
+    store->Remove("never-written");
+    EXPECT_FALSE(store->HasKey("pass"));
+    EXPECT_EQ(store->GetText("pass", "none"), "none");
+    EXPECT_EQ(store->GetText("cEmail", ""), "a@b.c");
+}
+
 TEST(DesktopSettingsStoreTest, SavedValuesSurviveIntoTheNextRun) {
     QTemporaryDir dir;
     const QString path = dir.filePath("quillora.ini");
@@ -79,6 +89,8 @@ TEST(DesktopSettingsStoreTest, SavedValuesSurviveIntoTheNextRun) {
         EXPECT_EQ(first.GetInt("session", 0), 0);
         first.SetInt("session", 2);
         first.SetInt("sound", 0);
+        first.SetText("pass", "old");
+        first.Remove("pass");
         for (size_t i = 0; i < texts.size(); ++i)
             first.SetText("text" + std::to_string(i), texts[i]);
         first.Save();
@@ -87,6 +99,7 @@ TEST(DesktopSettingsStoreTest, SavedValuesSurviveIntoTheNextRun) {
     EXPECT_EQ(second.GetInt("session", 0), 2);
     EXPECT_EQ(second.GetInt("sound", 1), 0);
     EXPECT_EQ(second.GetInt("vibrate", 1), 1);
+    EXPECT_FALSE(second.HasKey("pass")) << "a removed key came back";
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::string key = "text" + std::to_string(i);
         EXPECT_TRUE(second.HasKey(key)) << key;
