@@ -33,7 +33,17 @@ LoginUI::LoginUI() : ScreenUI("LoginUI", "Login", UIState::Login) {
     btnMail->setSprite("qrc:/Art/btn_mail.png");
 
     GS& gs = GS::Inst();
-    gs.seams.loginUser = [this] { LoginUser(); };
+    // The session's re-login. With no login kind stored nobody has logged in yet (the splash
+    // is still up, or its gate is about to open this screen): nothing is sent, and the session
+    // goes on as it does on this screen.
+    gs.seams.loginUser = [this] {
+        GS& g = GS::Inst();
+        if (g.session == 0) {
+            g.connection.Clear();
+            return;
+        }
+        LoginUser();
+    };
     RegisterGameLogin(gs);
 }
 

@@ -173,7 +173,11 @@ void SplashUI::OpenLogin() {
 void SplashUI::OnConnection(bool open) {
     if (!open || isLogin) return;
     isLogin = true;
-    if (GS::Inst().session != 0)
+    GS& gs = GS::Inst();
+    // A connection that a reconnection run brought back is followed by the session's own
+    // re-login: logging in here too would send the stored login twice.
+    if (gs.onceTry) return;
+    if (gs.session != 0)
         if (auto* login = LoginUI::Instance()) login->LoginUser();
 }
 

@@ -146,12 +146,22 @@ TEST_F(LoginTest, EachStoredKindLogsInWithItsStoredValues) {
     EXPECT_FALSE(busy().shown()) << "the automatic login and the re-login show no indicator";
 }
 
-TEST_F(LoginTest, TheReloginSeamIsTheStoredLogin) {
+TEST_F(LoginTest, TheReloginSeamIsTheStoredLoginAndNothingWithoutOne) {
     OpenLoginScreen();
     ASSERT_TRUE(gs->seams.loginUser);
-    gs->seams.loginUser();
-    drive.Frames(1);
-    EXPECT_EQ(SentWith("GAME_LOGIN").size(), 1u);
+    for (int stored : {1, 0}) {
+        sent.clear();
+        gs->session = stored;
+        gs->isSocketDisconnect = true;
+        gs->onceTry = true;
+        gs->isReloginCalled = true;
+        gs->seams.loginUser();
+        drive.Frames(1);
+        EXPECT_EQ(SentWith("GAME_LOGIN").size(), stored ? 1u : 0u) << stored;
+        // Without a login to wait for, the session goes on at once.
+        EXPECT_EQ(gs->isReloginCalled.get(), stored != 0) << stored;
+        EXPECT_EQ(gs->onceTry.get(), stored != 0) << stored;
+    }
 }
 
 TEST_F(LoginTest, APasswordLeftInThePlainSettingsMovesToTheCredentialStore) {
