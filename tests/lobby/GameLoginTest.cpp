@@ -1,9 +1,9 @@
 // The login reply: profile, flags, the stored login kind, the daily bonus, rejoin or dashboard.
-#include "LobbyFixture.h"
+#include "ScreensFixture.h"
 
 namespace {
 
-class GameLoginTest : public LobbyFixture {
+class GameLoginTest : public ScreensFixture {
 protected:
     void SetUp() override {
         Create();

@@ -1,10 +1,10 @@
 // The login screen's buttons, the stored logins, the e-mail popup and its checks.
-#include "LobbyFixture.h"
+#include "ScreensFixture.h"
 #include "MailLoginUI.h"
 
 namespace {
 
-class LoginTest : public LobbyFixture {
+class LoginTest : public ScreensFixture {
 protected:
     // On the login screen, the splash over.
     void OpenLoginScreen() {

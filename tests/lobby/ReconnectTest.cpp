@@ -1,11 +1,11 @@
 // The splash's automatic login beside the socket session's reconnection, on a scripted socket.
 #include "FakeSocketIo.h"
-#include "LobbyFixture.h"
+#include "ScreensFixture.h"
 #include "SocketHandler.h"
 
 namespace {
 
-class LobbySessionTest : public LobbyFixture {
+class LobbySessionTest : public ScreensFixture {
 protected:
     std::unique_ptr<SocketHandler> session;
     FakeSocketIo* socket = nullptr;

@@ -2,11 +2,11 @@
 // the login gate, the automatic login and the practice button.
 #include <cmath>
 
-#include "LobbyFixture.h"
+#include "ScreensFixture.h"
 
 namespace {
 
-class SplashTest : public LobbyFixture {};
+class SplashTest : public ScreensFixture {};
 
 TEST_F(SplashTest, FiveIconsFlyAtTheirDelaysAndTheGateFollowsTheEnd) {
     Create();
@@ -84,7 +84,7 @@ struct GateCase {
     bool practice;   // the practice button is offered
 };
 
-class SplashGateTest : public LobbyFixture, public ::testing::WithParamInterface<GateCase> {};
+class SplashGateTest : public ScreensFixture, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(SplashGateTest, TheGateGoesWhereTheConnectionAndTheStoredKindSay) {
     const GateCase& c = GetParam();

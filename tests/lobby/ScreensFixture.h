@@ -21,7 +21,7 @@
 // settings store is arranged first (GS reads it when it is made), then Create() builds the
 // state and the screens: the splash starts its animation at that moment. Every request that
 // leaves is kept in `sent`.
-struct LobbyFixture : ::testing::Test {
+struct ScreensFixture : ::testing::Test {
     Runtime rt;
     VirtualFrameDriver drive{rt};
     FakeServices fakes;
@@ -29,7 +29,7 @@ struct LobbyFixture : ::testing::Test {
     std::unique_ptr<AppUI> ui;
     std::vector<Json> sent;
 
-    ~LobbyFixture() override {
+    ~ScreensFixture() override {
         ui.reset();
         gs.reset();
     }
