@@ -13,6 +13,7 @@
 #include "AlertUI.h"
 #include "AppUI.h"
 #include "Automation.h"
+#include "BootPopup.h"
 #include "BuildSettings.h"
 #include "DesktopPushService.h"
 #include "GS.h"
@@ -21,6 +22,7 @@
 #include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
+#include "SelectModePopup.h"
 #include "Services.h"
 #include "SocketHandler.h"
 #include "SocketIoClient.h"
@@ -96,6 +98,36 @@ private:
     Runtime& rt_;
 };
 
+// Opens the dashboard with one of its popups: the mode popup, or the stake popup of a mode.
+bool ShowLobbyPopup(GS& gs, AppUI& ui, const QString& name) {
+    const struct {
+        const char* name;
+        PlayMode mode;
+        TableMode currency;
+    } kPopups[] = {
+        {"mode", PlayMode::Online, TableMode::Chips},
+        {"chips", PlayMode::Online, TableMode::Chips},
+        {"diamonds", PlayMode::Online, TableMode::Diamonds},
+        {"private", PlayMode::Private, TableMode::Diamonds},
+        {"practice", PlayMode::Offline, TableMode::Chips},
+        {"comeplay", PlayMode::ComePlay, TableMode::Diamonds},
+    };
+    for (const auto& popup : kPopups) {
+        if (name != popup.name) continue;
+        GS::OpenScreenUI("Dashboard");
+        gs.playMode = popup.mode;
+        gs.playType = popup.currency;
+        if (name == "mode") {
+            if (!SelectModePopup::Inst()) Instantiate<SelectModePopup>(ui.dashboard);
+            SelectModePopup::Inst()->OpenUI();
+        } else {
+            Instantiate<BootPopup>(ui.dashboard);
+        }
+        return true;
+    }
+    return false;
+}
+
 // Whether nothing could or need show a window: --offscreen, a run that only prints (help,
 // version), or a desktop session without a display when no platform is named.
 bool WantsOffscreen(int argc, char** argv) {
@@ -151,6 +183,10 @@ int main(int argc, char** argv) {
         "MESSAGE");
     QCommandLineOption chooserOpt(
         "chooser", "Show the server chooser after start (for reviewing the dialog).");
+    QCommandLineOption popupOpt("popup",
+                                "Show a lobby popup on the dashboard after start (for reviewing "
+                                "it): mode, chips, diamonds, private, practice or comeplay.",
+                                "NAME");
     QCommandLineOption listDemoOpt(
         "list-demo", "Show the list demo with this many rows (for reviewing lists).", "ROWS");
     QCommandLineOption sizeOpt("size", "Window size in pixels (default 1280x720).", "WIDTHxHEIGHT");
@@ -166,7 +202,7 @@ int main(int argc, char** argv) {
         "Answer automation requests, one JSON object a line, on stdin and stdout (for tests); "
         "the client quits when stdin closes.");
     parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
-                       listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt,
+                       popupOpt, listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt,
                        automationOpt});
     parser.process(app);
 
@@ -261,6 +297,12 @@ int main(int argc, char** argv) {
         alert->Init("Alert", parser.value(alertOpt).toStdString());
     }
     if (parser.isSet(chooserOpt)) Instantiate<Testingpopup>(gs.screensLayer, session);
+    if (parser.isSet(popupOpt) && !ShowLobbyPopup(gs, ui, parser.value(popupOpt))) {
+        std::fprintf(stderr,
+                     "quillora: --popup wants mode, chips, diamonds, private, practice "
+                     "or comeplay\n");
+        return 2;
+    }
 
     if (parser.isSet(firstFrameOpt) && window)
         QObject::connect(

@@ -147,6 +147,9 @@ public:
     std::string _deviceType;
     Watched<bool>& isFromSplash = player.isFromSplash;
     std::vector<int64_t> bootList{1, 2, 5, 10, 25, 50, 100, 200, 250, 500, 1000, 2000, 5000};
+    // The practice table's seat count (3, 5 or 9), chosen in the stake popup; the practice
+    // table seats that many when it opens.
+    int32_t offlineMaxSeat = 3;
     Watched<std::string>& refercode = player.refercode;
     Watched<bool>& isNew = player.isNew;
     bool isWithdraw = false;

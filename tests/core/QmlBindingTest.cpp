@@ -32,6 +32,7 @@
 
 #include "AlertUI.h"
 #include "AppUI.h"
+#include "BootPopup.h"
 #include "BuildSettings.h"
 #include "FakeServices.h"
 #include "FakeSocketIo.h"
@@ -43,6 +44,7 @@
 #include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
+#include "SelectModePopup.h"
 #include "SocketHandler.h"
 #include "SplashUI.h"
 #include "Testingpopup.h"
@@ -380,6 +382,21 @@ const TemplateCase kTemplates[] = {
          return login;
      }},
     {"MailLoginUI", [](QmlFixture&) { return new MailLoginUI; }},
+    {"SelectModePopup",
+     [](QmlFixture&) {
+         auto* popup = new SelectModePopup;
+         popup->OpenUI();
+         return popup;
+     }},
+    {"BootPopup",
+     [](QmlFixture& f) {
+         // A diamond table where the server offers 5 and 9 seats: the 3-seat mark shows.
+         f.gs._config = Config();
+         f.gs._config->SITS = {5, 9};
+         f.gs.playMode = PlayMode::Online;
+         f.gs.playType = TableMode::Diamonds;
+         return new BootPopup;
+     }},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -698,6 +715,22 @@ const AccessibleCase kAccessible[] = {
       {"password", QAccessible::EditableText, "Password"},
       {"cPassword", QAccessible::EditableText, "Confirm password"},
       {"btnRegister", QAccessible::Button, "Register"}}},
+    {"SelectModePopup",
+     {{"btnChips", QAccessible::Button, "Play with chips"},
+      {"btnDiamonds", QAccessible::Button, "Play with diamonds"},
+      {"btnClose", QAccessible::Button, "Close"}}},
+    {"BootPopup",
+     {{"btnClose", QAccessible::Button, "Close"},
+      {"minus", QAccessible::Button, "Lower stake"},
+      {"slider", QAccessible::Slider, "Stake"},
+      {"plus", QAccessible::Button, "Raise stake"},
+      {"playerSelectList0", QAccessible::Button, "3 Players"},
+      {"playerSelectList1", QAccessible::Button, "5 Players"},
+      {"playerSelectList2", QAccessible::Button, "9 Players"},
+      {"playerSelectListOffline0", QAccessible::Button, "3 Players"},
+      {"playerSelectListOffline1", QAccessible::Button, "5 Players"},
+      {"playerSelectListOffline2", QAccessible::Button, "9 Players"},
+      {"play", QAccessible::Button, "PLAY NOW"}}},
 };
 
 void PrintTo(const AccessibleCase& c, std::ostream* os) {

@@ -3,7 +3,8 @@ import Quillora.Platform
 
 // A button: sends its command text to the controller when pressed (a click, or Space / Enter
 // while it has the keyboard focus) and interactable. Its colours follow the node's `kind`
-// (see Theme.buttonColor); a button that is not interactable has its own disabled look.
+// (see Theme.buttonColor); a button that is not interactable has its own disabled look, unless
+// it is the chosen one of a group (kind "selected").
 NodeItem {
     id: root
     property Controller ctl: null
@@ -16,6 +17,8 @@ NodeItem {
     property string picture: node && node.sprite !== "" ? node.sprite : ""
     readonly property bool enabledNow: node ? node.interactable && node.active : false
     readonly property bool selected: kind === "selected"
+    // The chosen button of a group is not pressed again, and still shows as chosen.
+    readonly property bool litNow: enabledNow || (selected && node !== null && node.active)
     readonly property color fillColor: Theme.buttonColor(kind)
     implicitWidth: Theme.buttonWidth
     implicitHeight: Theme.buttonHeight
@@ -38,9 +41,9 @@ NodeItem {
         anchors.fill: parent
         radius: Theme.radiusMedium
         visible: root.picture === ""
-        color: !root.enabledNow ? Theme.disabledFill
+        color: !root.litNow ? Theme.disabledFill
              : mouse.pressed ? Qt.darker(root.fillColor, 1.3) : root.fillColor
-        border.color: !root.enabledNow ? Theme.disabledEdge
+        border.color: !root.litNow ? Theme.disabledEdge
                     : root.selected ? Theme.selectedEdge : Qt.lighter(root.fillColor, 1.4)
         border.width: root.selected ? Theme.edgeThick : Theme.edgeThin
     }
@@ -49,14 +52,14 @@ NodeItem {
         visible: root.picture !== ""
         source: root.picture
         fillMode: Image.PreserveAspectFit
-        opacity: root.enabledNow ? 1 : 0.45
+        opacity: root.litNow ? 1 : 0.45
     }
     Text {
         anchors.fill: parent
         anchors.leftMargin: Theme.spacingSmall
         anchors.rightMargin: Theme.spacingSmall
         text: root.label
-        color: root.enabledNow ? Theme.text : Theme.textDisabled
+        color: root.litNow ? Theme.text : Theme.textDisabled
         font.family: Theme.fontFamily
         font.pixelSize: root.fontSize
         font.weight: Font.Medium

@@ -64,6 +64,8 @@ QtObject {
     readonly property color positive: "#7fd18b"     // online, joined
     readonly property color notice: "#e0533d"       // a badge's dot
     readonly property color fieldBox: "#10181f"     // a toggle's box
+    readonly property color sliderFillStart: "#c28a1e"  // a slider's track up to its knob
+    readonly property color sliderFillEnd: "#f3d27a"
 
     // ---- type ----
     readonly property string fontFamily: "Roboto"
@@ -86,4 +88,5 @@ QtObject {
     readonly property int spacingHuge: 40
     readonly property int buttonHeight: 64
     readonly property int buttonWidth: 200
+    readonly property int sliderTrack: 14   // a slider's track thickness
 }

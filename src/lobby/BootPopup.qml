@@ -1,0 +1,208 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quillora.Platform
+
+// The stake popup: the blinds over a slider of stakes, the table size, and play.
+NodeItem {
+    id: root
+    required property Controller ctl
+    node: ctl
+    anchors.fill: parent
+
+    ModalPanel {
+        ctl: root.ctl
+        dimmer: root.ctl.node("_blurBG")
+        panel: root.ctl.node("popupObj")
+        title: root.ctl.node("titleText")
+        closeButton: root.ctl.node("btnClose")
+        panelWidth: 880
+        panelHeight: 600
+
+        // ---- the stake ----
+        Rectangle {  // its card
+            id: stakeCard
+            x: Theme.spacingHuge
+            y: 92
+            width: parent.width - 2 * Theme.spacingHuge
+            height: 236
+            radius: Theme.radiusMedium
+            color: Theme.row
+            border.color: Theme.rowEdge
+            border.width: Theme.edgeThin
+        }
+        NodeText {
+            node: root.ctl.node("stakeCaption")
+            x: stakeCard.x
+            y: stakeCard.y + Theme.spacingMedium
+            width: stakeCard.width
+            height: 24
+            font.pixelSize: Theme.fontSmall
+            font.weight: Font.Bold
+            font.letterSpacing: 3
+            defaultColor: Theme.textMuted
+        }
+        Rectangle {  // the blinds' pill
+            id: pill
+            width: 440
+            height: 76
+            x: (parent.width - width) / 2
+            y: stakeCard.y + 48
+            radius: height / 2
+            color: Theme.fieldBox
+            border.color: Theme.panelEdge
+            border.width: Theme.edgeThin
+        }
+        NodeImage {
+            node: root.ctl.node("stakeIcon")
+            x: pill.x + 10
+            y: pill.y + 8
+            width: 60
+            height: 60
+            sourceSize.width: 120
+            sourceSize.height: 120
+        }
+        NodeText {
+            node: root.ctl.node("stakesValue")
+            x: pill.x + 80
+            y: pill.y
+            width: pill.width - 110
+            height: pill.height
+            font.pixelSize: Theme.fontHeading
+            font.weight: Font.Bold
+            defaultColor: Theme.textAccent
+            shrinkToFit: true
+        }
+        NodeButton {
+            node: root.ctl.node("minus")
+            ctl: root.ctl
+            command: "minus"
+            accessibleName: "Lower stake"
+            kind: "secondary"
+            fontSize: Theme.fontHeading
+            x: stakeCard.x + Theme.spacingLarge
+            y: stakeCard.y + 152
+            width: 64
+            height: 64
+        }
+        NodeSlider {
+            id: slider
+            node: root.ctl.node("slider")
+            knob: root.ctl.node("handleIcon")
+            from: 0
+            to: Math.max(1, slider.node.options.length - 1)
+            stepSize: 1
+            snapMode: 1  // Slider.SnapAlways
+            knobSize: 60
+            x: stakeCard.x + 104
+            y: stakeCard.y + 148
+            width: stakeCard.width - 208
+            height: 72
+        }
+        NodeButton {
+            node: root.ctl.node("plus")
+            ctl: root.ctl
+            command: "plus"
+            accessibleName: "Raise stake"
+            kind: "secondary"
+            fontSize: Theme.fontHeading
+            x: stakeCard.x + stakeCard.width - width - Theme.spacingLarge
+            y: stakeCard.y + 152
+            width: 64
+            height: 64
+        }
+        Rectangle {  // the bubble over the knob
+            id: bubble
+            width: Math.max(120, bubbleText.implicitWidth + 2 * Theme.spacingMedium)
+            height: 34
+            readonly property real knobCentre: slider.x + slider.knobSize / 2
+                + slider.position * (slider.width - slider.knobSize)
+            x: Math.max(stakeCard.x, Math.min(stakeCard.x + stakeCard.width - width,
+                                              knobCentre - width / 2))
+            y: slider.y - height + 4
+            radius: height / 2
+            color: Theme.accent
+            border.color: Theme.panelEdge
+            border.width: 1
+        }
+        NodeText {
+            id: bubbleText
+            node: root.ctl.node("maxValue")
+            x: bubble.x
+            y: bubble.y
+            width: bubble.width
+            height: bubble.height
+            font.pixelSize: Theme.fontSmall
+            font.weight: Font.Bold
+        }
+
+        // ---- the table size ----
+        NodeText {
+            node: root.ctl.node("seatCaption")
+            x: stakeCard.x
+            y: 344
+            width: stakeCard.width
+            height: 24
+            font.pixelSize: Theme.fontSmall
+            font.weight: Font.Bold
+            font.letterSpacing: 3
+            defaultColor: Theme.textMuted
+        }
+        component SeatRow: NodeItem {
+            id: seatRow
+            property string prefix: ""
+            property string command: ""
+            property bool locks: false
+            x: (parent.width - width) / 2
+            y: 380
+            width: 3 * 220 + 2 * Theme.spacingLarge
+            height: 76
+            Row {
+                spacing: Theme.spacingLarge
+                Repeater {
+                    model: 3
+                    NodeButton {
+                        id: seat
+                        required property int index
+                        node: root.ctl.node(seatRow.prefix + index)
+                        ctl: root.ctl
+                        command: seatRow.command + index
+                        fontSize: Theme.fontLarge
+                        width: 220
+                        height: 76
+                        NodeImage {
+                            node: seatRow.locks ? root.ctl.node("userSeat" + seat.index) : null
+                            x: seat.width - width + 10
+                            y: -10
+                            width: 40
+                            height: 40
+                            sourceSize.width: 80
+                            sourceSize.height: 80
+                        }
+                    }
+                }
+            }
+        }
+        SeatRow {
+            node: root.ctl.node("otherOptions")
+            prefix: "playerSelectList"
+            command: "seat:"
+            locks: true
+        }
+        SeatRow {
+            node: root.ctl.node("offlineOption")
+            prefix: "playerSelectListOffline"
+            command: "offlineseat:"
+        }
+
+        NodeButton {
+            node: root.ctl.node("play")
+            ctl: root.ctl
+            command: "play"
+            fontSize: Theme.fontTitle
+            width: 320
+            height: 80
+            x: (parent.width - width) / 2
+            y: parent.height - height - Theme.spacingLarge
+        }
+    }
+}
