@@ -12,6 +12,7 @@ NodeItem {
     property alias stepSize: slider.stepSize
     property alias snapMode: slider.snapMode
     property int orientation: Qt.Horizontal
+    readonly property bool horizontal: orientation === Qt.Horizontal
     // The knob's picture (its node's sprite), shown over the round mark.
     property Node knob: null
     property real knobSize: 56
@@ -34,25 +35,24 @@ NodeItem {
         onMoved: if (root.node) root.node.edit(value)
 
         background: Item {
-            readonly property bool horizontal: slider.orientation === Qt.Horizontal
             x: slider.leftPadding
             y: slider.topPadding
             width: slider.availableWidth
             height: slider.availableHeight
             Rectangle {  // the track
-                x: parent.horizontal ? 0 : (parent.width - width) / 2
-                y: parent.horizontal ? (parent.height - height) / 2 : 0
-                width: parent.horizontal ? parent.width : Theme.sliderTrack
-                height: parent.horizontal ? Theme.sliderTrack : parent.height
+                x: root.horizontal ? 0 : (parent.width - width) / 2
+                y: root.horizontal ? (parent.height - height) / 2 : 0
+                width: root.horizontal ? parent.width : Theme.sliderTrack
+                height: root.horizontal ? Theme.sliderTrack : parent.height
                 radius: Theme.sliderTrack / 2
                 color: Theme.track
                 border.color: Theme.disabledEdge
                 border.width: 1
                 Rectangle {  // the part up to the knob
                     x: 0
-                    y: parent.parent.horizontal ? 0 : parent.height * (1 - slider.visualPosition)
-                    width: parent.parent.horizontal ? parent.width * slider.visualPosition : parent.width
-                    height: parent.parent.horizontal ? parent.height : parent.height * slider.visualPosition
+                    y: root.horizontal ? 0 : parent.height * (1 - slider.visualPosition)
+                    width: root.horizontal ? parent.width * slider.visualPosition : parent.width
+                    height: root.horizontal ? parent.height : parent.height * slider.visualPosition
                     radius: parent.radius
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
@@ -63,10 +63,10 @@ NodeItem {
             }
         }
         handle: Item {
-            x: slider.leftPadding + (slider.orientation === Qt.Horizontal
+            x: slider.leftPadding + (root.horizontal
                    ? slider.visualPosition * slider.availableWidth - width / 2
                    : (slider.availableWidth - width) / 2)
-            y: slider.topPadding + (slider.orientation === Qt.Horizontal
+            y: slider.topPadding + (root.horizontal
                    ? (slider.availableHeight - height) / 2
                    : slider.visualPosition * slider.availableHeight - height / 2)
             width: root.knobSize
