@@ -1,6 +1,6 @@
 // The login screen's buttons, the stored logins, the e-mail popup and its checks.
-#include "ScreensFixture.h"
 #include "MailLoginUI.h"
+#include "ScreensFixture.h"
 
 namespace {
 
