@@ -874,44 +874,48 @@ QImage Spinner(int size) {
 
 // ---------------------------------------------------------------- mode tiles
 
+// A mode tile, 432 x 600 (216 x 300 on the screen): a gold frame round a lit card of the
+// mode's colour with rays behind its emblem, and a dark plate low down for the label.
 QImage ModeTile(const QColor& base, const Draw& emblem) {
-    QImage image = Canvas(600, 720);
+    constexpr double kW = 432, kH = 600;
+    QImage image = Canvas(int(kW), int(kH));
     QPainter p(&image);
     Smooth(p);
-    const QRectF outer(14, 10, 572, 696);
-    const QPainterPath frame = RoundRect(outer, 56);
-    SoftShadow(p, frame, 14, QColor(0, 0, 0, 170), QPointF(0, 8));
+    const QRectF outer(10, 6, kW - 20, kH - 18);
+    const QPainterPath frame = RoundRect(outer, 44);
+    SoftShadow(p, frame, 10, QColor(0, 0, 0, 170), QPointF(0, 6));
     p.fillPath(frame, Gold(outer.topLeft(), outer.bottomRight()));
-    const QRectF face = outer.adjusted(12, 12, -12, -12);
-    const QPainterPath inside = RoundRect(face, 46);
-    QRadialGradient fill(QPointF(300, 250), 560);
+    const QRectF face = outer.adjusted(10, 10, -10, -10);
+    const QPainterPath inside = RoundRect(face, 36);
+    const QPointF centre(kW / 2, 236);
+    QRadialGradient fill(centre, 470);
     fill.setColorAt(0, base.lighter(150));
     fill.setColorAt(0.5, base);
     fill.setColorAt(1, base.darker(220));
     p.fillPath(inside, fill);
     p.save();
     p.setClipPath(inside);
-    Rays(p, QPointF(300, 270), 520, 20, 34);
-    SuitLattice(p, face, 84, QColor(255, 255, 255, 12));
+    Rays(p, centre, 440, 20, 34);
+    SuitLattice(p, face, 72, QColor(255, 255, 255, 12));
     p.restore();
     p.save();
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0x4a, 0x2c, 0x06, 200), 3));
     p.drawPath(inside);
     p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 110), 2));
-    p.drawPath(RoundRect(face.adjusted(10, 10, -10, -10), 38));
+    p.drawPath(RoundRect(face.adjusted(8, 8, -8, -8), 30));
     p.restore();
     // The label plate: a dark glass band the screen writes the mode's name on.
-    const QRectF plate(50, 548, 500, 118);
-    const QPainterPath platePath = RoundRect(plate, 28);
+    const QRectF plate(34, kH - 132, kW - 68, 96);
+    const QPainterPath platePath = RoundRect(plate, 24);
     p.fillPath(platePath, QColor(0, 0, 0, 110));
     p.save();
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 150), 2));
     p.drawPath(platePath);
     p.restore();
-    Spotlight(p, QPointF(300, 290), 230, 210, QColor(255, 240, 200, 60));
-    emblem(p, QPointF(300, 296), 205);
+    Spotlight(p, centre, 190, 180, QColor(255, 240, 200, 60));
+    emblem(p, centre + QPointF(0, 6), 140);
     Gloss(p, inside, 0.2);
     return image;
 }
