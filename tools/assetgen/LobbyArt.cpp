@@ -569,21 +569,6 @@ void Spotlight(QPainter& p, QPointF c, double rx, double ry, const QColor& light
     p.restore();
 }
 
-// A thin gold art-deco frame line inset from the edges, with corner diamonds.
-void DecoFrame(QPainter& p, const QRectF& area, double inset, int alpha) {
-    const QRectF r = area.adjusted(inset, inset, -inset, -inset);
-    QColor gold = tone::kGold;
-    gold.setAlpha(alpha);
-    p.save();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(gold, 2));
-    p.drawRoundedRect(r, 18, 18);
-    gold.setAlpha(alpha / 2);
-    p.setPen(QPen(gold, 1));
-    p.drawRoundedRect(r.adjusted(8, 8, -8, -8), 12, 12);
-    p.restore();
-}
-
 QImage Background(const QColor& centre, const QColor& edge, int latticeAlpha, bool rays) {
     QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -609,7 +594,6 @@ QImage SplashBackground() {
         const QPointF at(rng.bounded(1280.0), rng.bounded(720.0));
         Sparkle(p, at, 6 + rng.bounded(12.0), 60 + rng.bounded(110));
     }
-    DecoFrame(p, QRectF(0, 0, 1280, 720), 22, 90);
     return image;
 }
 

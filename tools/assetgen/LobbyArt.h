@@ -14,5 +14,6 @@ struct PictureJob {
 
 // Every picture of the lobby screens (splash, login, dashboard, popups), compiled in under
 // ":/Art/<name>.png". Each is drawn at twice the size the screens show it at 1280 x 720,
-// except the full-screen backgrounds (1280 x 720: smooth light that scales up cleanly).
+// except the full-screen backgrounds (1280 x 720: smooth light that scales up cleanly). A
+// wider or taller window crops a background, so none has a frame or a detail at its edges.
 QList<PictureJob> LobbyPictures();
