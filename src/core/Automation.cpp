@@ -260,6 +260,8 @@ Json Automation::Describe(const Node* node) const {
                 {"value", ValueOf(node->value())},
                 {"sprite", node->sprite().toStdString()},
                 {"kind", node->kind().toStdString()},
+                {"x", node->x()},
+                {"y", node->y()},
                 {"scaleX", node->scaleX()},
                 {"scaleY", node->scaleY()},
                 {"opacity", node->opacity()},

@@ -1,12 +1,63 @@
 // From launch to the lobby, from outside: the real executable against the real local game
 // server, a fresh settings file and a fresh accounts database each time.
 #include <QImage>
+#include <QRegularExpression>
+#include <set>
 
 #include "LobbyFixture.h"
 
 namespace {
 
-using LobbyE2E = LobbyFixture;
+// Above 2^53 - 1 and 2^32: a client that takes amounts through a double or 32 bits shows
+// something else.
+constexpr int64_t kBigChips = 9007199254740991;
+constexpr const char* kBigChipsText = "9,007,199,254,740,991";
+constexpr int64_t kBigDiamonds = 4294967301;
+constexpr const char* kBigDiamondsText = "4,294,967,301";
+
+// The dashboard's buttons that need the server, and the one that does not.
+constexpr const char* kServerButtons[] = {"Dashboard/btnOnline", "Dashboard/btnStore",
+                                          "Dashboard/btnTournament"};
+
+struct LobbyE2E : LobbyFixture {
+    // The account id of the last login reply the client logged (--debug-log).
+    std::string LoggedAccountId() {
+        static const QRegularExpression id(R"re("_id"\s*:\s*"([^"]+)")re");
+        QString found;
+        for (auto it = id.globalMatch(client.Log()); it.hasNext();) found = it.next().captured(1);
+        return found.toStdString();
+    }
+
+    bool ServerButtonsInteractable(bool on) {
+        for (const char* path : kServerButtons)
+            if (client.Node(path).value("interactable", !on) != on) return false;
+        return true;
+    }
+
+    // Waits until `done`, noting every screen seen on the way.
+    bool WaitNotingScreens(const std::function<bool()>& done, std::set<std::string>* seen,
+                           double seconds = kPatience) {
+        return WaitFor(
+            [&] {
+                seen->insert(client.Screen());
+                return done();
+            },
+            seconds);
+    }
+
+    // From the login screen, the guest button to the dashboard.
+    void LogInAsGuest() {
+        std::string why;
+        ASSERT_TRUE(client.Click("Login/btnGuest", "guest", &why)) << why;
+        ASSERT_TRUE(WaitForScreen("Dashboard"));
+    }
+
+    std::vector<std::string> LoginKinds() {
+        std::vector<std::string> out;
+        for (const Json& login : Requests("GAME_LOGIN")) out.push_back(login.value("ult", ""));
+        return out;
+    }
+};
 
 TEST_F(LobbyE2E, TheClientStartsOnTheSplashConnectsAndAnswersItsChannel) {
     ASSERT_TRUE(StartClient());
@@ -22,6 +73,106 @@ TEST_F(LobbyE2E, TheClientStartsOnTheSplashConnectsAndAnswersItsChannel) {
     // Closing its input ends the client as well: a client never outlives its driver.
     ASSERT_TRUE(StartClient());
     EXPECT_EQ(client.CloseInput(), 0);
+}
+
+TEST_F(LobbyE2E, AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
+    ASSERT_TRUE(StartClient({"--debug-log"}));
+    // The splash plays: its still picture first, then the icons fly and the picture goes.
+    EXPECT_EQ(client.Screen(), "splash");
+    EXPECT_TRUE(client.Shown("splash/defaultSpalsh"));
+    const Json lastIcon = client.Node("splash/icon4");
+    ASSERT_TRUE(lastIcon.value("ok", false)) << lastIcon.dump();
+    EXPECT_TRUE(WaitFor([&] { return client.Node("splash/icon4")["x"] != lastIcon["x"] ||
+                                     client.Node("splash/icon4")["y"] != lastIcon["y"]; }))
+        << "the last icon never flew";
+    ASSERT_TRUE(WaitForScreen("Login"));
+    EXPECT_FALSE(client.Shown("splash"));
+    EXPECT_TRUE(LoginKinds().empty()) << "no login kind stored: nothing logs in by itself";
+
+    LogInAsGuest();
+    EXPECT_EQ(LoginKinds(), std::vector<std::string>{"guest"});
+    const std::string uid = LoggedAccountId();
+    ASSERT_FALSE(uid.empty()) << "no account id in the client's log";
+    server.Control("POST", "balance",
+                   {{"uid", uid}, {"chips", kBigChips}, {"diamonds", kBigDiamonds}});
+    EXPECT_TRUE(WaitFor([&] {
+        return client.Text("Dashboard/userchipsTxt") == kBigChipsText &&
+               client.Text("Dashboard/usermoneyTxt") == kBigDiamondsText;
+    })) << client.Text("Dashboard/userchipsTxt") << " / " << client.Text("Dashboard/usermoneyTxt");
+    EXPECT_EQ(client.Quit(), 0);
+
+    // Again, on the same settings: the stored guest login runs once, after the splash, and
+    // the dashboard shows what the server holds.
+    server.Control("POST", "clear");
+    ASSERT_TRUE(StartClient());
+    std::set<std::string> seen;
+    ASSERT_TRUE(WaitNotingScreens([&] { return client.Screen() == "Dashboard"; }, &seen));
+    EXPECT_EQ(seen, (std::set<std::string>{"splash", "Dashboard"}));
+    EXPECT_EQ(client.Text("Dashboard/userchipsTxt"), kBigChipsText);
+    EXPECT_EQ(client.Text("Dashboard/usermoneyTxt"), kBigDiamondsText);
+    EXPECT_EQ(LoginKinds(), std::vector<std::string>{"guest"});
+}
+
+TEST_F(LobbyE2E, AServerThatDiesAndComesBackLogsTheClientInAgainOnTheDashboard) {
+    ASSERT_TRUE(StartClient());
+    ASSERT_TRUE(WaitForScreen("Login"));
+    LogInAsGuest();
+    ASSERT_TRUE(WaitFor([&] { return ServerButtonsInteractable(true); }));
+    const std::string chips = client.Text("Dashboard/userchipsTxt");
+
+    server.Kill();
+    EXPECT_TRUE(WaitFor([&] { return ServerButtonsInteractable(false); }))
+        << "the buttons stayed enabled without a server";
+    EXPECT_EQ(client.Screen(), "Dashboard");
+
+    ASSERT_TRUE(server.Restart());  // the same port and accounts
+    std::set<std::string> seen;
+    EXPECT_TRUE(WaitNotingScreens(
+        [&] { return LoginKinds() == std::vector<std::string>{"guest"}; }, &seen))
+        << "no login after the server came back";
+    EXPECT_TRUE(WaitNotingScreens([&] { return ServerButtonsInteractable(true); }, &seen));
+    EXPECT_EQ(seen, std::set<std::string>{"Dashboard"});
+    EXPECT_EQ(client.Text("Dashboard/userchipsTxt"), chips);
+    EXPECT_EQ(Clients(), 1);
+}
+
+TEST_F(LobbyE2E, AWrongPasswordForARegisteredAccountShowsTheServersMessage) {
+    ASSERT_TRUE(StartClient());
+    ASSERT_TRUE(WaitForScreen("Login"));
+    std::string why;
+
+    // Register through the e-mail popup.
+    ASSERT_TRUE(client.Click("Login/btnMail", "insta", &why)) << why;
+    const std::string popup = "Login/MailLoginUI";
+    ASSERT_TRUE(WaitFor([&] { return client.Shown(popup + "/btnReg"); }));
+    ASSERT_TRUE(client.Click(popup + "/btnReg", "reg", &why)) << why;
+    const std::pair<const char*, const char*> fields[] = {
+        {"fName", "Ada"},     {"lName", "Lovelace"},       {"email", "ada@example.com"},
+        {"moNumber", "5550100"}, {"password", "analytical"}, {"cPassword", "analytical"}};
+    for (const auto& [field, value] : fields)
+        ASSERT_TRUE(client.Edit(popup + "/" + field, value)) << field;
+    ASSERT_TRUE(client.Click(popup + "/btnRegister", "register", &why)) << why;
+    ASSERT_TRUE(WaitFor([&] { return !Requests("REGISTER").empty(); }));
+    EXPECT_EQ(Requests("REGISTER")[0].value("ue", ""), "ada@example.com");
+    EXPECT_TRUE(WaitFor([&] { return client.Find("MailLoginUI").empty(); }))
+        << "the popup stayed open";
+
+    // Then log in with a wrong password: the server's message, and the login screen stays.
+    ASSERT_TRUE(client.Click("Login/btnMail", "insta", &why)) << why;
+    ASSERT_TRUE(WaitFor([&] { return client.Shown(popup + "/lMail"); }));
+    ASSERT_TRUE(client.Edit(popup + "/lMail", "ada@example.com"));
+    ASSERT_TRUE(client.Edit(popup + "/lPass", "difference"));
+    ASSERT_TRUE(client.Click(popup + "/btnLogin", "login", &why)) << why;
+    std::string alert;
+    ASSERT_TRUE(WaitFor([&] {
+        const auto alerts = client.Find("AlertUI");
+        alert = alerts.empty() ? "" : alerts.back();
+        return !alert.empty() && client.Shown(alert);
+    })) << "no alert";
+    EXPECT_EQ(client.Text(alert + "/Title"), "Alert");
+    EXPECT_EQ(client.Text(alert + "/Msg"), "Invalid email or password.");
+    EXPECT_EQ(client.Screen(), "Login");
+    EXPECT_EQ(LoginKinds(), std::vector<std::string>{"custom"});
 }
 
 }  // namespace
