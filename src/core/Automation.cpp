@@ -111,7 +111,10 @@ Json Automation::Run(const Json& request) {
         QString::fromStdString(JsonAccess::STRING_ParseAndGetValue(request, "path", ""));
     if (cmd == "state") {
         const UIState state = gs_.currentState;
-        return {{"screen", ScreenName(state)}, {"state", int(state)}};
+        return {{"screen", ScreenName(state)},
+                {"state", int(state)},
+                {"network", gs_.internetAvail()},
+                {"reachable", gs_.INTERNETAvail()}};
     }
     if (cmd == "node") {
         QString why;

@@ -15,7 +15,7 @@ class Runtime;
 // end-to-end tests and screenshots. One request is one JSON object, one reply is one JSON
 // object with the request's "id" and "ok" (false with an "error" text on a refusal):
 //
-//     {"id":1,"cmd":"state"}                              -> {"screen":"Dashboard","state":5}
+//     {"id":1,"cmd":"state"}         -> {"screen":"Dashboard","state":5,"network":true,...}
 //     {"id":2,"cmd":"node","path":"Dashboard/userchipsTxt"} -> text, active, shown, ...
 //     {"id":3,"cmd":"find","template":"AlertUI"}          -> {"paths":["Dashboard/AlertUI"]}
 //                                          (every node of that template, in drawing order)

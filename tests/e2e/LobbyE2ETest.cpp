@@ -1,6 +1,7 @@
 // From launch to the lobby, from outside: the real executable against the real local game
 // server, a fresh settings file and a fresh accounts database each time.
 #include <QImage>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <set>
 
@@ -82,9 +83,10 @@ TEST_F(LobbyE2E, AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
     EXPECT_TRUE(client.Shown("splash/defaultSpalsh"));
     const Json lastIcon = client.Node("splash/icon4");
     ASSERT_TRUE(lastIcon.value("ok", false)) << lastIcon.dump();
-    EXPECT_TRUE(WaitFor([&] { return client.Node("splash/icon4")["x"] != lastIcon["x"] ||
-                                     client.Node("splash/icon4")["y"] != lastIcon["y"]; }))
-        << "the last icon never flew";
+    EXPECT_TRUE(WaitFor([&] {
+        return client.Node("splash/icon4")["x"] != lastIcon["x"] ||
+               client.Node("splash/icon4")["y"] != lastIcon["y"];
+    })) << "the last icon never flew";
     ASSERT_TRUE(WaitForScreen("Login"));
     EXPECT_FALSE(client.Shown("splash"));
     EXPECT_TRUE(LoginKinds().empty()) << "no login kind stored: nothing logs in by itself";
@@ -98,7 +100,8 @@ TEST_F(LobbyE2E, AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
     EXPECT_TRUE(WaitFor([&] {
         return client.Text("Dashboard/userchipsTxt") == kBigChipsText &&
                client.Text("Dashboard/usermoneyTxt") == kBigDiamondsText;
-    })) << client.Text("Dashboard/userchipsTxt") << " / " << client.Text("Dashboard/usermoneyTxt");
+    })) << client.Text("Dashboard/userchipsTxt")
+        << " / " << client.Text("Dashboard/usermoneyTxt");
     EXPECT_EQ(client.Quit(), 0);
 
     // Again, on the same settings: the stored guest login runs once, after the splash, and
@@ -127,8 +130,8 @@ TEST_F(LobbyE2E, AServerThatDiesAndComesBackLogsTheClientInAgainOnTheDashboard) 
 
     ASSERT_TRUE(server.Restart());  // the same port and accounts
     std::set<std::string> seen;
-    EXPECT_TRUE(WaitNotingScreens(
-        [&] { return LoginKinds() == std::vector<std::string>{"guest"}; }, &seen))
+    EXPECT_TRUE(
+        WaitNotingScreens([&] { return LoginKinds() == std::vector<std::string>{"guest"}; }, &seen))
         << "no login after the server came back";
     EXPECT_TRUE(WaitNotingScreens([&] { return ServerButtonsInteractable(true); }, &seen));
     EXPECT_EQ(seen, std::set<std::string>{"Dashboard"});
@@ -147,7 +150,7 @@ TEST_F(LobbyE2E, AWrongPasswordForARegisteredAccountShowsTheServersMessage) {
     ASSERT_TRUE(WaitFor([&] { return client.Shown(popup + "/btnReg"); }));
     ASSERT_TRUE(client.Click(popup + "/btnReg", "reg", &why)) << why;
     const std::pair<const char*, const char*> fields[] = {
-        {"fName", "Ada"},     {"lName", "Lovelace"},       {"email", "ada@example.com"},
+        {"fName", "Ada"},        {"lName", "Lovelace"},      {"email", "ada@example.com"},
         {"moNumber", "5550100"}, {"password", "analytical"}, {"cPassword", "analytical"}};
     for (const auto& [field, value] : fields)
         ASSERT_TRUE(client.Edit(popup + "/" + field, value)) << field;
@@ -173,6 +176,55 @@ TEST_F(LobbyE2E, AWrongPasswordForARegisteredAccountShowsTheServersMessage) {
     EXPECT_EQ(client.Text(alert + "/Msg"), "Invalid email or password.");
     EXPECT_EQ(client.Screen(), "Login");
     EXPECT_EQ(LoginKinds(), std::vector<std::string>{"custom"});
+}
+
+// A device without any network, as a phone in a tunnel: these tests run in a network namespace
+// of their own (the CTest entry e2e.offline) where only the loopback is up, which the game
+// server and the client share. Anywhere else they are skipped.
+struct LobbyOffline : LobbyE2E {
+    void SetUp() override {
+        for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
+            const auto flags = iface.flags();
+            if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack))
+                continue;
+            // Inside the namespace a network is a fault of the set-up, not a reason to skip.
+            if (qEnvironmentVariableIsSet("QUILLORA_OFFLINE_NAMESPACE"))
+                FAIL() << iface.name().toStdString() << " is up in the offline namespace";
+            GTEST_SKIP() << "the machine has a network (" << iface.name().toStdString()
+                         << "): run through the CTest entry e2e.offline";
+        }
+        LobbyE2E::SetUp();
+    }
+};
+
+TEST_F(LobbyOffline, OfflineAtStartTheSplashEndsOnTheDashboardAndTheStoredLoginRunsLater) {
+    // A first run stores the guest login.
+    ASSERT_TRUE(StartClient());
+    ASSERT_TRUE(WaitForScreen("Login"));
+    LogInAsGuest();
+    const std::string chips = client.Text("Dashboard/userchipsTxt");
+    EXPECT_EQ(client.Quit(), 0);
+
+    // No network and no server: the splash ends on the dashboard, its server buttons off and
+    // the practice button offered.
+    server.Kill();
+    ASSERT_TRUE(StartClient());
+    std::set<std::string> seen;
+    ASSERT_TRUE(WaitNotingScreens([&] { return client.Screen() == "Dashboard"; }, &seen));
+    EXPECT_EQ(seen, (std::set<std::string>{"splash", "Dashboard"}));
+    EXPECT_TRUE(ServerButtonsInteractable(false));
+    const auto practice = client.Find("SplashPractice");
+    ASSERT_EQ(practice.size(), 1u);
+    EXPECT_TRUE(client.Shown(practice[0] + "/btn"));
+
+    // The server comes up: the stored login runs, once, and the dashboard stays. (The device
+    // still reports no network, so its server buttons stay off.)
+    ASSERT_TRUE(server.Restart());
+    EXPECT_TRUE(WaitFor([&] { return LoginKinds() == std::vector<std::string>{"guest"}; }))
+        << "the stored login did not run";
+    EXPECT_TRUE(WaitFor([&] { return client.Text("Dashboard/userchipsTxt") == chips; }));
+    EXPECT_EQ(client.Screen(), "Dashboard");
+    EXPECT_EQ(LoginKinds(), std::vector<std::string>{"guest"});
 }
 
 }  // namespace
