@@ -2,7 +2,6 @@
 // server, a fresh settings file and a fresh accounts database each time.
 #include <QImage>
 #include <QNetworkInterface>
-#include <QRegularExpression>
 #include <set>
 
 #include "LobbyFixture.h"
@@ -21,12 +20,13 @@ constexpr const char* kServerButtons[] = {"Dashboard/btnOnline", "Dashboard/btnS
                                           "Dashboard/btnTournament"};
 
 struct LobbyE2E : LobbyFixture {
-    // The account id of the last login reply the client logged (--debug-log).
-    std::string LoggedAccountId() {
-        static const QRegularExpression id(R"re("_id"\s*:\s*"([^"]+)")re");
-        QString found;
-        for (auto it = id.globalMatch(client.Log()); it.hasNext();) found = it.next().captured(1);
-        return found.toStdString();
+    // The id of the guest account of the device that logged in last.
+    std::string GuestAccountId() {
+        const auto logins = Requests("GAME_LOGIN");
+        if (logins.empty()) return {};
+        const Json row = server.Control(
+            "GET", "accounts?login=guest:" + logins.back().value("DeviceId", std::string()));
+        return row.value("id", std::string());
     }
 
     bool ServerButtonsInteractable(bool on) {
@@ -77,7 +77,7 @@ TEST_F(LobbyE2E, TheClientStartsOnTheSplashConnectsAndAnswersItsChannel) {
 }
 
 TEST_F(LobbyE2E, AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
-    ASSERT_TRUE(StartClient({"--debug-log"}));
+    ASSERT_TRUE(StartClient());
     // The splash plays: its still picture first, then the icons fly and the picture goes.
     EXPECT_EQ(client.Screen(), "splash");
     EXPECT_TRUE(client.Shown("splash/defaultSpalsh"));
@@ -93,8 +93,8 @@ TEST_F(LobbyE2E, AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
 
     LogInAsGuest();
     EXPECT_EQ(LoginKinds(), std::vector<std::string>{"guest"});
-    const std::string uid = LoggedAccountId();
-    ASSERT_FALSE(uid.empty()) << "no account id in the client's log";
+    const std::string uid = GuestAccountId();
+    ASSERT_FALSE(uid.empty()) << "no account for the device";
     server.Control("POST", "balance",
                    {{"uid", uid}, {"chips", kBigChips}, {"diamonds", kBigDiamonds}});
     EXPECT_TRUE(WaitFor([&] {
