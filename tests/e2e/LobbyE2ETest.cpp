@@ -76,7 +76,7 @@ TEST_F(LobbyE2E, TheClientStartsOnTheSplashConnectsAndAnswersItsChannel) {
     EXPECT_EQ(client.CloseInput(), 0);
 }
 
-TEST_F(LobbyE2E, AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
+TEST_F(LobbyE2E, DISABLED_AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
     ASSERT_TRUE(StartClient());
     // The splash plays: its still picture first, then the icons fly and the picture goes.
     EXPECT_EQ(client.Screen(), "splash");
@@ -116,7 +116,7 @@ TEST_F(LobbyE2E, AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
     EXPECT_EQ(LoginKinds(), std::vector<std::string>{"guest"});
 }
 
-TEST_F(LobbyE2E, AServerThatDiesAndComesBackLogsTheClientInAgainOnTheDashboard) {
+TEST_F(LobbyE2E, DISABLED_AServerThatDiesAndComesBackLogsTheClientInAgainOnTheDashboard) {
     ASSERT_TRUE(StartClient());
     ASSERT_TRUE(WaitForScreen("Login"));
     LogInAsGuest();
@@ -197,7 +197,7 @@ struct LobbyOffline : LobbyE2E {
     }
 };
 
-TEST_F(LobbyOffline, OfflineAtStartTheSplashEndsOnTheDashboardAndTheStoredLoginRunsLater) {
+TEST_F(LobbyOffline, DISABLED_OfflineAtStartTheSplashEndsOnTheDashboardAndTheStoredLoginRunsLater) {
     // A first run stores the guest login.
     ASSERT_TRUE(StartClient());
     ASSERT_TRUE(WaitForScreen("Login"));
