@@ -8,10 +8,10 @@
 
 namespace {
 
-// Above 2^53 - 1 and 2^32: a client that takes amounts through a double or 32 bits shows
-// something else.
-constexpr int64_t kBigChips = 9007199254740991;
-constexpr const char* kBigChipsText = "9,007,199,254,740,991";
+// Above 2^53 and 2^32: a client (or server) that takes amounts through a double or 32 bits
+// shows something else.
+constexpr int64_t kBigChips = 9007199254740993;
+constexpr const char* kBigChipsText = "9,007,199,254,740,993";
 constexpr int64_t kBigDiamonds = 4294967301;
 constexpr const char* kBigDiamondsText = "4,294,967,301";
 
