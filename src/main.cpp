@@ -99,6 +99,7 @@ private:
 };
 
 // Opens the dashboard with one of its popups: the mode popup, or the stake popup of a mode.
+// The stake popup waits for the server's configuration (its seat counts), 3 s at most.
 bool ShowLobbyPopup(GS& gs, AppUI& ui, const QString& name) {
     const struct {
         const char* name;
@@ -120,9 +121,18 @@ bool ShowLobbyPopup(GS& gs, AppUI& ui, const QString& name) {
         if (name == "mode") {
             if (!SelectModePopup::Inst()) Instantiate<SelectModePopup>(ui.dashboard);
             SelectModePopup::Inst()->OpenUI();
-        } else {
-            Instantiate<BootPopup>(ui.dashboard);
+            return true;
         }
+        auto open = [](GS& gs, Node* dashboard) -> Routine {
+            const double until = Runtime::Current().clock().realTime() + 3;
+            co_await WaitUntil(
+                [&gs, until] {
+                    return gs._config || Runtime::Current().clock().realTime() >= until;
+                },
+                0.05);
+            Instantiate<BootPopup>(dashboard);
+        };
+        gs.StartRoutine(open(gs, ui.dashboard));
         return true;
     }
     return false;

@@ -16,7 +16,7 @@ NodeItem {
         title: root.ctl.node("titleText")
         closeButton: root.ctl.node("btnClose")
         panelWidth: 880
-        panelHeight: 600
+        panelHeight: 648
 
         // ---- the stake ----
         Rectangle {  // its card
@@ -139,7 +139,7 @@ NodeItem {
         NodeText {
             node: root.ctl.node("seatCaption")
             x: stakeCard.x
-            y: 344
+            y: 338
             width: stakeCard.width
             height: 24
             font.pixelSize: Theme.fontSmall
@@ -147,15 +147,50 @@ NodeItem {
             font.letterSpacing: 3
             defaultColor: Theme.textMuted
         }
+        // A table seen from above: the felt, its rail and one mark per seat, the player's at
+        // the bottom.
+        component TablePicture: Item {
+            id: picture
+            property int seats: 3
+            property bool lit: true
+            width: 92
+            height: 52
+            opacity: lit ? 1 : 0.45
+            Rectangle {
+                x: 10
+                y: 9
+                width: parent.width - 20
+                height: parent.height - 18
+                radius: height / 2
+                color: Theme.feltBottom
+                border.color: Theme.accent
+                border.width: Theme.edgeThick
+            }
+            Repeater {
+                model: picture.seats
+                Rectangle {
+                    required property int index
+                    readonly property real angle: Math.PI / 2 + index * 2 * Math.PI / picture.seats
+                    width: 10
+                    height: 10
+                    radius: 5
+                    x: picture.width / 2 + (picture.width / 2 - 5) * Math.cos(angle) - 5
+                    y: picture.height / 2 + (picture.height / 2 - 5) * Math.sin(angle) - 5
+                    color: index === 0 ? Theme.textAccent : Theme.text
+                    border.color: Theme.shadow
+                    border.width: 1
+                }
+            }
+        }
         component SeatRow: NodeItem {
             id: seatRow
             property string prefix: ""
             property string command: ""
             property bool locks: false
             x: (parent.width - width) / 2
-            y: 380
+            y: 372
             width: 3 * 220 + 2 * Theme.spacingLarge
-            height: 76
+            height: 112
             Row {
                 spacing: Theme.spacingLarge
                 Repeater {
@@ -167,12 +202,19 @@ NodeItem {
                         ctl: root.ctl
                         command: seatRow.command + index
                         fontSize: Theme.fontLarge
+                        labelTopMargin: 60
                         width: 220
-                        height: 76
+                        height: 112
+                        TablePicture {
+                            seats: [3, 5, 9][seat.index]
+                            lit: seat.litNow
+                            x: (seat.width - width) / 2
+                            y: 12
+                        }
                         NodeImage {
                             node: seatRow.locks ? root.ctl.node("userSeat" + seat.index) : null
-                            x: seat.width - width + 10
-                            y: -10
+                            x: seat.width - width + 12
+                            y: -12
                             width: 40
                             height: 40
                             sourceSize.width: 80
@@ -202,7 +244,7 @@ NodeItem {
             width: 320
             height: 80
             x: (parent.width - width) / 2
-            y: parent.height - height - Theme.spacingLarge
+            y: parent.height - height - 28
         }
     }
 }

@@ -46,7 +46,7 @@ NodeItem {
             width: tile.width - 2 * Theme.spacingMedium
             height: 32
             font.pixelSize: Theme.fontSmall
-            defaultColor: Theme.textMuted
+            defaultColor: Theme.textSoft
             shrinkToFit: true
         }
     }

@@ -14,6 +14,8 @@ NodeItem {
     property string accessibleName: label
     property string kind: node ? node.kind : ""
     property int fontSize: Theme.fontBody
+    // Room above the label (for a picture drawn in the button's upper part).
+    property real labelTopMargin: 0
     property string picture: node && node.sprite !== "" ? node.sprite : ""
     readonly property bool enabledNow: node ? node.interactable && node.active : false
     readonly property bool selected: kind === "selected"
@@ -58,6 +60,7 @@ NodeItem {
         anchors.fill: parent
         anchors.leftMargin: Theme.spacingSmall
         anchors.rightMargin: Theme.spacingSmall
+        anchors.topMargin: root.labelTopMargin
         text: root.label
         color: root.litNow ? Theme.text : Theme.textDisabled
         font.family: Theme.fontFamily

@@ -83,14 +83,15 @@ NodeItem {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                visible: root.knob === null
-                color: slider.pressed ? Qt.darker(Theme.textAccent, 1.2) : Theme.textAccent
-                border.color: Theme.text
+                color: root.knob !== null ? Theme.fieldBox
+                     : slider.pressed ? Qt.darker(Theme.textAccent, 1.2) : Theme.textAccent
+                border.color: root.knob !== null ? Theme.panelEdge : Theme.text
                 border.width: Theme.edgeThin
             }
             NodeImage {
                 node: root.knob
                 anchors.fill: parent
+                anchors.margins: parent.width * 0.1
                 sourceSize.width: width * 2
                 sourceSize.height: height * 2
             }

@@ -29,6 +29,7 @@ QtObject {
     readonly property color textMuted: "#9aa7b4"
     readonly property color textAccent: "#f3d27a"   // titles, highlights
     readonly property color textDisabled: "#8a96a3"
+    readonly property color textSoft: "#dbe7e0"     // a quieter text on a coloured button
     readonly property color iconOff: "#6f6f6f"      // an icon's unlit part
 
     // ---- buttons by kind ----
