@@ -886,6 +886,38 @@ TEST_F(QmlAppTest, ADisabledButtonReadsDifferentlyFromASecondaryOne) {
     EXPECT_GE(ColourDistance(disabled, ThemeColour(f.engine, "accent")), 60);
 }
 
+TEST_F(QmlAppTest, TheChosenSeatCountReadsAsChosenAndALockedOneAsDisabled) {
+    f.gs._config = Config();
+    f.gs._config->SITS = {5, 9};
+    f.gs.playMode = PlayMode::Online;
+    auto* popup = Instantiate<BootPopup>(app->screens);
+    f.PumpChecked(60);
+    ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+
+    auto fillOf = [&](Node* button) {
+        QQuickItem* item = ItemOf(f.root.get(), button);
+        EXPECT_NE(item, nullptr);
+        if (!item) return QColor();
+        const QPoint at = item->mapToScene(QPointF(12, item->height() - 12)).toPoint();
+        return f.window->grabWindow().pixelColor(at);
+    };
+    // 5 seats is chosen: it cannot be pressed again, and shows as chosen, not as disabled.
+    ASSERT_FALSE(popup->playerSelectList[1]->interactable());
+    EXPECT_LE(ColourDistance(fillOf(popup->playerSelectList[1]), ThemeColour(f.engine, "primary")),
+              6);
+    EXPECT_LE(
+        ColourDistance(fillOf(popup->playerSelectList[2]), ThemeColour(f.engine, "secondary")), 6);
+    EXPECT_LE(
+        ColourDistance(fillOf(popup->playerSelectList[0]), ThemeColour(f.engine, "disabledFill")),
+        6);
+    // Only the 3-seat button carries the lock mark.
+    for (int k = 0; k < BootPopup::kSeatChoices; ++k) {
+        QQuickItem* mark = ItemOf(f.root.get(), popup->userSeat[k]);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->isVisible(), k == 0) << k;
+    }
+}
+
 // ---- texts keep their size and elide; shrinking is a choice with a floor ----
 
 TEST_F(QmlAppTest, ALongTextElidesAtItsSizeUnlessItMayShrink) {
