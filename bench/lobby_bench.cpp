@@ -1,0 +1,191 @@
+// From start to the lobby: the client (build/src/quillora, offscreen, software renderer)
+// against the local game server on a free port with a database of its own.
+//   - the first frame (the splash's): time from starting the process to its "first frame" line
+//     (--quit-after-first-frame);
+//   - the dashboard after a stored guest login: time from starting the process until its
+//     automation channel (--automation) reports the "Dashboard" screen (the splash plays its
+//     animation and its pause first, about 5.15 s by design, and holds the login until then);
+//   - the resident memory (VmRSS) at the dashboard, on arrival and one second later.
+// A first run logs in as a guest from the login screen, which stores the login kind; every
+// measured run starts on those stored settings. The median of the runs is the figure.
+//
+//     build/bench/lobby_bench [RUNS]     (default 7)
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "LocalServer.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kClient = QStringLiteral(QUILLORA_BINARY_DIR "/src/quillora");
+
+// The built-in settings with every local address moved to the given port.
+bool WriteConfig(const QString& path, int port) {
+    QFile in(QStringLiteral(QUILLORA_SOURCE_DIR "/config/client.json"));
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QByteArray text = in.readAll();
+    text.replace("127.0.0.1:7300", "127.0.0.1:" + QByteArray::number(port));
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+}
+
+// The client with its automation channel.
+class Client {
+public:
+    bool Start(const QStringList& args) {
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(kClient, QStringList{"--offscreen", "--automation"} + args);
+        return process_.waitForStarted(30000);
+    }
+    Json Ask(const Json& request) {
+        process_.write(QByteArray::fromStdString(request.dump() + "\n"));
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            buffer_ += process_.readAllStandardOutput();
+            const qsizetype end = buffer_.indexOf('\n');
+            if (end >= 0) {
+                const Json reply = Json::parse(buffer_.left(end).toStdString(), nullptr, false);
+                buffer_.remove(0, end + 1);
+                if (reply.is_object()) return reply;
+                continue;
+            }
+            if (process_.state() == QProcess::NotRunning) break;
+            process_.waitForReadyRead(100);
+        }
+        return {{"ok", false}};
+    }
+    std::string Screen() { return Ask({{"cmd", "state"}}).value("screen", std::string()); }
+    // Polls the screen every 10 ms; false after 60 s.
+    bool WaitForScreen(const std::string& screen) {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            if (Screen() == screen) return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    double ResidentMb() const {
+        QFile status(QString("/proc/%1/status").arg(process_.processId()));
+        if (!status.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+        return -1;
+    }
+    void Quit() {
+        Ask({{"cmd", "quit"}});
+        if (!process_.waitForFinished(30000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+private:
+    QProcess process_;
+    QByteArray buffer_;
+};
+
+// Milliseconds from starting the process to its "first frame" line, or -1.
+double FirstFrameMs(const QStringList& args) {
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    p.start(kClient, QStringList{"--offscreen", "--quit-after-first-frame"} + args);
+    double ms = -1;
+    while (ms < 0 && p.waitForReadyRead(30000)) {
+        while (p.canReadLine())
+            if (p.readLine().startsWith("first frame")) ms = timer.nsecsElapsed() / 1e6;
+    }
+    p.waitForFinished(30000);
+    return ms;
+}
+
+struct Spread {
+    double min, median, max;
+};
+
+Spread Of(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    qputenv("QT_QUICK_BACKEND", "software");
+    QTemporaryDir dir;
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.setStandardErrorFile(QProcess::nullDevice());
+    int port = 0;
+    if (!StartLocalServer(server, QStringLiteral(QUILLORA_SOURCE_DIR "/tools/gameserver"), &port,
+                          {"--data", dir.filePath("data")})) {
+        std::fprintf(stderr, "lobby_bench: the game server did not start\n");
+        return 1;
+    }
+    const QString config = dir.filePath("client.json");
+    if (!WriteConfig(config, port)) {
+        std::fprintf(stderr, "lobby_bench: cannot write %s\n", qPrintable(config));
+        return 1;
+    }
+    const QStringList args{"--config", config, "--settings", dir.filePath("settings.ini")};
+
+    // The first run stores the guest login.
+    {
+        Client first;
+        if (!first.Start(args) || !first.WaitForScreen("Login") ||
+            !first.Ask({{"cmd", "click"}, {"path", "Login/btnGuest"}, {"command", "guest"}})
+                 .value("ok", false) ||
+            !first.WaitForScreen("Dashboard")) {
+            std::fprintf(stderr,
+                         "lobby_bench: the first guest login did not reach the dashboard\n");
+            return 1;
+        }
+        first.Quit();
+    }
+
+    std::vector<double> frameMs, dashboardMs, arrivalMb, settledMb;
+    for (int i = 0; i < runs; ++i) {
+        const double frame = FirstFrameMs(args);
+        Client client;
+        QElapsedTimer timer;
+        timer.start();
+        if (frame < 0 || !client.Start(args) || !client.WaitForScreen("Dashboard")) {
+            std::fprintf(stderr, "lobby_bench: run %d failed\n", i);
+            return 1;
+        }
+        dashboardMs.push_back(timer.nsecsElapsed() / 1e6);
+        frameMs.push_back(frame);
+        arrivalMb.push_back(client.ResidentMb());
+        QThread::msleep(1000);
+        settledMb.push_back(client.ResidentMb());
+        client.Quit();
+    }
+    const Spread f = Of(frameMs), d = Of(dashboardMs), a = Of(arrivalMb), s = Of(settledMb);
+    std::printf("from start, %d runs (min / median / max)\n", runs);
+    std::printf("  first frame (splash)          %8.1f %8.1f %8.1f ms\n", f.min, f.median, f.max);
+    std::printf("  dashboard, stored guest login %8.1f %8.1f %8.1f ms\n", d.min, d.median, d.max);
+    std::printf("resident memory at the dashboard (VmRSS)\n");
+    std::printf("  on arrival                    %8.1f %8.1f %8.1f MB\n", a.min, a.median, a.max);
+    std::printf("  one second later              %8.1f %8.1f %8.1f MB\n", s.min, s.median, s.max);
+    std::fflush(stdout);
+    server.closeWriteChannel();  // the server stops with its stdin
+    server.waitForFinished(10000);
+    return 0;
+}
