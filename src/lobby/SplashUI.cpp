@@ -76,7 +76,7 @@ SplashUI::SplashUI() : ScreenUI("SplashUI", "splash", UIState::Splash) {
 }
 
 SplashUI::~SplashUI() {
-    if (practiceBtn && !practiceBtn->parentNode()) delete practiceBtn;
+    if (practiceBtn && !practiceBtn->parentNode()) delete practiceBtn.data();
     if (inst_ == this) inst_ = nullptr;
 }
 
@@ -161,6 +161,7 @@ void SplashUI::OpenLogin() {
     }
     GS::OpenScreenUI("Dashboard");
     if (auto* loader = PreLoader::Instance()) loader->DisablePreloader();
+    if (!practiceBtn) return;
     if (!practiceBtn->parentNode()) {
         Node* layer = parentNode() ? parentNode() : gs.screensLayer;
         if (layer) layer->AddChild(practiceBtn);

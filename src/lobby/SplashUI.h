@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ public:
     Node* refs;           // the layer of their reference elements
     std::vector<Node*> IconsList;
     std::vector<Node*> refList;
-    SplashPractice* practiceBtn;
+    // Made with the splash; it joins the screens layer when the splash first offers it.
+    QPointer<SplashPractice> practiceBtn;
     bool isLogin = false;         // the automatic login was triggered (once per run)
     bool isSplashLoaded = false;  // the animation and its pause are over
 
