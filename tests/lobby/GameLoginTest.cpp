@@ -1,4 +1,6 @@
 // The login reply: profile, flags, the stored login kind, the daily bonus, rejoin or dashboard.
+#include <ostream>
+
 #include "ScreensFixture.h"
 
 namespace {
@@ -134,6 +136,10 @@ struct LandingCase {
     UIState landsOn;
     bool tableCleared;  // the online table was cleared
 };
+
+void PrintTo(const LandingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameLoginLandingTest : public GameLoginTest,
                              public ::testing::WithParamInterface<LandingCase> {};

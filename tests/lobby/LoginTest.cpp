@@ -1,4 +1,6 @@
 // The login screen's buttons, the stored logins, the e-mail popup and its checks.
+#include <ostream>
+
 #include "MailLoginUI.h"
 #include "ScreensFixture.h"
 
@@ -32,6 +34,10 @@ struct ButtonCase {
     const char* ult;     // the login sent; empty: none
     const char* toast;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.command << (c.storeIdentity ? " stored" : "");
+}
 
 class LoginButtonTest : public LoginTest, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -256,6 +262,10 @@ struct FormCase {
     const char* toast;       // empty: none
 };
 
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MailLoginFormTest : public LoginTest, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(MailLoginFormTest, AFailedCheckSendsNothingAndKeepsThePopup) {
@@ -302,6 +312,10 @@ struct RegisterCase {
     const char* alertTitle;
     const char* toast;
 };
+
+void PrintTo(const RegisterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegisterFormTest : public LoginTest, public ::testing::WithParamInterface<RegisterCase> {};
 

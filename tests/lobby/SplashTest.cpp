@@ -1,6 +1,6 @@
 // The splash on the virtual clock: the icons' flights and sounds, the end of the animation,
 // the login gate, the automatic login and the practice button.
-#include <cmath>
+#include <ostream>
 
 #include "ScreensFixture.h"
 
@@ -83,6 +83,10 @@ struct GateCase {
     UIState screen;  // where the gate leaves the player
     bool practice;   // the practice button is offered
 };
+
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplashGateTest : public ScreensFixture, public ::testing::WithParamInterface<GateCase> {};
 
