@@ -33,7 +33,7 @@ NodeItem {
         NodeText {
             node: root.ctl.node("stakeCaption")
             x: stakeCard.x
-            y: stakeCard.y + Theme.spacingMedium
+            y: stakeCard.y + 12
             width: stakeCard.width
             height: 24
             font.pixelSize: Theme.fontSmall
@@ -44,9 +44,9 @@ NodeItem {
         Rectangle {  // the blinds' pill
             id: pill
             width: 440
-            height: 76
+            height: 70
             x: (parent.width - width) / 2
-            y: stakeCard.y + 48
+            y: stakeCard.y + 40
             radius: height / 2
             color: Theme.fieldBox
             border.color: Theme.panelEdge
@@ -54,10 +54,10 @@ NodeItem {
         }
         NodeImage {
             node: root.ctl.node("stakeIcon")
-            x: pill.x + 10
-            y: pill.y + 8
-            width: 60
-            height: 60
+            x: pill.x + 9
+            y: pill.y + 7
+            width: 56
+            height: 56
             sourceSize.width: 120
             sourceSize.height: 120
         }
@@ -80,7 +80,7 @@ NodeItem {
             kind: "secondary"
             fontSize: Theme.fontHeading
             x: stakeCard.x + Theme.spacingLarge
-            y: stakeCard.y + 152
+            y: stakeCard.y + 156
             width: 64
             height: 64
         }
@@ -94,7 +94,7 @@ NodeItem {
             snapMode: 1  // Slider.SnapAlways
             knobSize: 60
             x: stakeCard.x + 104
-            y: stakeCard.y + 148
+            y: stakeCard.y + 152
             width: stakeCard.width - 208
             height: 72
         }
@@ -106,7 +106,7 @@ NodeItem {
             kind: "secondary"
             fontSize: Theme.fontHeading
             x: stakeCard.x + stakeCard.width - width - Theme.spacingLarge
-            y: stakeCard.y + 152
+            y: stakeCard.y + 156
             width: 64
             height: 64
         }
@@ -118,7 +118,7 @@ NodeItem {
                 + slider.position * (slider.width - slider.knobSize)
             x: Math.max(stakeCard.x, Math.min(stakeCard.x + stakeCard.width - width,
                                               knobCentre - width / 2))
-            y: slider.y - height + 4
+            y: slider.y - height + 2
             radius: height / 2
             color: Theme.accent
             border.color: Theme.panelEdge
