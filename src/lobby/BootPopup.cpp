@@ -181,6 +181,7 @@ void BootPopup::UpdateSlider() {
     maxValue->setText(text);
     minus->setInteractable(position > 0);
     plus->setInteractable(position + 1 < int(amountList.size()));
+    slider->setInteractable(amountList.size() > 1);
 }
 
 void BootPopup::SetPosition(int position) {
