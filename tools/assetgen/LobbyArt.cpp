@@ -578,7 +578,7 @@ QImage Background(const QColor& centre, const QColor& edge, int latticeAlpha, bo
     felt.setColorAt(0, centre);
     felt.setColorAt(1, edge);
     p.fillRect(area, felt);
-    if (rays) Rays(p, QPointF(640, 300), 900, 28, 22);
+    if (rays) Rays(p, QPointF(640, 300), 900, 28, 17);
     SuitLattice(p, area, 96, QColor(255, 255, 255, latticeAlpha));
     Spotlight(p, QPointF(640, 250), 620, 330, QColor(255, 244, 210, 40));
     Vignette(p, area, 170);
@@ -590,7 +590,7 @@ QImage SplashBackground() {
     QPainter p(&image);
     Smooth(p);
     QRandomGenerator rng(7);
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < 20; ++i) {
         const QPointF at(rng.bounded(1280.0), rng.bounded(720.0));
         Sparkle(p, at, 6 + rng.bounded(12.0), 60 + rng.bounded(110));
     }
