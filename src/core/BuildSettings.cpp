@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "Aes.h"
 #include "JsonText.h"
@@ -118,6 +119,13 @@ BuildSettings BuildSettings::FromJson(const Json& doc) {
     so.discoveryTimeoutSeconds = Number(socket, "socket.discoveryTimeoutSeconds", 0.001);
     so.maxIncomingBytes = int64_t(Number(socket, "socket.maxIncomingBytes", 1024));
     so.caCertificates = Texts(socket, "socket.caCertificates");
+
+    const Json& pictures = Require(doc, "pictures");
+    if (!pictures.is_object()) WrongType("pictures", "an object");
+    PictureSettings& pi = s.pictures;
+    pi.maxBytes = int64_t(Number(pictures, "pictures.maxBytes", 1024));
+    pi.maxSide = int32_t(std::min(Number(pictures, "pictures.maxSide", 1), 32768.0));
+    pi.keptSide = int32_t(std::min(Number(pictures, "pictures.keptSide", 1), 32768.0));
     s.raw = doc;
     return s;
 }

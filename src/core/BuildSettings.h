@@ -29,6 +29,14 @@ struct SocketSettings {
     std::vector<std::string> caCertificates;  // PEM files trusted beside the system's
 };
 
+// How much of a picture from a server the client takes (a hostile server may send a huge
+// body or a small file that decodes to a huge image).
+struct PictureSettings {
+    int64_t maxBytes = 2000000;  // a larger body is stopped while it arrives
+    int32_t maxSide = 4096;      // a picture wider or taller is refused before it is decoded
+    int32_t keptSide = 512;      // a larger picture is kept scaled down to fit this square
+};
+
 // The build settings of the client (addresses, debug switches, key and vector, lists of
 // amounts, pictures and sounds), read once at start from one JSON file. The default file
 // is compiled in; --config PATH replaces it.
@@ -47,6 +55,7 @@ struct BuildSettings {
     std::string avatarFolder;
     std::string cardFolder;
     SocketSettings socket;
+    PictureSettings pictures;
 
     Json raw;  // the whole document, for settings read by later screens
 

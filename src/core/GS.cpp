@@ -34,6 +34,7 @@ GS::GS(Services& svc, BuildSettings buildSettings)
     androidAppLink = settings.androidAppLink;
     shareLink = settings.shareLink;
     bonusAmountList = settings.bonusAmountList;
+    playerProfileList = LoadAvatars(settings.avatarFolder);
     EncKeyString = settings.encKey;
     EncIvString = settings.encIv;
     debugLog = settings.debugLog;

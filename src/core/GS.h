@@ -17,6 +17,7 @@
 #include "FireBaseInit.h"
 #include "GameEnums.h"
 #include "JsonAccess.h"
+#include "Picture.h"
 #include "PlayerProfile.h"
 #include "Random.h"
 #include "Records.h"
@@ -164,6 +165,9 @@ public:
     std::string androidAppLink;
     std::string shareLink;
     std::vector<int32_t> bonusAmountList;
+    // The built-in avatars, each named by its number (what a picture value holds when it is
+    // not a web address); also the robots' avatars.
+    std::vector<Picture> playerProfileList;
     std::string EncKeyString, EncIvString;
     bool debugLog = false;
 

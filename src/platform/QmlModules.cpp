@@ -6,6 +6,8 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
+#include "PictureImages.h"
+
 Q_DECLARE_LOGGING_CATEGORY(lcView)
 
 namespace QmlModules {
@@ -17,6 +19,7 @@ const char* const kComponentsModule = "Platform";
 
 void Configure(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    PictureImages::Install(engine);
 }
 
 const QHash<QString, QUrl>& Templates() {

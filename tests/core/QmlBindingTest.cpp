@@ -37,9 +37,11 @@
 #include "FakeServices.h"
 #include "FakeSocketIo.h"
 #include "GS.h"
+#include "IMGLoader.h"
 #include "ListDemoUI.h"
 #include "LoginUI.h"
 #include "MailLoginUI.h"
+#include "PictureImages.h"
 #include "PreLoader.h"
 #include "QmlModules.h"
 #include "Runtime.h"
@@ -358,6 +360,16 @@ const TemplateCase kTemplates[] = {
          warning->setActive(true);
          return warning;
      }},
+    {"IMGLoader",
+     [](QmlFixture&) {
+         auto* pic = new IMGLoader;
+         QImage image(8, 8, QImage::Format_ARGB32);
+         image.fill(Qt::red);
+         pic->LoadedImage(Picture{{}, {}, image});
+         pic->ShowPreLoader(true);
+         return pic;
+     },
+     {96, 96}},
     {"ListDemoUI", [](QmlFixture&) { return new ListDemoUI(2); }},
     {"ListDemoRow",
      [](QmlFixture&) {
@@ -670,6 +682,7 @@ const AccessibleCase kAccessible[] = {
       {"choice1", QAccessible::Button, "Live"},
       {"confirm", QAccessible::Button, "Connect"}}},
     {"NetworkPreLoader", {}},
+    {"IMGLoader", {}},
     {"ListDemoUI",
      {{"search", QAccessible::EditableText, "Search players"},
       {"pin", QAccessible::EditableText, "PIN"},
@@ -1381,4 +1394,43 @@ TEST_F(QmlListTest, TheToggleShowsAndWritesItsMark) {
     f.PumpChecked(1);
     EXPECT_EQ(demo->friendsOnly->value(), QVariant(true));
     EXPECT_EQ(edited.count(), 2);
+}
+
+// ---- the picture element draws what its controller holds ----
+
+TEST(QmlPictureTest, ShowsEachNewDownloadedPictureAndTheAvatarsAndLetsGoOfItsOwn) {
+    UseSoftwareRenderingByDefault();
+    QmlFixture f;
+    const int keptBefore = PictureImages::Count();
+    auto* pic = new IMGLoader;
+    f.controller.reset(pic);
+    auto plain = [](QColor colour) {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(colour);
+        return Picture{{}, {}, image};
+    };
+    pic->LoadedImage(plain(Qt::red));
+    ASSERT_TRUE(f.Load(pic)) << f.problems.join('\n').toStdString();
+    auto colourAt = [&](int x, int y) {
+        f.Pump(2);
+        return f.window->grabWindow().pixelColor(f.root->mapToScene(QPointF(x, y)).toPoint());
+    };
+    EXPECT_LE(ColourDistance(colourAt(48, 48), Qt::red), 6);
+    // A new picture under the same element is drawn, not the one the view had.
+    pic->LoadedImage(plain(Qt::blue));
+    EXPECT_LE(ColourDistance(colourAt(48, 48), Qt::blue), 6);
+    // The spinner turns over the picture while shown; the picture shows at the edge.
+    pic->ShowPreLoader(true);
+    EXPECT_LE(ColourDistance(colourAt(2, 2), Qt::blue), 6);
+    pic->LoadIMG("3");
+    const QImage avatar = QImage(":/Avatars/3.png").scaled(96, 96);
+    EXPECT_LE(ColourDistance(colourAt(48, 48), avatar.pixelColor(48, 48)), 40);
+    EXPECT_FALSE(pic->preloader->active());
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+    EXPECT_EQ(PictureImages::Count(), keptBefore) << "an avatar needs no picture of its own";
+    pic->LoadedImage(plain(Qt::green));
+    EXPECT_EQ(PictureImages::Count(), keptBefore + 1);
+    f.root.reset();
+    f.controller.reset();
+    EXPECT_EQ(PictureImages::Count(), keptBefore);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 
 #include "HttpClient.h"
 #include "TlsNetworkAccessManager.h"
 
 // QNetworkAccessManager-backed client. A request that transfers nothing for the
-// transfer time-out fails with the error text "timed out". Requests still running when
-// the client is destroyed are aborted without calling back. https:// is trusted as the
+// transfer time-out fails with the error text "timed out"; one whose body passes its
+// maxBodyBytes (announced by the server or as it arrives, after any decompression) is
+// stopped and fails with "response too large". Requests still running when the client
+// is destroyed, or aborted, stop without calling back. https:// is trusted as the
 // TLS policy says (the system's store when none is given); a refused server fails the
 // request with "certificate refused: " and the reason.
 class DesktopHttpClient : public HttpClient {
@@ -22,8 +25,20 @@ public:
     int TransferTimeout() const { return transferTimeoutMs_; }
 
     void Get(const std::string& url, Callback callback) override;
+    RequestId Fetch(const std::string& url, const FetchOptions& options,
+                    Callback callback) override;
+    void Abort(RequestId id) override;
+
+    // Requests started and neither finished nor aborted.
+    int RunningCount() const { return static_cast<int>(running_.size()); }
 
 private:
     TlsNetworkAccessManager manager_;
     int transferTimeoutMs_;
+    RequestId nextId_ = 1;
+    struct Running {
+        QNetworkReply* reply = nullptr;  // null: a refused address, its failure still to come
+        QObject* handlers = nullptr;     // the context of our connections to the reply
+    };
+    std::unordered_map<RequestId, Running> running_;
 };

@@ -26,18 +26,35 @@ void FakeSettingsStore::SetText(const std::string& key, const std::string& value
 }
 
 void FakeHttpClient::Get(const std::string& url, Callback callback) {
+    Fetch(url, {}, std::move(callback));
+}
+
+HttpClient::RequestId FakeHttpClient::Fetch(const std::string& url, const FetchOptions& options,
+                                            Callback callback) {
     requests_.push_back(url);
+    Pending request{nextId_++, url, options, std::move(callback)};
+    const RequestId id = request.id;
     if (holding_)
-        pending_.emplace_back(url, std::move(callback));
+        pending_.push_back(std::move(request));
     else
-        Deliver(url, callback);
+        Deliver(request);
+    return id;
+}
+
+void FakeHttpClient::Abort(RequestId id) {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->id == id) {
+            aborted_.push_back(it->url);
+            pending_.erase(it);
+            return;
+        }
 }
 
 bool FakeHttpClient::ReleaseNext() {
     if (pending_.empty()) return false;
-    auto [url, callback] = std::move(pending_.front());
+    Pending request = std::move(pending_.front());
     pending_.pop_front();
-    Deliver(url, callback);
+    Deliver(request);
     return true;
 }
 
@@ -46,14 +63,19 @@ void FakeHttpClient::ReleaseAll() {
     }
 }
 
-void FakeHttpClient::Deliver(const std::string& url, const Callback& callback) const {
-    auto it = responses_.find(url);
+void FakeHttpClient::Deliver(const Pending& request) const {
+    auto it = responses_.find(request.url);
     if (it == responses_.end()) {
-        callback(false, {}, "no response scripted for " + url);
+        request.callback(false, {}, "no response scripted for " + request.url);
         return;
     }
     const Response response = it->second;
-    callback(response.ok, response.body, response.error);
+    const auto limit = request.options.maxBodyBytes;
+    if (limit > 0 && static_cast<std::int64_t>(response.body.size()) > limit) {
+        request.callback(false, {}, "response too large");
+        return;
+    }
+    request.callback(response.ok, response.body, response.error);
 }
 
 bool FakeCredentialStore::Failing(const Callback& done) const {

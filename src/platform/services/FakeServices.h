@@ -37,6 +37,12 @@ public:
     };
 
     void Get(const std::string& url, Callback callback) override;
+    // A scripted body larger than the options allow fails with "response too large".
+    RequestId Fetch(const std::string& url, const FetchOptions& options,
+                    Callback callback) override;
+    // A held request leaves the queue without an answer.
+    void Abort(RequestId id) override;
+    const std::vector<std::string>& Aborted() const { return aborted_; }
 
     // The answer to every later GET of url. An unscripted URL fails with "no response
     // scripted". The response is looked up when it is delivered.
@@ -50,11 +56,19 @@ public:
     const std::vector<std::string>& Requests() const { return requests_; }
 
 private:
-    void Deliver(const std::string& url, const Callback& callback) const;
+    struct Pending {
+        RequestId id;
+        std::string url;
+        FetchOptions options;
+        Callback callback;
+    };
+    void Deliver(const Pending& request) const;
 
     std::map<std::string, Response> responses_;
-    std::deque<std::pair<std::string, Callback>> pending_;
+    std::deque<Pending> pending_;
     std::vector<std::string> requests_;
+    std::vector<std::string> aborted_;
+    RequestId nextId_ = 1;
     bool holding_ = false;
 };
 

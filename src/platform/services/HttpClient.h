@@ -1,19 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 // HTTP requests. Every request is independent; its callback runs exactly once, on the
 // main thread (the desktop client always after Get has returned; the fake may call back
-// inside Get, so callers must not depend on either order). ok is true only for a
-// successful (2xx) response; otherwise errorText says what went wrong and body holds
-// whatever the server sent, if anything.
+// inside Get, so callers must not depend on either order), unless the request is aborted
+// first. ok is true only for a successful (2xx) response; otherwise errorText says what
+// went wrong and body holds whatever the server sent, if anything.
 class HttpClient {
 public:
     using Callback =
         std::function<void(bool ok, const std::string& body, const std::string& errorText)>;
+    // Names one request for Abort; never 0.
+    using RequestId = std::uint64_t;
+
+    struct FetchOptions {
+        // A body larger than this (announced or received) stops the transfer and fails
+        // the request with "response too large"; 0 takes any size.
+        std::int64_t maxBodyBytes = 0;
+    };
 
     virtual ~HttpClient() = default;
 
     virtual void Get(const std::string& url, Callback callback) = 0;
+    // Get with options, and an id that stops the request.
+    virtual RequestId Fetch(const std::string& url, const FetchOptions& options,
+                            Callback callback) = 0;
+    // Stops a request still running: its transfer is aborted and its callback never runs.
+    // An id that finished or is unknown is ignored.
+    virtual void Abort(RequestId id) = 0;
 };
