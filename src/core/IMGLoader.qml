@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quillora.Platform
 
@@ -23,7 +24,7 @@ NodeItem {
             sourceSize.height: 2 * Math.max(1, height)
             // Built-in avatars are shared by every element that shows them; a downloaded
             // picture is this element's own and goes with it.
-            cache: !source.toString().startsWith("image:")
+            cache: !icon.node || !icon.node.sprite.startsWith("image:")
             asynchronous: false
             smooth: true
         }
