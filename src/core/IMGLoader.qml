@@ -29,29 +29,26 @@ NodeItem {
             smooth: true
         }
     }
-    NodeItem {
-        node: root.ctl.node("preloader")
-        anchors.fill: parent
-        Accessible.role: Accessible.ProgressBar
-        Accessible.name: "Loading"
-        NodeItem {
-            id: spinner
-            node: root.ctl.node("_rectLoader")
-            anchors.centerIn: parent
-            width: Math.min(parent.width, parent.height) * 0.6
-            height: width
-            Repeater {
-                model: 8
-                Rectangle {
-                    required property int index
-                    readonly property real dot: spinner.width / 6
-                    x: (spinner.width - dot) / 2 * (1 + Math.cos(index * Math.PI / 4))
-                    y: (spinner.height - dot) / 2 * (1 + Math.sin(index * Math.PI / 4))
-                    width: dot
-                    height: dot
-                    radius: dot / 2
-                    color: Theme.textAccent
-                    opacity: 0.25 + 0.75 * index / 7
+    // Built only while shown: a picture at rest is two items and its image.
+    Repeater {
+        model: root.ctl.node("preloader").active ? 1 : 0
+        delegate: NodeItem {
+            node: root.ctl.node("preloader")
+            width: root.width
+            height: root.height
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: "Loading"
+            NodeItem {
+                node: root.ctl.node("_rectLoader")
+                anchors.centerIn: parent
+                width: Math.min(parent.width, parent.height) * 0.6
+                height: width
+                Image {
+                    anchors.fill: parent
+                    source: "qrc:/Art/spinner.png"
+                    sourceSize.width: 2 * Math.max(1, width)
+                    sourceSize.height: 2 * Math.max(1, height)
+                    smooth: true
                 }
             }
         }
