@@ -1,6 +1,7 @@
 // From launch to the lobby, from outside: the real executable against the real local game
 // server, a fresh settings file and a fresh accounts database each time.
 #include <QImage>
+#include <QLocale>
 #include <QNetworkInterface>
 #include <set>
 
@@ -176,6 +177,59 @@ TEST_F(LobbyE2E, AWrongPasswordForARegisteredAccountShowsTheServersMessage) {
     EXPECT_EQ(client.Text(alert + "/Msg"), "Invalid email or password.");
     EXPECT_EQ(client.Screen(), "Login");
     EXPECT_EQ(LoginKinds(), std::vector<std::string>{"custom"});
+}
+
+TEST_F(LobbyE2E, DISABLED_ChipsAStakeAndATableSizeSendTheJoinRequestAndPracticeNeedsNoServer) {
+    ASSERT_TRUE(StartClient());
+    ASSERT_TRUE(WaitForScreen("Login"));
+    LogInAsGuest();
+    ASSERT_TRUE(WaitFor([&] { return ServerButtonsInteractable(true); }));
+    const Json stakes = Json::parse(server.Http("GET", "/discovery").body)["config"]["STACKS"];
+    ASSERT_GE(stakes.size(), 3u);
+    std::string why;
+
+    // Online, for chips: the third stake, five seats.
+    ASSERT_TRUE(client.Click("Dashboard/btnOnline", "online", &why)) << why;
+    const std::string mode = "Dashboard/SelectModePopup";
+    ASSERT_TRUE(WaitFor([&] { return client.Shown(mode + "/btnChips"); }));
+    ASSERT_TRUE(client.Click(mode + "/btnChips", "playchips", &why)) << why;
+    std::string boot;
+    ASSERT_TRUE(WaitFor([&] {
+        const auto popups = client.Find("BootPopup");
+        boot = popups.empty() ? "" : popups.back();
+        return !boot.empty() && client.Shown(boot + "/play");
+    }));
+    EXPECT_EQ(client.Text(boot + "/titleText"), "FREE TABLE");
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(client.Click(boot + "/plus", "plus", &why)) << why;
+    ASSERT_TRUE(client.Click(boot + "/playerSelectList1", "seat:1", &why)) << why;
+    const int64_t stake = stakes[2].get<int64_t>();
+    EXPECT_EQ(client.Text(boot + "/stakesValue"),
+              QLocale(QLocale::English).toString(qlonglong(stake)).toStdString() + " / " +
+                  QLocale(QLocale::English).toString(qlonglong(2 * stake)).toStdString());
+    ASSERT_TRUE(client.Click(boot + "/play", "play", &why)) << why;
+    ASSERT_TRUE(WaitFor([&] { return Requests("STAJ").size() == 1; })) << "no join request";
+    EXPECT_EQ(Requests("STAJ")[0].dump(),
+              Json({{"game_type", "free"},
+                    {"bv", stake},
+                    {"_ip", 0},
+                    {"ms", 5},
+                    {"table_mode", "Online"}})
+                  .dump());
+
+    // Practice: its stake popup opens the practice table and asks the server nothing.
+    ASSERT_TRUE(WaitFor([&] { return client.Find("BootPopup").empty(); }));
+    ASSERT_TRUE(WaitForScreen("Dashboard"));  // the table screen may have come and gone
+    server.Control("POST", "clear");
+    ASSERT_TRUE(client.Click("Dashboard/btnOffline", "offline", &why)) << why;
+    ASSERT_TRUE(WaitFor([&] {
+        const auto popups = client.Find("BootPopup");
+        boot = popups.empty() ? "" : popups.back();
+        return !boot.empty() && client.Shown(boot + "/play");
+    }));
+    EXPECT_EQ(client.Text(boot + "/titleText"), "PRACTICE TABLE");
+    ASSERT_TRUE(client.Click(boot + "/play", "play", &why)) << why;
+    ASSERT_TRUE(WaitForScreen("OfflinePlay"));
+    EXPECT_TRUE(Requests("STAJ").empty());
 }
 
 // A device without any network, as a phone in a tunnel: these tests run in a network namespace
