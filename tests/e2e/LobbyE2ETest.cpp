@@ -208,13 +208,11 @@ TEST_F(LobbyE2E, DISABLED_ChipsAStakeAndATableSizeSendTheJoinRequestAndPracticeN
                   QLocale(QLocale::English).toString(qlonglong(2 * stake)).toStdString());
     ASSERT_TRUE(client.Click(boot + "/play", "play", &why)) << why;
     ASSERT_TRUE(WaitFor([&] { return Requests("STAJ").size() == 1; })) << "no join request";
-    EXPECT_EQ(Requests("STAJ")[0].dump(),
-              Json({{"game_type", "free"},
-                    {"bv", stake},
-                    {"_ip", 0},
-                    {"ms", 5},
-                    {"table_mode", "Online"}})
-                  .dump());
+    EXPECT_EQ(
+        Requests("STAJ")[0].dump(),
+        Json(
+            {{"game_type", "free"}, {"bv", stake}, {"_ip", 0}, {"ms", 5}, {"table_mode", "Online"}})
+            .dump());
 
     // Practice: its stake popup opens the practice table and asks the server nothing.
     ASSERT_TRUE(WaitFor([&] { return client.Find("BootPopup").empty(); }));
