@@ -13,7 +13,7 @@ BootPopup* BootPopup::inst_ = nullptr;
 
 namespace {
 
-constexpr double kDimmerOpacity = 0.7;
+constexpr double kDimmerOpacity = 0.6;  // the lobby shows through
 
 // Twice a stake; the largest amount when that does not fit.
 int64_t Twice(int64_t amount) {

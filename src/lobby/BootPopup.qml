@@ -16,13 +16,13 @@ NodeItem {
         title: root.ctl.node("titleText")
         closeButton: root.ctl.node("btnClose")
         panelWidth: 880
-        panelHeight: 648
+        panelHeight: 628
 
         // ---- the stake ----
         Rectangle {  // its card
             id: stakeCard
             x: Theme.spacingHuge
-            y: 92
+            y: 96
             width: parent.width - 2 * Theme.spacingHuge
             height: 236
             radius: Theme.radiusMedium
@@ -112,16 +112,16 @@ NodeItem {
         }
         Rectangle {  // the bubble over the knob
             id: bubble
-            width: Math.max(120, bubbleText.implicitWidth + 2 * Theme.spacingMedium)
-            height: 34
+            width: Math.max(96, bubbleText.implicitWidth + 2 * Theme.spacingMedium)
+            height: 30
             readonly property real knobCentre: slider.x + slider.knobSize / 2
                 + slider.position * (slider.width - slider.knobSize)
             x: Math.max(stakeCard.x, Math.min(stakeCard.x + stakeCard.width - width,
                                               knobCentre - width / 2))
             y: slider.y - height + 2
             radius: height / 2
-            color: Theme.accent
-            border.color: Theme.panelEdge
+            color: Theme.fieldBox
+            border.color: Theme.rowEdge
             border.width: 1
         }
         NodeText {
@@ -131,15 +131,16 @@ NodeItem {
             y: bubble.y
             width: bubble.width
             height: bubble.height
-            font.pixelSize: Theme.fontSmall
-            font.weight: Font.Bold
+            font.pixelSize: Theme.fontMinimum + 2
+            font.weight: Font.Medium
+            defaultColor: Theme.textMuted
         }
 
         // ---- the table size ----
         NodeText {
             node: root.ctl.node("seatCaption")
             x: stakeCard.x
-            y: 338
+            y: 346
             width: stakeCard.width
             height: 24
             font.pixelSize: Theme.fontSmall
@@ -188,7 +189,7 @@ NodeItem {
             property string command: ""
             property bool locks: false
             x: (parent.width - width) / 2
-            y: 372
+            y: 378
             width: 3 * 220 + 2 * Theme.spacingLarge
             height: 112
             Row {

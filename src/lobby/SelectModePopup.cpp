@@ -9,7 +9,7 @@
 SelectModePopup* SelectModePopup::inst_ = nullptr;
 
 namespace {
-constexpr double kDimmerOpacity = 0.7;
+constexpr double kDimmerOpacity = 0.6;  // the lobby shows through
 }
 
 SelectModePopup::SelectModePopup() : Controller("SelectModePopup") {
