@@ -15,12 +15,17 @@ StdioChannel::StdioChannel(Handler handler, std::function<void()> onClosed, int 
       onClosed_(std::move(onClosed)),
       inputFd_(inputFd),
       outputFd_(outputFd) {
-    ::fcntl(inputFd_, F_SETFL, ::fcntl(inputFd_, F_GETFL) | O_NONBLOCK);
+    // A terminal's input is shared with the shell that started us: its mode is put back.
+    inputFlags_ = ::fcntl(inputFd_, F_GETFL);
+    if (inputFlags_ != -1) ::fcntl(inputFd_, F_SETFL, inputFlags_ | O_NONBLOCK);
     notifier_ = std::make_unique<QSocketNotifier>(inputFd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { ReadAvailable(); });
 }
 
-StdioChannel::~StdioChannel() = default;
+StdioChannel::~StdioChannel() {
+    notifier_.reset();
+    if (inputFlags_ != -1) ::fcntl(inputFd_, F_SETFL, inputFlags_);
+}
 
 void StdioChannel::ReadAvailable() {
     char buffer[65536];

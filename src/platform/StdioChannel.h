@@ -29,6 +29,7 @@ private:
     Handler handler_;
     std::function<void()> onClosed_;
     int inputFd_, outputFd_;
+    int inputFlags_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::string pending_;
     bool overlong_ = false;

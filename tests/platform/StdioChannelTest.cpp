@@ -91,6 +91,12 @@ TEST_F(StdioChannelTest, AnOverlongLineIsRefusedAndTheNextOneServed) {
                              std::to_string(StdioChannel::kMaxLine) + " bytes\"}\nre:next\n");
 }
 
+TEST_F(StdioChannelTest, TheInputsModeIsPutBackWhenTheChannelGoes) {
+    EXPECT_TRUE(::fcntl(toChannel[0], F_GETFL) & O_NONBLOCK);
+    channel.reset();
+    EXPECT_FALSE(::fcntl(toChannel[0], F_GETFL) & O_NONBLOCK);
+}
+
 TEST_F(StdioChannelTest, TheEndOfTheInputClosesTheChannel) {
     Send("last\n");
     ::close(toChannel[1]);
