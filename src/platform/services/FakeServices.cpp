@@ -127,4 +127,6 @@ FakeServices::FakeServices()
       screenAwake_(Install<FakeScreenAwake>(services_.screenAwake)),
       lifecycle_(Install<FakeAppLifecycle>(services_.lifecycle)),
       credentials_(Install<FakeCredentialStore>(services_.credentials)),
-      push_(Install<FakePushService>(services_.push)) {}
+      push_(Install<FakePushService>(services_.push)),
+      shareSheet_(Install<FakeShareSheet>(services_.shareSheet)),
+      addressOpener_(Install<FakeAddressOpener>(services_.addressOpener)) {}

@@ -209,6 +209,34 @@ private:
     int checks_ = 0;
 };
 
+class FakeShareSheet : public ShareSheet {
+public:
+    struct Shared {
+        std::string file, subject, text;
+    };
+    void Share(const std::string& file, const std::string& subject,
+               const std::string& text) override {
+        shared_.push_back({file, subject, text});
+    }
+    const std::vector<Shared>& SharedMessages() const { return shared_; }
+
+private:
+    std::vector<Shared> shared_;
+};
+
+// Records every address it is asked to open and opens each (refusing nothing).
+class FakeAddressOpener : public AddressOpener {
+public:
+    bool Open(const std::string& address) override {
+        opened_.push_back(address);
+        return true;
+    }
+    const std::vector<std::string>& Opened() const { return opened_; }
+
+private:
+    std::vector<std::string> opened_;
+};
+
 // Owns one fake of each service; services() is what code under test takes.
 class FakeServices {
 public:
@@ -228,6 +256,8 @@ public:
     FakeAppLifecycle& lifecycle() { return *lifecycle_; }
     FakeCredentialStore& credentials() { return *credentials_; }
     FakePushService& push() { return *push_; }
+    FakeShareSheet& shareSheet() { return *shareSheet_; }
+    FakeAddressOpener& addressOpener() { return *addressOpener_; }
 
 private:
     Services services_;
@@ -243,4 +273,6 @@ private:
     FakeAppLifecycle* lifecycle_;
     FakeCredentialStore* credentials_;
     FakePushService* push_;
+    FakeShareSheet* shareSheet_;
+    FakeAddressOpener* addressOpener_;
 };

@@ -8,6 +8,7 @@
 #include "DesktopHttpClient.h"
 #include "DesktopReachability.h"
 #include "DesktopSettingsStore.h"
+#include "DesktopSharing.h"
 #include "DesktopToast.h"
 
 Services MakeDesktopServices(const DesktopServicesOptions& options) {
@@ -26,5 +27,7 @@ Services MakeDesktopServices(const DesktopServicesOptions& options) {
     s.screenAwake = std::make_unique<DesktopScreenAwake>();
     s.lifecycle = std::make_unique<DesktopAppLifecycle>();
     s.credentials = std::make_unique<DesktopCredentialStore>(options.keyringService);
+    s.shareSheet = std::make_unique<DesktopShareSheet>();
+    s.addressOpener = std::make_unique<DesktopAddressOpener>();
     return s;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "AddressOpener.h"
 #include "AppLifecycle.h"
 #include "AudioService.h"
 #include "CredentialStore.h"
@@ -13,6 +14,7 @@
 #include "Reachability.h"
 #include "ScreenAwake.h"
 #include "SettingsStore.h"
+#include "ShareSheet.h"
 #include "TlsPolicy.h"
 #include "Toast.h"
 #include "Vibration.h"
@@ -36,6 +38,8 @@ struct Services {
     std::unique_ptr<CredentialStore> credentials;
     // Built beside the others by the app (the desktop one runs on the runtime's clock).
     std::unique_ptr<PushService> push;
+    std::unique_ptr<ShareSheet> shareSheet;
+    std::unique_ptr<AddressOpener> addressOpener;
 };
 
 struct DesktopServicesOptions {
