@@ -34,6 +34,7 @@
 #include "AppUI.h"
 #include "BootPopup.h"
 #include "BuildSettings.h"
+#include "DashboardUI.h"
 #include "FakeServices.h"
 #include "FakeSocketIo.h"
 #include "GS.h"
@@ -41,6 +42,7 @@
 #include "ListDemoUI.h"
 #include "LoginUI.h"
 #include "MailLoginUI.h"
+#include "ParticleBurst.h"
 #include "PictureImages.h"
 #include "PreLoader.h"
 #include "QmlModules.h"
@@ -409,6 +411,25 @@ const TemplateCase kTemplates[] = {
          f.gs.playType = TableMode::Diamonds;
          return new BootPopup;
      }},
+    {"DashboardUI",
+     [](QmlFixture& f) {
+         f.gs.myProfile.Modify([](PlayerDetail& me) {
+             me.username = "Ada";
+             me.userchips = 1250000;
+             me.userdiamonds = 340;
+         });
+         f.gs.isKYC = true;
+         auto* dashboard = new DashboardUI;
+         dashboard->setScale(1);
+         dashboard->DashboardDataUI();
+         return dashboard;
+     }},
+    {"ParticleBurst",
+     [](QmlFixture& f) {
+         auto* burst = new ParticleBurst("qrc:/Art/icon.png");
+         burst->Emit(ParticleBurst::kMaxParticles, f.gs.random);
+         return burst;
+     }},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -744,6 +765,23 @@ const AccessibleCase kAccessible[] = {
       {"playerSelectListOffline1", QAccessible::Button, "5 Players"},
       {"playerSelectListOffline2", QAccessible::Button, "9 Players"},
       {"play", QAccessible::Button, "PLAY NOW"}}},
+    {"DashboardUI",
+     {{"btnProfile", QAccessible::Button, "Profile"},
+      {"btnStore", QAccessible::Button, "Store"},
+      {"btnSetting", QAccessible::Button, "Settings"},
+      {"btnOffline", QAccessible::Button, "Practice"},
+      {"btnOnline", QAccessible::Button, "Play Online"},
+      {"btnPrivate", QAccessible::Button, "Private Table"},
+      {"btnTournament", QAccessible::Button, "Tournaments"},
+      {"btnComeplay", QAccessible::Button, "Come N' Play"},
+      {"btnFreechips", QAccessible::Button, "Free Chips"},
+      {"btnRoullete", QAccessible::Button, "Spin Wheel"},
+      {"btnBuddies", QAccessible::Button, "Buddies"},
+      {"btnShare", QAccessible::Button, "Share"},
+      {"btnRate", QAccessible::Button, "Rate Us"},
+      {"btnInfo", QAccessible::Button, "Help"},
+      {"WithdrawBtn", QAccessible::Button, "Withdraw"}}},
+    {"ParticleBurst", {}},
 };
 
 void PrintTo(const AccessibleCase& c, std::ostream* os) {
