@@ -5,7 +5,7 @@
 
 #include "AlertUI.h"
 #include "ParticleBurst.h"
-#include "PreLoader.h"
+#include "Requests.h"
 #include "Runtime.h"
 
 DashboardUI* DashboardUI::inst_ = nullptr;
@@ -236,10 +236,7 @@ void DashboardUI::OnUIClick(const std::string& command) {
     GS& gs = GS::Inst();
     gs.PlaySFX(0);
     if (command == "profile") {
-        PreLoader::Inst().EnablePreloader(10, "", true);
-        Json payload = Json::object();
-        payload["uid"] = gs.myProfile->_id;
-        gs.SocketHandler_OnSocketEmit("MP", payload);
+        Requests::Send(Requests::ShowProfile(gs.myProfile->_id));
     } else if (command == "rate") {
         if (gs.services.addressOpener) gs.services.addressOpener->Open(gs.androidAppLink);
     } else if (command == "share") {
