@@ -1,6 +1,7 @@
 #include "GameLogin.h"
 
 #include "AlertUI.h"
+#include "DashboardUI.h"
 #include "GS.h"
 #include "PreLoader.h"
 #include "Requests.h"
@@ -49,8 +50,9 @@ void StoreLoginKind(GS& gs, const Json& data) {
     gs.session = store.GetInt("session", 0);
 }
 
-// The dashboard's refresh (DashboardUI.DashboardDataUI) once the dashboard screen is built.
-void RefreshDashboard() {}
+void RefreshDashboard() {
+    if (DashboardUI* dashboard = DashboardUI::Instance()) dashboard->DashboardDataUI();
+}
 
 }  // namespace
 
