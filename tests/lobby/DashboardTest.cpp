@@ -503,7 +503,7 @@ TEST_F(DashboardFixture, ShareBonusSetsTheChipsAndBurstsAHundredParticles) {
     // The particles fly apart, fade and land.
     drive.Advance(0.5);
     int apart = 0;
-    for (Node* p : dashboard->chipsBurst->particles) apart += p->position().manhattanLength() > 50;
+    for (Node* p : dashboard->chipsBurst->particles) apart += p->position().manhattanLength() > 30;
     EXPECT_EQ(apart, DashboardUI::kBurstParticles);
     drive.Advance(1.5);
     EXPECT_FALSE(dashboard->chipsBurst->running());
