@@ -1,12 +1,14 @@
 #include "DashboardUI.h"
 
-#include <QFile>
 #include <algorithm>
 
 #include "AlertUI.h"
+#include "BootPopup.h"
+#include "IMGLoader.h"
 #include "ParticleBurst.h"
 #include "Requests.h"
 #include "Runtime.h"
+#include "SelectModePopup.h"
 
 DashboardUI* DashboardUI::inst_ = nullptr;
 
@@ -19,13 +21,6 @@ bool IsPlayingCommand(const std::string& command) {
            std::end(kPlayingCommands);
 }
 
-// The built-in avatar of a picture value that names one, or nothing.
-QString AvatarSprite(const std::string& value) {
-    if (value.empty() || value.find("http") != std::string::npos) return {};
-    const QString path = QStringLiteral(":/Avatars/%1.png").arg(QString::fromStdString(value));
-    return QFile::exists(path) ? "qrc" + path : QString();
-}
-
 }  // namespace
 
 DashboardUI::DashboardUI() : ScreenUI("DashboardUI", "Dashboard", UIState::Dashboard) {
@@ -34,7 +29,8 @@ DashboardUI::DashboardUI() : ScreenUI("DashboardUI", "Dashboard", UIState::Dashb
 
     titleTxt->setActive(false);  // the top bar says where the player is
     container = AddNode("container");
-    profileImg = AddNode("profileImg");
+    avatarArea = AddNode("avatarArea");
+    profileImg = Instantiate<IMGLoader>(avatarArea);
     usernameTxt = AddNode("usernameTxt");
     userchipsTxt = AddNode("userchipsTxt");
     usermoneyTxt = AddNode("usermoneyTxt");
@@ -65,6 +61,11 @@ DashboardUI::DashboardUI() : ScreenUI("DashboardUI", "Dashboard", UIState::Dashb
     chipsBurst = Instantiate<ParticleBurst>(chipsBlast, QStringLiteral("qrc:/Art/chip.png"));
     diamondsBurst =
         Instantiate<ParticleBurst>(diamondsBlast, QStringLiteral("qrc:/Art/diamond.png"));
+
+    // The mode popup lives here for the whole run; a stake popup is made when a mode asks.
+    selectModePopup = Instantiate<SelectModePopup>(this);
+    SetPopupOpener("selectmode", [](DashboardUI& d, const Json&) { d.selectModePopup->OpenUI(); });
+    SetPopupOpener("boot", [](DashboardUI& d, const Json&) { Instantiate<BootPopup>(&d); });
 
     // The buttons start disabled; they follow the connection from here on.
     HandleBtnsForNetwork(false);
@@ -140,8 +141,7 @@ void DashboardUI::updateChips() {
 }
 
 void DashboardUI::ImageUpdate() {
-    const QString avatar = AvatarSprite(GS::Inst().myProfile->profileUrl);
-    if (!avatar.isEmpty()) profileImg->setSprite(avatar);
+    profileImg->LoadIMG(GS::Inst().myProfile->profileUrl);
 }
 
 // ---- the network state of the buttons ----

@@ -8,7 +8,9 @@
 #include "JsonAccess.h"
 #include "ScreenUI.h"
 
+class IMGLoader;
 class ParticleBurst;
+class SelectModePopup;
 
 // The lobby screen after login: the player's name, avatar, chips and diamonds, the five game
 // modes and the account and wallet commands. Popups opened from here are its dynamic
@@ -54,7 +56,8 @@ public:
     void PlayDiamondsBlast(int count = kBurstParticles);
 
     // ---- elements ----
-    Node* profileImg;
+    Node* avatarArea;  // the avatar picture covers it
+    IMGLoader* profileImg;
     Node* usernameTxt;
     Node* userchipsTxt;
     Node* usermoneyTxt;
@@ -65,6 +68,8 @@ public:
     Node* diamondsBlast;  // where the diamonds burst starts
     ParticleBurst* chipsBurst;
     ParticleBurst* diamondsBurst;
+    // The mode popup, collapsed until a mode asks for it.
+    SelectModePopup* selectModePopup;
     // Every button that needs the server.
     std::vector<Node*> AllDashboardBtns;
     // The buttons that take turns at the idle animation.

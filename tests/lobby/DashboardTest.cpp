@@ -9,15 +9,18 @@
 
 #include "AlertUI.h"
 #include "AppUI.h"
+#include "BootPopup.h"
 #include "BuildSettings.h"
 #include "DashboardUI.h"
 #include "FakeServices.h"
 #include "FakeSocketIo.h"
 #include "GS.h"
+#include "IMGLoader.h"
 #include "LobbyScreens.h"
 #include "ParticleBurst.h"
 #include "PreLoader.h"
 #include "Runtime.h"
+#include "SelectModePopup.h"
 #include "SocketHandler.h"
 
 namespace {
@@ -349,18 +352,18 @@ TEST_F(DashboardFixture, OpeningFillsTheScreenAndTheAvatarOnlyAfterALogin) {
     EXPECT_TRUE(dashboard->KYCIMG->active());
     EXPECT_EQ(dashboard->container->position(), QPointF(0, 0));
     EXPECT_FALSE(gs->isFromSplash);
-    EXPECT_EQ(dashboard->profileImg->sprite(), "qrc:/Avatars/3.png");
+    EXPECT_EQ(dashboard->profileImg->icon->sprite(), "qrc:/Avatars/3.png");
 
     // A later opening keeps the picture (no login in between).
     gs->myProfile.Modify([](PlayerDetail& me) { me.profileUrl = "5"; });
     Open("Login");
     Open("Dashboard");
-    EXPECT_EQ(dashboard->profileImg->sprite(), "qrc:/Avatars/3.png");
+    EXPECT_EQ(dashboard->profileImg->icon->sprite(), "qrc:/Avatars/3.png");
     // The next login fetches it again.
     gs->isFromSplash = true;
     Open("Login");
     Open("Dashboard");
-    EXPECT_EQ(dashboard->profileImg->sprite(), "qrc:/Avatars/5.png");
+    EXPECT_EQ(dashboard->profileImg->icon->sprite(), "qrc:/Avatars/5.png");
 }
 
 TEST_F(DashboardFixture, OpeningPlaysTheMusicWhenItIsOnAndOpensTheRedeemPopupOnceForANewAccount) {
@@ -522,6 +525,46 @@ TEST_F(DashboardFixture, AProfileEventOpensTheProfilePopupWithItsData) {
     dashboard->SetPopupOpener("profile", [&](DashboardUI&, const Json& data) { seen = data; });
     Receive("MP", Json::parse(R"({"_id":"p-7","un":"Bo"})"));
     EXPECT_EQ(seen.dump(), R"({"_id":"p-7","un":"Bo"})");
+}
+
+TEST_F(DashboardFixture, GameModesOpenTheModeAndStakePopupsOnTheDashboard) {
+    Open("Dashboard");
+    SelectModePopup* modes = SelectModePopup::Inst();
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(modes->parentNode(), dashboard) << "a child of the dashboard for the whole run";
+    EXPECT_TRUE(modes->IsCollapsed());
+    EXPECT_TRUE(dashboard->NothingOpen()) << "collapsed, it counts as closed";
+
+    dashboard->OnUIClick("online");
+    drive.Advance(0.5);
+    EXPECT_TRUE(modes->IsOpen());
+    PressBack();  // closes the mode popup, and asks nothing
+    EXPECT_TRUE(Alerts().empty());
+    drive.Advance(0.5);
+    EXPECT_TRUE(modes->IsCollapsed());
+
+    dashboard->OnUIClick("private");
+    ASSERT_NE(BootPopup::Inst(), nullptr);
+    EXPECT_EQ(BootPopup::Inst()->parentNode(), dashboard);
+    EXPECT_FALSE(dashboard->NothingOpen());
+    PressBack();
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(DashboardFixture, AWebPictureIsDownloadedOnTheFirstOpeningAfterALoginOnly) {
+    const std::string address = "https://pics.quillora.example/ada.png";
+    const auto downloads = [&] {
+        int n = 0;
+        for (const std::string& url : fakes.http().Requests()) n += url == address;
+        return n;
+    };
+    gs->myProfile.Modify([&](PlayerDetail& me) { me.profileUrl = address; });
+    gs->isFromSplash = true;
+    Open("Dashboard");
+    EXPECT_EQ(downloads(), 1);
+    Open("Login");
+    Open("Dashboard");
+    EXPECT_EQ(downloads(), 1) << "no login in between";
 }
 
 }  // namespace
