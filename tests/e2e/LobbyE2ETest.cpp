@@ -77,7 +77,7 @@ TEST_F(LobbyE2E, TheClientStartsOnTheSplashConnectsAndAnswersItsChannel) {
     EXPECT_EQ(client.CloseInput(), 0);
 }
 
-TEST_F(LobbyE2E, DISABLED_AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
+TEST_F(LobbyE2E, AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByItself) {
     ASSERT_TRUE(StartClient());
     // The splash plays: its still picture first, then the icons fly and the picture goes.
     EXPECT_EQ(client.Screen(), "splash");
@@ -117,7 +117,7 @@ TEST_F(LobbyE2E, DISABLED_AFirstRunGoesThroughTheLoginScreenAndARestartLogsInByI
     EXPECT_EQ(LoginKinds(), std::vector<std::string>{"guest"});
 }
 
-TEST_F(LobbyE2E, DISABLED_AServerThatDiesAndComesBackLogsTheClientInAgainOnTheDashboard) {
+TEST_F(LobbyE2E, AServerThatDiesAndComesBackLogsTheClientInAgainOnTheDashboard) {
     ASSERT_TRUE(StartClient());
     ASSERT_TRUE(WaitForScreen("Login"));
     LogInAsGuest();
@@ -249,7 +249,7 @@ struct LobbyOffline : LobbyE2E {
     }
 };
 
-TEST_F(LobbyOffline, DISABLED_OfflineAtStartTheSplashEndsOnTheDashboardAndTheStoredLoginRunsLater) {
+TEST_F(LobbyOffline, OfflineAtStartTheSplashEndsOnTheDashboardAndTheStoredLoginRunsLater) {
     // A first run stores the guest login.
     ASSERT_TRUE(StartClient());
     ASSERT_TRUE(WaitForScreen("Login"));
