@@ -14,9 +14,10 @@ NodeItem {
         command: "practice"
         kind: "accent"
         fontSize: Theme.fontLarge
-        x: Theme.spacingHuge
-        y: parent.height - height - Theme.spacingHuge
-        width: 260
+        // Between the dashboard's mode tiles and its toolbar.
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 484
+        width: 340
         height: 72
     }
 }

@@ -24,7 +24,7 @@ std::optional<QPointF> PointOf(const Json& value) {
 
 SplashPractice::SplashPractice() : Controller("SplashPractice") {
     btn = AddNode("btn");
-    btn->setText("Practice");
+    btn->setText("Practice offline");
     setActive(false);
 }
 

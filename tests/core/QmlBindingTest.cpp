@@ -730,7 +730,7 @@ const AccessibleCase kAccessible[] = {
     {"ListDemoTag", {}},
     {"ListDemoPage", {}},
     {"SplashUI", {}},
-    {"SplashPractice", {{"btn", QAccessible::Button, "Practice"}}},
+    {"SplashPractice", {{"btn", QAccessible::Button, "Practice offline"}}},
     {"LoginUI",
      {{"btnGuest", QAccessible::Button, "Guest"},
       {"btnFacebook", QAccessible::Button, "Facebook"},
