@@ -179,7 +179,7 @@ TEST_F(LobbyE2E, AWrongPasswordForARegisteredAccountShowsTheServersMessage) {
     EXPECT_EQ(LoginKinds(), std::vector<std::string>{"custom"});
 }
 
-TEST_F(LobbyE2E, DISABLED_ChipsAStakeAndATableSizeSendTheJoinRequestAndPracticeNeedsNoServer) {
+TEST_F(LobbyE2E, ChipsAStakeAndATableSizeSendTheJoinRequestAndPracticeNeedsNoServer) {
     ASSERT_TRUE(StartClient());
     ASSERT_TRUE(WaitForScreen("Login"));
     LogInAsGuest();
