@@ -31,6 +31,7 @@ DashboardUI::DashboardUI() : ScreenUI("DashboardUI", "Dashboard", UIState::Dashb
     container = AddNode("container");
     avatarArea = AddNode("avatarArea");
     profileImg = Instantiate<IMGLoader>(avatarArea);
+    profileImg->LoadIMG(gs.myProfile->profileUrl.empty() ? "1" : gs.myProfile->profileUrl);
     usernameTxt = AddNode("usernameTxt");
     userchipsTxt = AddNode("userchipsTxt");
     usermoneyTxt = AddNode("usermoneyTxt");
@@ -120,7 +121,9 @@ void DashboardUI::OnOpened() {
     container->setPosition({0, 0});
     gs.isFromSplash = false;
     if (gs.isNew) {
-        OpenPopup("redeem");
+        // Nobody asked for it: until the redeem popup exists, a new account sees nothing
+        // rather than a "Coming soon" it did not press for.
+        if (openers_.count("redeem")) OpenPopup("redeem");
         gs.isNew = false;
     }
     WithdrawBtn->setActive(gs.isWithdraw);

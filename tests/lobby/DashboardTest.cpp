@@ -382,6 +382,13 @@ TEST_F(DashboardFixture, OpeningPlaysTheMusicWhenItIsOnAndOpensTheRedeemPopupOnc
     EXPECT_EQ(opened.size(), 1u) << "the redeem popup opens once";
 }
 
+TEST_F(DashboardFixture, ANewAccountWithoutTheRedeemPopupSeesNoComingSoon) {
+    gs->isNew = true;
+    Open("Dashboard");
+    EXPECT_TRUE(fakes.toast().ShownToasts().empty());
+    EXPECT_FALSE(gs->isNew);
+}
+
 // ---- commands ----
 
 TEST_F(DashboardFixture, PopupsOfLaterWorkSayComingSoonUntilTheyAreWiredIn) {

@@ -51,10 +51,8 @@ TEST_F(GameLoginTest, TheReplyFillsTheProfileAndFlagsAndOpensTheDashboard) {
     EXPECT_EQ(me.biggest_won, 900);
     EXPECT_FALSE(gs->isKYC);
     EXPECT_TRUE(gs->isFillkyc);
-    // A new account: the dashboard opens its redeem popup (still to come) and clears the flag.
+    // A new account: the dashboard takes the flag (its redeem popup is still to come).
     EXPECT_FALSE(gs->isNew);
-    ASSERT_EQ(fakes.toast().ShownToasts().size(), 1u);
-    EXPECT_EQ(fakes.toast().ShownToasts()[0].message, "Coming soon");
     EXPECT_EQ(gs->refercode.get(), "ANN123");
     EXPECT_FALSE(gs->isSocketDisconnect);
     EXPECT_FALSE(gs->onceTry);
