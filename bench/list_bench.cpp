@@ -8,7 +8,6 @@
 //
 //     build/bench/list_bench                 every case, each in a fresh process
 //     build/bench/list_bench --case listview 200
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchStats.h"
 #include "ListDemoUI.h"
 #include "QmlModules.h"
 #include "Runtime.h"
@@ -31,24 +31,9 @@
 
 namespace {
 
-double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double Ms(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
+using bench::Ms;
+using bench::Percentile;
+using bench::ResidentMb;
 
 int CountItems(QQuickItem* item) {
     int n = 1;

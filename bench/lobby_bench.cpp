@@ -24,9 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "LocalServer.h"
 
 namespace {
+
+using bench::Of;
+using bench::Spread;
 
 using Json = nlohmann::ordered_json;
 
@@ -112,15 +116,6 @@ double FirstFrameMs(const QStringList& args) {
     }
     p.waitForFinished(30000);
     return ms;
-}
-
-struct Spread {
-    double min, median, max;
-};
-
-Spread Of(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 // 512 x 512 (the largest an element keeps) held by the elements.
 //
 //     build/bench/picture_bench
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -21,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchStats.h"
 #include "BuildSettings.h"
 #include "FakeServices.h"
 #include "GS.h"
@@ -30,26 +30,11 @@
 
 namespace {
 
+using bench::Ms;
+using bench::Percentile;
+using bench::ResidentMb;
+
 constexpr int kCount = 50;
-
-double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double Ms(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 // Ten columns of 96 x 96 pictures, each the template of its element.
 const char* const kHost = R"(

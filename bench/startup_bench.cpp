@@ -13,7 +13,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchStats.h"
+
 namespace {
+
+using bench::Of;
+using bench::Spread;
 
 // Milliseconds from starting the process to its "first frame" line, or -1 when the run failed.
 double TimeRun(const QString& program, const QStringList& args) {
@@ -30,15 +35,6 @@ double TimeRun(const QString& program, const QStringList& args) {
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return -1;
     return firstFrame;
-}
-
-struct Spread {
-    double min, median, max;
-};
-
-Spread Of(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 }  // namespace
