@@ -42,7 +42,10 @@ struct LobbyE2E : LobbyFixture {
         return WaitFor(
             [&] {
                 seen->insert(client.Screen());
-                return done();
+                if (!done()) return false;
+                // The screen may have changed since it was noted: note the one `done` saw.
+                seen->insert(client.Screen());
+                return true;
             },
             seconds);
     }
