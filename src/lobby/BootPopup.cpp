@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "GS.h"
+#include "PopupTweens.h"
 #include "Requests.h"
 #include "Runtime.h"
 #include "Tween.h"
@@ -12,8 +13,6 @@
 BootPopup* BootPopup::inst_ = nullptr;
 
 namespace {
-
-constexpr double kDimmerOpacity = 0.6;  // the lobby shows through
 
 // Twice a stake; the largest amount when that does not fit.
 int64_t Twice(int64_t amount) {
@@ -80,8 +79,7 @@ BootPopup::BootPopup() : Controller("BootPopup") {
     // 1. Scale in.
     _blurBG->setOpacity(0);
     popupObj->setScale(0);
-    Tweens::Scale(popupObj, 1, kTweenSeconds).SetEase(QEasingCurve::OutExpo);
-    Tweens::Fade(_blurBG, kDimmerOpacity, kTweenSeconds).SetEase(QEasingCurve::OutExpo);
+    PopupTweens::In(popupObj, _blurBG);
 
     GS& gs = GS::Inst();
     // 2. The stakes and the knob of the table's currency.
@@ -228,12 +226,7 @@ void BootPopup::OpenGame(const std::string& game_type) {
 void BootPopup::Close() {
     if (closing_) return;
     closing_ = true;
-    Tweens::Kill(popupObj);
-    Tweens::Kill(_blurBG);
-    Tweens::Fade(_blurBG, 0, kTweenSeconds).SetEase(QEasingCurve::OutExpo);
-    Tweens::Scale(popupObj, 0, kTweenSeconds).SetEase(QEasingCurve::OutExpo).OnComplete([this] {
-        Destroy();
-    });
+    PopupTweens::Out(popupObj, _blurBG, [this] { Destroy(); });
 }
 
 Routine BootPopup::WatchBackKey() {

@@ -20,7 +20,6 @@ class BootPopup : public Controller {
 public:
     static constexpr int kSeatChoices = 3;
     static constexpr int kSeats[kSeatChoices] = {3, 5, 9};
-    static constexpr double kTweenSeconds = 0.3;
 
     BootPopup();
     ~BootPopup() override;

@@ -1,11 +1,11 @@
 #include "MailLoginUI.h"
 
-#include <QEasingCurve>
 #include <QLoggingCategory>
 
 #include "AlertUI.h"
 #include "GS.h"
 #include "LoginUI.h"
+#include "PopupTweens.h"
 #include "Requests.h"
 #include "Runtime.h"
 #include "Tween.h"
@@ -45,7 +45,7 @@ MailLoginUI::MailLoginUI() : Controller("MailLoginUI") {
     registerObj->setActive(false);
 
     popupObj->setScale(0);
-    Tweens::Scale(popupObj, 1, 0.3).SetEase(QEasingCurve::OutExpo);
+    PopupTweens::In(popupObj);
     StartRoutine(WatchBackKey());
 }
 
@@ -140,10 +140,7 @@ void MailLoginUI::OnSubmit() {
 void MailLoginUI::Close() {
     if (closing_) return;
     closing_ = true;
-    Tweens::Kill(popupObj);
-    Tweens::Scale(popupObj, 0, 0.3).SetEase(QEasingCurve::OutExpo).OnComplete([this] {
-        Destroy();
-    });
+    PopupTweens::Out(popupObj, nullptr, [this] { Destroy(); });
 }
 
 Routine MailLoginUI::WatchBackKey() {

@@ -2,15 +2,14 @@
 
 #include "BootPopup.h"
 #include "GS.h"
+#include "PopupTweens.h"
 #include "Requests.h"
 #include "Runtime.h"
 #include "Tween.h"
 
 SelectModePopup* SelectModePopup::inst_ = nullptr;
 
-namespace {
-constexpr double kDimmerOpacity = 0.6;  // the lobby shows through
-}
+namespace {}
 
 SelectModePopup::SelectModePopup() : Controller("SelectModePopup") {
     _blurBG = AddNode("_blurBG");
@@ -55,8 +54,7 @@ void SelectModePopup::OpenUI() {
         popupObj->setScale(0);
         _blurBG->setOpacity(0);
     }
-    Tweens::Scale(popupObj, 1, kTweenSeconds).SetEase(QEasingCurve::OutExpo);
-    Tweens::Fade(_blurBG, kDimmerOpacity, kTweenSeconds).SetEase(QEasingCurve::OutExpo);
+    PopupTweens::In(popupObj, _blurBG);
 }
 
 void SelectModePopup::OnUIClick(const std::string& command) {
@@ -81,12 +79,7 @@ void SelectModePopup::OpenTournament(bool isChips) {
 void SelectModePopup::Close() {
     if (closing_ || IsCollapsed()) return;
     closing_ = true;
-    Tweens::Kill(popupObj);
-    Tweens::Kill(_blurBG);
-    Tweens::Fade(_blurBG, 0, kTweenSeconds).SetEase(QEasingCurve::OutExpo);
-    Tweens::Scale(popupObj, 0, kTweenSeconds).SetEase(QEasingCurve::OutExpo).OnComplete([this] {
-        Collapse();
-    });
+    PopupTweens::Out(popupObj, _blurBG, [this] { Collapse(); });
 }
 
 void SelectModePopup::Collapse() {

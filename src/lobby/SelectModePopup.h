@@ -14,8 +14,6 @@
 class SelectModePopup : public Controller {
     Q_OBJECT
 public:
-    static constexpr double kTweenSeconds = 0.3;
-
     SelectModePopup();
     ~SelectModePopup() override;
 
