@@ -11,13 +11,17 @@ constexpr int kAvatarCount = 12;
 
 // ":/Sounds/sfx0.wav" ... ":/Sounds/sfx11.wav", indexed by clip id.
 std::vector<std::string> EffectPaths();
+// Chips landing on a stack (bet counters, flying chips, the pot).
+inline std::string ChipSoundPath() {
+    return ":/Sounds/chip.wav";
+}
 inline std::string MusicPath() {
     return ":/Sounds/music.wav";
 }
 inline std::string IconPath() {
     return ":/Art/icon.png";
 }
-// ":/Art/<name>.png": the lobby pictures, referenced from QML as "qrc:/Art/<name>.png".
+// ":/Art/<name>.png": the lobby and table pictures, referenced from QML as "qrc:/Art/<name>.png".
 inline std::string ArtPath(const std::string& name) {
     return ":/Art/" + name + ".png";
 }

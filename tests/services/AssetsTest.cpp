@@ -54,7 +54,9 @@ int Peak(const std::vector<int>& samples, size_t from = 0, size_t to = SIZE_MAX)
 }
 
 TEST(GeneratedAssetsTest, EffectsAreShortMono44kWithoutClippingOrClicks) {
-    for (const std::string& path : assets::EffectPaths()) {
+    std::vector<std::string> effects = assets::EffectPaths();
+    effects.push_back(assets::ChipSoundPath());
+    for (const std::string& path : effects) {
         SCOPED_TRACE(path);
         const Wav wav = ReadWav(path);
         EXPECT_EQ(wav.channels, 1);
@@ -135,21 +137,27 @@ TEST(GeneratedAssetsTest, EveryPictureTheSourcesNameExists) {
     EXPECT_TRUE(seen.count(QString::fromStdString(assets::IconPath()))) << "the scan found nothing";
 }
 
-// The pictures the lobby screens are built with, at twice their size on a 1280 x 720 screen.
-TEST(GeneratedAssetsTest, LobbyBackgroundsAreOpaqueAndTheOtherPicturesStandFree) {
-    const std::vector<std::string> backgrounds = {"splash_bg", "login_bg", "dashboard_bg"};
+// The pictures the screens are built with, at twice their size on a 1280 x 720 screen.
+TEST(GeneratedAssetsTest, BackgroundsAreOpaqueAndTheOtherPicturesStandFree) {
+    const std::vector<std::string> backgrounds = {"splash_bg", "login_bg", "dashboard_bg",
+                                                  "table_felt"};
     for (const std::string& name : backgrounds) {
         const QImage image(QString::fromStdString(assets::ArtPath(name)));
         EXPECT_EQ(image.size(), QSize(1280, 720)) << name;
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255) << name << " is opaque";
     }
-    const std::vector<std::string> shapes = {
+    std::vector<std::string> shapes = {
         "splash_logo",   "splash_icon0",    "splash_icon1",  "splash_icon2",  "splash_icon3",
         "splash_icon4",  "btn_guest",       "btn_facebook",  "btn_google",    "btn_mail",
         "chip",          "diamond",         "kyc",           "mode_practice", "mode_online",
         "mode_private",  "mode_tournament", "mode_comeplay", "icon_store",    "icon_freechips",
         "icon_rate",     "icon_info",       "icon_setting",  "icon_share",    "icon_buddies",
         "icon_withdraw", "icon_roullete",   "icon_profile",  "lock",          "spinner"};
+    // The table's solid pieces (its glass plates, glows and overlays are see-through).
+    for (const char* name : {"seat_frame_local", "seat_frame_robot", "dealer_button", "chip_stack",
+                             "mark_call", "mark_check", "mark_fold", "mark_blind", "winner_label",
+                             "btn_fold", "btn_check", "btn_call", "btn_bet", "btn_allin"})
+        shapes.push_back(name);
     for (const std::string& name : shapes) {
         const QImage image(QString::fromStdString(assets::ArtPath(name)));
         ASSERT_FALSE(image.isNull()) << name;
@@ -160,6 +168,84 @@ TEST(GeneratedAssetsTest, LobbyBackgroundsAreOpaqueAndTheOtherPicturesStandFree)
             for (int x = 0; x < image.width(); ++x) solid += qAlpha(image.pixel(x, y)) == 255;
         EXPECT_GT(solid, image.width() * image.height() / 20) << name << " is drawn";
     }
+}
+
+QImage Art(const std::string& name) {
+    return QImage(QString::fromStdString(assets::ArtPath(name)));
+}
+
+// The table's pictures are laid over each other by position: each has the size the seat and
+// card views place it at, and the parts that line up are where they are drawn.
+TEST(GeneratedAssetsTest, TablePicturesHaveTheSizesTheViewsPlaceThemAt) {
+    const struct {
+        const char* name;
+        QSize size;
+    } sizes[] = {
+        {"table_felt", {1280, 720}},      {"seat_frame_local", {248, 292}},
+        {"seat_frame_robot", {248, 292}}, {"seat_invite", {200, 200}},
+        {"glow_turn", {344, 388}},        {"glow_winner", {344, 388}},
+        {"timer_ring", {208, 208}},       {"dealer_button", {80, 80}},
+        {"chip_stack", {96, 96}},         {"pot_plate", {336, 80}},
+        {"mark_call", {168, 60}},         {"mark_check", {168, 60}},
+        {"mark_fold", {168, 60}},         {"mark_blind", {168, 60}},
+        {"hint_banner", {760, 96}},       {"winner_label", {760, 176}},
+        {"btn_fold", {288, 104}},         {"btn_check", {288, 104}},
+        {"btn_call", {288, 104}},         {"btn_bet", {288, 104}},
+        {"btn_allin", {288, 104}},        {"card_glow", {240, 336}},
+        {"card_shine", {200, 280}},
+    };
+    for (const auto& [name, size] : sizes) EXPECT_EQ(Art(name).size(), size) << name;
+}
+
+TEST(GeneratedAssetsTest, SeatFramesShowTheAvatarOnlyThroughTheirWindow) {
+    for (const char* name : {"seat_frame_local", "seat_frame_robot"}) {
+        SCOPED_TRACE(name);
+        const QImage frame = Art(name);
+        ASSERT_FALSE(frame.isNull());
+        // The window, centre (124, 110), radius 84: clear in the middle, where the face is.
+        for (const QPoint at : {QPoint(124, 110), QPoint(124, 50), QPoint(70, 110)})
+            EXPECT_EQ(qAlpha(frame.pixel(at)), 0) << at.x() << "," << at.y();
+        // The avatar's square (40, 26) to (208, 194) lies under the frame: its corners are covered.
+        for (const QPoint at : {QPoint(41, 27), QPoint(206, 27), QPoint(41, 192), QPoint(206, 192)})
+            EXPECT_EQ(qAlpha(frame.pixel(at)), 255) << at.x() << "," << at.y();
+        // The balance plate is solid.
+        EXPECT_EQ(qAlpha(frame.pixel(124, 250)), 255);
+    }
+    EXPECT_NE(Art("seat_frame_local").pixel(124, 8), Art("seat_frame_robot").pixel(124, 8))
+        << "the local seat looks different";
+}
+
+// Overlays lie on top of what they light: their middles let it show through.
+TEST(GeneratedAssetsTest, GlowsAndTheTimerRingAreClearInTheMiddle) {
+    const struct {
+        const char* name;
+        QPoint middle, lit;
+    } overlays[] = {
+        {"glow_turn", {172, 158}, {66, 150}},  // the frame at (48, 48) has its left edge at 66
+        {"glow_winner", {172, 158}, {66, 150}},
+        {"card_glow", {120, 168}, {20, 168}},   // the card's edge at x 20
+        {"timer_ring", {104, 104}, {104, 12}},  // the ring between radii 84 and 100
+    };
+    for (const auto& o : overlays) {
+        SCOPED_TRACE(o.name);
+        const QImage image = Art(o.name);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(qAlpha(image.pixel(o.middle)), 0);
+        EXPECT_GT(qAlpha(image.pixel(o.lit)), 128);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    }
+    // The ring is white so that the view's tint gives its colour.
+    const QRgb ring = Art("timer_ring").pixel(104, 12);
+    EXPECT_EQ(qRed(ring), qGreen(ring));
+    EXPECT_EQ(qGreen(ring), qBlue(ring));
+    EXPECT_GT(qRed(ring), 200);
+    // The shine only brightens: never more than half opaque anywhere.
+    const QImage shine = Art("card_shine");
+    int most = 0;
+    for (int y = 0; y < shine.height(); ++y)
+        for (int x = 0; x < shine.width(); ++x) most = std::max(most, qAlpha(shine.pixel(x, y)));
+    EXPECT_GT(most, 0);
+    EXPECT_LT(most, 128);
 }
 
 }  // namespace

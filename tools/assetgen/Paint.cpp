@@ -1,6 +1,7 @@
 #include "Paint.h"
 
 #include <QFontDatabase>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -284,6 +285,105 @@ bool LoadFonts() {
         ok &= QFontDatabase::addApplicationFont(file) >= 0;
     }
     return ok;
+}
+
+QPainterPath Stroke(const QPainterPath& line, double width, Qt::PenCapStyle cap) {
+    QPainterPathStroker s;
+    s.setWidth(width);
+    s.setCapStyle(cap);
+    s.setJoinStyle(Qt::RoundJoin);
+    return s.createStroke(line);
+}
+
+QPainterPath Circle(QPointF c, double r) {
+    QPainterPath p;
+    p.addEllipse(c, r, r);
+    return p;
+}
+
+QPainterPath RoundRect(const QRectF& r, double radius) {
+    QPainterPath p;
+    p.addRoundedRect(r, radius, radius);
+    return p;
+}
+
+// The sector of a ring between two angles (degrees, counter-clockwise from 3 o'clock).
+QPainterPath RingSector(QPointF c, double outer, double inner, double from, double span) {
+    QPainterPath p;
+    p.arcMoveTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), from);
+    p.arcTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), from, span);
+    p.arcTo(QRectF(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner), from + span, -span);
+    p.closeSubpath();
+    return p;
+}
+
+void FillGold(QPainter& p, const QPainterPath& shape) {
+    const QRectF b = shape.boundingRect();
+    p.fillPath(shape, Gold(b.topLeft(), b.bottomLeft()));
+}
+
+// A four-pointed twinkle.
+void Sparkle(QPainter& p, QPointF c, double r, int alpha) {
+    QRadialGradient glow(c, r);
+    glow.setColorAt(0, QColor(255, 250, 220, alpha));
+    glow.setColorAt(0.25, QColor(255, 236, 170, alpha / 3));
+    glow.setColorAt(1, QColor(255, 236, 170, 0));
+    p.setBrush(glow);
+    p.drawEllipse(c, r, r);
+    QPainterPath star;
+    star.moveTo(c + QPointF(0, -r));
+    star.quadTo(c, c + QPointF(r * 0.8, 0));
+    star.quadTo(c, c + QPointF(0, r));
+    star.quadTo(c, c + QPointF(-r * 0.8, 0));
+    star.quadTo(c, c + QPointF(0, -r));
+    p.fillPath(star, QColor(255, 252, 235, alpha));
+}
+
+// A casino chip seen from above: body colour, six ivory edge inserts, a gold spade.
+void Chip(QPainter& p, QPointF c, double r, const QColor& body) {
+    SoftShadow(p, Circle(c, r), r * 0.12, QColor(0, 0, 0, 140), QPointF(0, r * 0.07));
+    p.fillPath(Circle(c, r), Lit(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), body, 135, 180));
+    for (int i = 0; i < 6; ++i) {
+        const double a = 90 + i * 60;
+        p.fillPath(RingSector(c, r * 0.97, r * 0.72, a - 13, 26), tone::kIvory);
+        p.fillPath(RingSector(c, r * 0.97, r * 0.72, a - 13, 26),
+                   QColor(0, 0, 0, i >= 2 && i <= 4 ? 40 : 0));
+    }
+    p.save();
+    p.setPen(QPen(QColor(0, 0, 0, 70), r * 0.03));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r * 0.985, r * 0.985);
+    p.restore();
+    const double inner = r * 0.62;
+    GoldRing(p, c, inner, inner * 0.86);
+    p.fillPath(Circle(c, inner * 0.86),
+               Lit(QRectF(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner), body.darker(115),
+                   130, 160));
+    const QPainterPath spade = Place(Spade(), c + QPointF(0, r * 0.02), inner * 0.5);
+    SoftShadow(p, spade, r * 0.04, QColor(0, 0, 0, 130), QPointF(0, r * 0.03));
+    FillGold(p, spade);
+    Gloss(p, Circle(c, r), 0.35);
+}
+
+void Vignette(QPainter& p, const QRectF& area, int alpha) {
+    QRadialGradient v(area.center(), std::hypot(area.width(), area.height()) * 0.55);
+    v.setColorAt(0.45, QColor(0, 0, 0, 0));
+    v.setColorAt(1, QColor(0, 0, 0, alpha));
+    p.fillRect(area, v);
+}
+
+void Spotlight(QPainter& p, QPointF c, double rx, double ry, const QColor& light) {
+    p.save();
+    p.translate(c);
+    p.scale(1, ry / rx);
+    QRadialGradient g(QPointF(0, 0), rx);
+    QColor edge = light;
+    edge.setAlpha(0);
+    g.setColorAt(0, light);
+    g.setColorAt(1, edge);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(0, 0), rx, rx);
+    p.restore();
 }
 
 }  // namespace paint

@@ -71,6 +71,24 @@ QPainterPath Person();  // head and shoulders
 QPainterPath Place(const QPainterPath& path, QPointF centre, double half);
 QPainterPath Place(const QPainterPath& path, QPointF centre, double halfX, double halfY);
 
+// Plain shapes: `line` widened into an outline, a circle, a rounded rectangle, and the sector
+// of a ring between two angles (degrees, counter-clockwise from 3 o'clock).
+QPainterPath Stroke(const QPainterPath& line, double width, Qt::PenCapStyle cap = Qt::RoundCap);
+QPainterPath Circle(QPointF c, double r);
+QPainterPath RoundRect(const QRectF& r, double radius);
+QPainterPath RingSector(QPointF c, double outer, double inner, double from, double span);
+
+// Fills `shape` with polished gold running from its top to its bottom.
+void FillGold(QPainter& p, const QPainterPath& shape);
+// A four-pointed twinkle with a soft halo.
+void Sparkle(QPainter& p, QPointF c, double r, int alpha = 230);
+// A casino chip seen from above: body colour, six ivory edge inserts, a gold spade.
+void Chip(QPainter& p, QPointF c, double r, const QColor& body);
+// Darkens the corners of `area` towards black.
+void Vignette(QPainter& p, const QRectF& area, int alpha);
+// A soft elliptical pool of light.
+void Spotlight(QPainter& p, QPointF c, double rx, double ry, const QColor& light);
+
 // Lettering in the bundled Roboto, as an outline whose bounds fit `box`, centred.
 QPainterPath Lettering(const QString& text, const QRectF& box, int weight = QFont::Black,
                        double letterSpacing = 0);

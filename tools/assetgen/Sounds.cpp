@@ -167,11 +167,39 @@ Sound Arpeggio() {
     return s;
 }
 
+Sound ChipClack() {
+    // Each landing chip is a burst of bright noise and two short clay resonances; the later
+    // ones settle softer and a touch lower.
+    Sound noise = FilteredNoise(
+        0.2, 41, [](double) { return 4300; }, [](double) { return 1.0; }, 5);
+    const struct {
+        double at, gain, pitch;
+    } hits[] = {{0.0, 1.0, 1.0}, {0.042, 0.72, 0.97}, {0.071, 0.5, 1.02}, {0.094, 0.28, 0.95}};
+    Sound s = Render(0.2, [&](double t) {
+        const int i = std::min(static_cast<int>(t * kRate), int(noise.samples.size()) - 1);
+        double v = 0;
+        for (const auto& h : hits) {
+            const double u = t - h.at;
+            if (u < 0) continue;
+            v += h.gain * (0.9 * noise.samples[i] * Decay(u, 0.0035) +
+                           0.5 * Sine(3150 * h.pitch, u) * Decay(u, 0.009) +
+                           0.3 * Sine(5480 * h.pitch, u) * Decay(u, 0.005));
+        }
+        return v;
+    });
+    Finish(s, 0.4, 0.0005, 0.03);
+    return s;
+}
+
 }  // namespace
 
 std::vector<Sound> MakeEffects() {
     return {Click(), Swish(), Chime(), Blip(660),   Blip(740), Blip(880),
             Thud(),  Pop(),   Tick(),  TurnAlert(), Flick(),   Arpeggio()};
+}
+
+Sound MakeChipSound() {
+    return ChipClack();
 }
 
 Sound MakeMusicLoop() {

@@ -11,6 +11,8 @@ struct Sound {
 
 // The twelve effects, indexed by clip id.
 std::vector<Sound> MakeEffects();
+// Chips landing on a stack: a few quick clay clicks.
+Sound MakeChipSound();
 // A pad loop whose last sample leads seamlessly into its first.
 Sound MakeMusicLoop();
 

@@ -1,7 +1,8 @@
 // assetgen: synthesises the client's sounds and draws its pictures.
 //
-//   assetgen OUTDIR         writes the sounds, the app icon, the avatars "0.png" ... "11.png"
-//                           and the lobby pictures (LobbyArt.h) into one folder
+//   assetgen OUTDIR         writes the sounds, the app icon, the avatars "0.png" ... "11.png",
+//                           the lobby pictures (LobbyArt.h) and the table pictures
+//                           (TableArt.h) into one folder
 //   assetgen --sheet PATH   writes a contact sheet of every picture at the size the screens
 //                           show it, on the dashboard's felt
 //   assetgen --sheet PATH NAME...   the named pictures only, at the size they are drawn
@@ -18,6 +19,7 @@
 #include "Paint.h"
 #include "Pictures.h"
 #include "Sounds.h"
+#include "TableArt.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ constexpr unsigned kMaxThreads = 3;
 
 QList<PictureJob> AllPictures() {
     QList<PictureJob> jobs = LobbyPictures();
+    jobs.append(TablePictures());
     jobs.push_back({"icon", [] { return MakeIcon(512); }});
     for (int n = 0; n < kAvatarCount; ++n)
         jobs.push_back({QString::number(n), [n] { return MakeAvatar(n, 256); }});
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
         const std::vector<Sound> effects = MakeEffects();
         for (size_t i = 0; i < effects.size(); ++i)
             if (!WriteWav(out.filePath(QStringLiteral("sfx%1.wav").arg(i)), effects[i])) ok = false;
+        if (!WriteWav(out.filePath("chip.wav"), MakeChipSound())) ok = false;
         if (!WriteWav(out.filePath("music.wav"), MakeMusicLoop())) ok = false;
     });
     ForEach(jobs.size(), [&](qsizetype i) {
