@@ -16,6 +16,7 @@
 #include "BootPopup.h"
 #include "BuildSettings.h"
 #include "DesktopPushService.h"
+#include "FastForward.h"
 #include "GS.h"
 #include "ListDemoUI.h"
 #include "LobbyScreens.h"
@@ -165,6 +166,10 @@ struct JoinedThread {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The headless practice table runs before (and without) any window, GS or network.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--fast-forward") == 0) return FastForwardMain(argc, argv);
+
     // The platform must be chosen before the application object exists.
     if (WantsOffscreen(argc, argv)) qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -207,13 +212,18 @@ int main(int argc, char** argv) {
     QCommandLineOption firstFrameOpt(
         "quit-after-first-frame",
         "Print \"first frame\" when the first frame is drawn, then quit (to time the start).");
+    QCommandLineOption fastForwardOpt(
+        "fast-forward",
+        "Play practice hands headless and write their history, one JSON line a hand: "
+        "[--seats 2..9] [--hands N] [--seed N] [--policy fold|check|call|raise|random] "
+        "[--out FILE] (default stdout).");
     QCommandLineOption automationOpt(
         "automation",
         "Answer automation requests, one JSON object a line, on stdin and stdout (for tests); "
         "the client quits when stdin closes.");
     parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
                        popupOpt, listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt,
-                       automationOpt});
+                       fastForwardOpt, automationOpt});
     parser.process(app);
 
     QSize windowSize(1280, 720);

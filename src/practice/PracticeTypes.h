@@ -4,18 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "GameEnums.h"  // PlayerStatus: what a seat did last in this betting round
 #include "JsonAccess.h"
 #include "Records.h"
-
-// What a seat did last in this betting round.
-enum class PlayerStatus : int32_t {
-    None = -1,
-    Call = 0,
-    Check = 1,
-    Fold = 2,
-    Blind = 3,
-    AllIn = 4
-};
 
 // One seat of the practice table; the engine owns it.
 struct PracticeSeat {
