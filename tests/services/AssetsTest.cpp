@@ -73,6 +73,28 @@ TEST(GeneratedAssetsTest, EffectsAreShortMono44kWithoutClippingOrClicks) {
     }
 }
 
+// A phone's small speaker plays little below 250 Hz: an effect whose sound lives down there
+// (a deep thud, say) is not heard at all. Two one-pole low-passes at 250 Hz keep that part.
+TEST(GeneratedAssetsTest, EffectsAreHeardOnAPhoneSpeaker) {
+    std::vector<std::string> effects = assets::EffectPaths();
+    effects.push_back(assets::ChipSoundPath());
+    for (const std::string& path : effects) {
+        SCOPED_TRACE(path);
+        const Wav wav = ReadWav(path);
+        ASSERT_GT(wav.sampleRate, 0);
+        const double a = 1 - std::exp(-2 * 3.14159265358979 * 250 / wav.sampleRate);
+        double first = 0, second = 0, low = 0, all = 0;
+        for (const int sample : wav.samples) {
+            first += a * (sample - first);
+            second += a * (first - second);
+            low += second * second;
+            all += double(sample) * sample;
+        }
+        ASSERT_GT(all, 0);
+        EXPECT_LT(low / all, 0.3);
+    }
+}
+
 TEST(GeneratedAssetsTest, MusicIsAQuietSeamlessLoop) {
     const Wav wav = ReadWav(assets::MusicPath());
     EXPECT_EQ(wav.channels, 1);

@@ -101,13 +101,19 @@ Sound Blip(double freq) {
     return s;
 }
 
-Sound Thud() {
-    Sound s = Render(0.22, [](double t) {
-        // A falling pitch: integrate 140 Hz -> 55 Hz.
-        const double phase = 2 * kPi * (55 * t + 85 * 0.04 * (1 - std::exp(-t / 0.04)));
-        return std::sin(phase) * Decay(t, 0.06);
+// Cards pushed away: a short papery swoosh that falls in pitch, over a soft low-mid knock
+// that a phone's small speaker still plays.
+Sound FoldSwoosh() {
+    Sound noise = FilteredNoise(
+        0.24, 53, [](double t) { return 3400 - 2600 * std::min(1.0, t / 0.2); },
+        [](double t) { return std::sin(kPi * std::min(1.0, std::pow(t / 0.24, 0.5))); }, 1.4);
+    Sound s = Render(0.24, [&](double t) {
+        const int i = std::min(static_cast<int>(t * kRate), int(noise.samples.size()) - 1);
+        const double knock = 2 * kPi * (210 * t + 160 * 0.03 * (1 - std::exp(-t / 0.03)));
+        return noise.samples[i] +
+               0.35 * std::sin(knock) * Decay(t - 0.012, 0.035) * (t > 0.012 ? 1 : 0);
     });
-    Finish(s, 0.55, 0.003, 0.04);
+    Finish(s, 0.45, 0.004, 0.04);
     return s;
 }
 
@@ -156,14 +162,30 @@ Sound Flick() {
     return s;
 }
 
-Sound Arpeggio() {
-    const double notes[] = {523.25, 659.25, 783.99, 1046.5};
-    Sound s = Render(0.58, [&](double t) {
+// The win: two quick pick-up notes into a bright major chord with a brassy edge, and a
+// shimmer of little bells over it.
+Sound Fanfare() {
+    auto brass = [](double freq, double t, double start, double length) {
+        const double u = t - start;
+        if (u < 0) return 0.0;
+        const double attack = std::min(1.0, u / 0.012);
+        const double release = u > length ? Decay(u - length, 0.05) : 1.0;
+        const double body = Decay(u, 0.5);
+        // A gentle vibrato once the note has settled.
+        const double vib = 1 + 0.004 * std::sin(2 * kPi * 5.5 * u) * std::min(1.0, u / 0.15);
         double v = 0;
-        for (int i = 0; i < 4; ++i) v += Bell(notes[i], t, 0.085 * i, i == 3 ? 0.16 : 0.11);
+        for (int n = 1; n <= 6; ++n)
+            v += Sine(freq * n * vib, u) / (n * (n > 2 ? 1.6 : 1.0)) * Decay(u, 0.6 / n);
+        return attack * release * body * v;
+    };
+    Sound s = Render(0.58, [&](double t) {
+        double v = 0.6 * brass(783.99, t, 0, 0.06) + 0.6 * brass(1046.5, t, 0.085, 0.06);
+        for (const double f : {523.25, 659.25, 783.99, 1046.5}) v += 0.45 * brass(f, t, 0.17, 0.34);
+        for (int i = 0; i < 3; ++i)
+            v += 0.18 * Bell(2093.0 * (1 + 0.25 * i), t, 0.2 + 0.07 * i, 0.08);
         return v;
     });
-    Finish(s, 0.45, 0.002, 0.08);
+    Finish(s, 0.45, 0.002, 0.07);
     return s;
 }
 
@@ -194,8 +216,8 @@ Sound ChipClack() {
 }  // namespace
 
 std::vector<Sound> MakeEffects() {
-    return {Click(), Swish(), Chime(), Blip(660),   Blip(740), Blip(880),
-            Thud(),  Pop(),   Tick(),  TurnAlert(), Flick(),   Arpeggio()};
+    return {Click(),      Swish(), Chime(), Blip(660),   Blip(740), Blip(880),
+            FoldSwoosh(), Pop(),   Tick(),  TurnAlert(), Flick(),   Fanfare()};
 }
 
 Sound MakeChipSound() {

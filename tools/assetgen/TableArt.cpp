@@ -259,8 +259,8 @@ QImage TableFelt() {
     QPainterPath mark = spade;
     mark.addPath(word);
     mark.addPath(Lettering("POKER", QRectF(590, 390, 100, 16), QFont::Bold, 24));
-    p.fillPath(mark.translated(0, 1.5), QColor(0, 0, 0, 60));
-    p.fillPath(mark, QColor(0xc8, 0xf0, 0xd8, 34));
+    p.fillPath(mark.translated(0, 1.2), QColor(0, 0, 0, 34));
+    p.fillPath(mark, QColor(0xc8, 0xf0, 0xd8, 30));
     // The rail's shadow on the cloth, deepest at the far side.
     SoftShadow(p, Stroke(cloth, 26), 16, QColor(0, 0, 0, 150), QPointF(0, 9));
     p.restore();
@@ -349,11 +349,11 @@ QImage SeatGlow(const QColor& colour, bool winner) {
     Smooth(p);
     p.translate(kMargin, kMargin);
     const QPainterPath body = SeatBody();
-    const QPainterPath band = Stroke(body, 12);
     QColor soft = colour;
-    soft.setAlpha(235);
-    SoftShadow(p, band, 24, soft);
-    SoftShadow(p, band, 9, colour.lighter(130));
+    soft.setAlpha(255);
+    SoftShadow(p, Stroke(body, 22), 26, soft);
+    SoftShadow(p, Stroke(body, 12), 10, colour.lighter(125));
+    SoftShadow(p, Stroke(body, 6), 4, colour.lighter(160));
     ClearInside(
         p, RoundRect(QRectF(44, 30, 160, 160), 30).united(RoundRect(QRectF(30, 226, 188, 40), 20)),
         10);
@@ -365,10 +365,10 @@ QImage SeatGlow(const QColor& colour, bool winner) {
     p.drawPath(body);
     p.restore();
     if (winner) {
-        Sparkle(p, QPointF(20, 10), 30);
-        Sparkle(p, QPointF(236, 40), 22);
-        Sparkle(p, QPointF(232, 272), 26);
-        Sparkle(p, QPointF(6, 236), 18);
+        Sparkle(p, QPointF(22, 8), 34);
+        Sparkle(p, QPointF(232, 36), 24);
+        Sparkle(p, QPointF(236, 276), 30);
+        Sparkle(p, QPointF(4, 232), 20);
     }
     return image;
 }
