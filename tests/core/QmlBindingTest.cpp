@@ -34,6 +34,7 @@
 #include "AppUI.h"
 #include "BootPopup.h"
 #include "BuildSettings.h"
+#include "CardCell.h"
 #include "DashboardUI.h"
 #include "FakeServices.h"
 #include "FakeSocketIo.h"
@@ -52,6 +53,7 @@
 #include "SocketHandler.h"
 #include "SplashUI.h"
 #include "Testingpopup.h"
+#include "TotalBet.h"
 
 namespace {
 
@@ -430,6 +432,24 @@ const TemplateCase kTemplates[] = {
          burst->Emit(ParticleBurst::kMaxParticles, f.gs.random);
          return burst;
      }},
+    {"CardCell",
+     [](QmlFixture& f) {
+         f.gs.ShuffleCardAssign();
+         auto* card = new CardCell;
+         card->SetCard(f.gs.deck.getCardFromDeck("k-12"));
+         card->openCard();
+         card->HighLightCard(true, false);
+         return card;
+     },
+     {100, 140}},  // Theme.cardWidth x cardHeight
+    {"TotalBet",
+     [](QmlFixture&) {
+         auto* counter = new TotalBet;
+         counter->Init();
+         counter->UpdateAmount(1234567);
+         return counter;
+     },
+     {132, 36}},  // Theme.counterWidth x counterHeight
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -698,6 +718,8 @@ const AccessibleCase kAccessible[] = {
       {"btn7", QAccessible::Button, "Fill KYC"},
       {"btn8", QAccessible::Button, "Login"}}},
     {"PreLoader", {}},
+    {"CardCell", {}},
+    {"TotalBet", {}},
     {"Testingpopup",
      {{"choice0", QAccessible::Button, "Local"},
       {"choice1", QAccessible::Button, "Live"},

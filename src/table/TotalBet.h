@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointF>
+#include <cstdint>
+#include <functional>
+
+#include "Controller.h"
+
+// One amount on a table with its currency's icon and a chip sound: the pot counter, a
+// seat's bet counter, and the flying chip that carries an amount from one to the other.
+// Made as a dynamic child of the node whose area holds it; its view stands at its node's
+// position from the top-left corner of that area. Nothing happens when one is made: Init
+// picks the icon, UpdateAmount the amount.
+class TotalBet : public Controller {
+    Q_OBJECT
+public:
+    // The chip sound, a shared sound number.
+    static constexpr int kChipSound = 7;
+
+    TotalBet();
+
+    Node* chipsIcon;
+    Node* diamondIcon;
+    Node* TotalBetText;
+    int64_t totalAmount = 0;
+
+    // The icon of the table's currency (GS.playType): chips or diamonds.
+    void Init();
+    // Shows v, grouped by thousands.
+    void UpdateAmount(int64_t v);
+    void playSound();
+
+    // A flying chip: a new counter under parent with the table currency's icon and amount,
+    // standing at `from` (world), moving to `to` (world) in `seconds` of game time; on arrival
+    // it is destroyed, then `arrived` runs. Destroying the parent on the way ends the flight
+    // without `arrived`.
+    static TotalBet* Fly(Node* parent, int64_t amount, QPointF from, QPointF to, double seconds,
+                         std::function<void()> arrived = {});
+};
