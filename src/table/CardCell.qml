@@ -1,9 +1,8 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Quillora.Platform
 import Quillora.Table
 
-// One card: its glow, the picture (face or back), the dimming and the shine. The view covers
+// One card: its glow, the picture (face or back), the dimming and the sheen. The view covers
 // the area it is made in; the card stands at its node's position from that area's top-left
 // corner, at the template's size or at the size the controller gives (others' cards), and
 // turns and scales about its centre.
@@ -22,24 +21,20 @@ Item {
         height: root.ctl.size.height > 0 ? root.ctl.size.height : Theme.cardHeight
         readonly property real corner: width * 0.08
 
-        // A soft halo of three rings, widest and faintest outside.
-        NodeItem {
+        // A rim of light round the card (the picture is the card's size scaled by 1.2), drawn
+        // twice over so that it reads at a glance on the felt.
+        NodeImage {
+            id: glow
             node: root.ctl.node("cardGlow")
-            anchors.fill: parent
-            anchors.margins: -card.width * 0.09
-            Repeater {
-                model: 3
-                Rectangle {
-                    id: halo
-                    required property int index
-                    readonly property real ring: card.width * 0.03
-                    anchors.fill: parent
-                    anchors.margins: halo.index * halo.ring
-                    radius: card.corner + (3 - halo.index) * halo.ring
-                    color: Theme.clear
-                    border.width: halo.ring * 1.2
-                    border.color: halo.index === 2 ? Theme.cardGlow : Theme.cardGlowSoft
-                }
+            anchors.centerIn: parent
+            width: card.width * 1.2
+            height: card.height * 1.2
+            fillMode: Image.Stretch
+            fallback: "qrc:/Art/card_glow.png"
+            Image {
+                anchors.fill: parent
+                source: glow.fallback
+                smooth: true
             }
         }
 
@@ -55,25 +50,12 @@ Item {
             }
         }
 
-        // A band of light across the upper half of the face.
-        NodeItem {
+        // The sheen over a face.
+        NodeImage {
             node: root.ctl.node("shineObj")
             anchors.fill: parent
-            anchors.margins: card.corner * 0.5
-            clip: true
-            Rectangle {
-                width: parent.width * 0.45
-                height: parent.height * 1.6
-                x: parent.width * 0.15
-                y: -parent.height * 0.55
-                rotation: 30
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Theme.clear }
-                    GradientStop { position: 0.5; color: Theme.cardShine }
-                    GradientStop { position: 1; color: Theme.clear }
-                }
-            }
+            fillMode: Image.Stretch
+            fallback: "qrc:/Art/card_shine.png"
         }
     }
 }

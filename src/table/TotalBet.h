@@ -14,8 +14,9 @@
 class TotalBet : public Controller {
     Q_OBJECT
 public:
-    // The chip sound, a shared sound number.
-    static constexpr int kChipSound = 7;
+    // The chip sound: the clip after the shared effects 0..11 in the build settings'
+    // soundClips (":/Sounds/chip.wav").
+    static constexpr int kChipSound = 12;
 
     TotalBet();
 

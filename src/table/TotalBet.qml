@@ -1,9 +1,9 @@
 import QtQuick
 import Quillora.Platform
 
-// One amount: a plate with the currency's icon and the grouped amount. The view covers the
-// area it is made in; the plate stands at its node's position from that area's top-left
-// corner (a flying chip moves it).
+// One amount: a plate with the currency's icon in its socket and the grouped amount beside
+// it. The view covers the area it is made in; the plate stands at its node's position from
+// that area's top-left corner (a flying chip moves it).
 Item {
     id: root
     required property Controller ctl
@@ -15,20 +15,22 @@ Item {
         node: root.ctl
         width: Theme.counterWidth
         height: Theme.counterHeight
+        // The plate's socket: a circle of the plate's height at its left end.
+        readonly property real socket: height
 
-        Rectangle {
+        Image {
             anchors.fill: parent
-            radius: height / 2
-            color: Theme.counter
-            border.width: Theme.edgeThin
-            border.color: Theme.counterEdge
+            source: "qrc:/Art/pot_plate.png"
+            sourceSize.width: width * 2
+            sourceSize.height: height * 2
+            smooth: true
         }
         NodeImage {
             id: chips
             node: root.ctl.node("chipsIcon")
-            x: -Theme.edgeThick
-            anchors.verticalCenter: parent.verticalCenter
-            width: plate.height + Theme.spacingSmall
+            x: (plate.socket - width) / 2
+            y: (plate.height - height) / 2
+            width: plate.socket * 0.8
             height: width
             sourceSize.width: width * 2
             sourceSize.height: height * 2
@@ -37,7 +39,7 @@ Item {
         NodeImage {
             node: root.ctl.node("diamondIcon")
             x: chips.x
-            anchors.verticalCenter: parent.verticalCenter
+            y: chips.y
             width: chips.width
             height: chips.height
             sourceSize.width: width * 2
@@ -46,11 +48,9 @@ Item {
         }
         NodeText {
             node: root.ctl.node("TotalBetText")
-            anchors.left: chips.right
-            anchors.right: parent.right
-            anchors.rightMargin: Theme.spacingMedium
-            anchors.verticalCenter: parent.verticalCenter
-            height: parent.height
+            x: plate.socket
+            width: plate.width - plate.socket - Theme.spacingMedium
+            height: plate.height
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: Theme.fontSmall

@@ -279,7 +279,7 @@ TEST_F(GSTest, AppIconIsWrittenToTheCache) {
 }
 
 TEST_F(GSTest, SoundEffectsPlayOnlyWhenSoundIsOn) {
-    EXPECT_EQ(fakes.audio().ClipCount(), 12);
+    EXPECT_EQ(fakes.audio().ClipCount(), 13);  // the shared effects 0..11 and the chip sound
     gs->PlaySFX(9);
     gs->isSound = false;
     gs->PlaySFX(8);

@@ -449,7 +449,7 @@ const TemplateCase kTemplates[] = {
          counter->UpdateAmount(1234567);
          return counter;
      },
-     {132, 36}},  // Theme.counterWidth x counterHeight
+     {168, 40}},  // Theme.counterWidth x counterHeight
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {

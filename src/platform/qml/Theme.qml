@@ -94,12 +94,7 @@ QtObject {
     // ---- cards and counters on a table ----
     readonly property int cardWidth: 100            // a card's template size (its art is 5:7)
     readonly property int cardHeight: 140
-    readonly property color cardGlow: "#ffd75e"     // the highlight around a winning card
-    readonly property color cardGlowSoft: "#66ffd75e"
     readonly property color cardDim: "#99000000"    // over a card that is not in the hand
-    readonly property color cardShine: "#40ffffff"  // the sheen across a face-up card
-    readonly property color counter: "#d8101a14"    // an amount's plate
-    readonly property color counterEdge: "#99f3d27a"
-    readonly property int counterWidth: 132
-    readonly property int counterHeight: 36
+    readonly property int counterWidth: 168         // an amount's plate (its art: pot_plate)
+    readonly property int counterHeight: 40
 }
