@@ -670,9 +670,8 @@ QImage CardGlow() {
     QPainter p(&image);
     Smooth(p);
     const QPainterPath card = RoundRect(kCard.translated(20, 28), kCardCorner);
-    const QPainterPath band = Stroke(card, 8);
-    SoftShadow(p, band, 14, QColor(0xff, 0xc8, 0x3a, 255));
-    SoftShadow(p, band, 5, QColor(0xff, 0xe8, 0x8a, 230));
+    SoftShadow(p, Stroke(card, 14), 15, QColor(0xff, 0xc2, 0x30, 255));
+    SoftShadow(p, Stroke(card, 7), 5, QColor(0xff, 0xe8, 0x8a, 240));
     ClearInside(p, RoundRect(kCard.translated(20, 28).adjusted(12, 12, -12, -12), 8), 5);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0xff, 0xf6, 0xc8), 3));
