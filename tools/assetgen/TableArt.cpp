@@ -259,8 +259,8 @@ QImage TableFelt() {
     QPainterPath mark = spade;
     mark.addPath(word);
     mark.addPath(Lettering("POKER", QRectF(590, 390, 100, 16), QFont::Bold, 24));
-    p.fillPath(mark.translated(0, 1.2), QColor(0, 0, 0, 34));
-    p.fillPath(mark, QColor(0xc8, 0xf0, 0xd8, 30));
+    p.fillPath(mark.translated(0, 1), QColor(0, 0, 0, 22));
+    p.fillPath(mark, QColor(0xc8, 0xf0, 0xd8, 24));
     // The rail's shadow on the cloth, deepest at the far side.
     SoftShadow(p, Stroke(cloth, 26), 16, QColor(0, 0, 0, 150), QPointF(0, 9));
     p.restore();
