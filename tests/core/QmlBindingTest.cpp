@@ -32,6 +32,7 @@
 
 #include "AlertUI.h"
 #include "AppUI.h"
+#include "BetSelectionOffline.h"
 #include "BootPopup.h"
 #include "BuildSettings.h"
 #include "CardCell.h"
@@ -45,6 +46,7 @@
 #include "MailLoginUI.h"
 #include "ParticleBurst.h"
 #include "PictureImages.h"
+#include "PracticeTable.h"
 #include "PreLoader.h"
 #include "QmlModules.h"
 #include "Runtime.h"
@@ -331,6 +333,18 @@ struct TemplateCase {
     QSizeF size{QmlFixture::kWidth, QmlFixture::kHeight};
 };
 
+// The practice bet selector with a table of its own (three seats, 100,000 chips).
+struct PracticeTableHolder {
+    Random rng{1};
+    PracticeTable table{rng};
+};
+class PracticeBetSelection : private PracticeTableHolder, public BetSelectionOffline {
+public:
+    PracticeBetSelection() : BetSelectionOffline(PracticeTableHolder::table) {
+        PracticeTableHolder::table.InitTable(3, "me");
+    }
+};
+
 const TemplateCase kTemplates[] = {
     {"AppUI", [](QmlFixture& f) { return new AppUI(f.gs); }},
     {"ScreenUI",
@@ -450,6 +464,13 @@ const TemplateCase kTemplates[] = {
          return counter;
      },
      {168, 40}},  // Theme.counterWidth x counterHeight
+    {"BetSelectionOffline",
+     [](QmlFixture&) {
+         auto* bets = new PracticeBetSelection;
+         bets->setInitValue(50, 300);
+         bets->show(true);
+         return bets;
+     }},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -804,6 +825,15 @@ const AccessibleCase kAccessible[] = {
       {"btnInfo", QAccessible::Button, "Help"},
       {"WithdrawBtn", QAccessible::Button, "Withdraw"}}},
     {"ParticleBurst", {}},
+    {"BetSelectionOffline",
+     {{"btnClose", QAccessible::Button, "Close"},
+      {"btnHalfPot", QAccessible::Button, "Half pot"},
+      {"btnFullPot", QAccessible::Button, "Full pot"},
+      {"btnMinus", QAccessible::Button, "Lower bet"},
+      {"slider", QAccessible::Slider, "Bet amount"},
+      {"btnPlus", QAccessible::Button, "Raise bet"},
+      {"btnAllIn", QAccessible::Button, "ALL IN"},
+      {"btnConfirm", QAccessible::Button, "BET"}}},
 };
 
 void PrintTo(const AccessibleCase& c, std::ostream* os) {

@@ -97,4 +97,21 @@ QtObject {
     readonly property color cardDim: "#99000000"    // over a card that is not in the hand
     readonly property int counterWidth: 168         // an amount's plate (its art: pot_plate)
     readonly property int counterHeight: 40
+
+    // ---- the practice table's seats ----
+    readonly property color timerCalm: "#35d46a"        // the turn ring, early
+    readonly property color timerUrgent: "#ff3b30"      // ... and pulsing towards this
+    readonly property color chipsText: "#ffe9a8"        // a balance in chips
+
+    // The colour between a and b at t (0..1), for values that C++ gives as a blend. The hue
+    // turns the short way round (green to red passes yellow and orange, never grey).
+    function mix(a: color, b: color, t: real): color {
+        const k = Math.max(0, Math.min(1, t))
+        let dh = b.hsvHue - a.hsvHue
+        if (dh > 0.5) dh -= 1
+        if (dh < -0.5) dh += 1
+        const h = (a.hsvHue + dh * k + 1) % 1
+        return Qt.hsva(h, a.hsvSaturation + (b.hsvSaturation - a.hsvSaturation) * k,
+                       a.hsvValue + (b.hsvValue - a.hsvValue) * k, a.a + (b.a - a.a) * k)
+    }
 }

@@ -1,0 +1,187 @@
+import QtQuick
+import Quillora.Platform
+
+// The practice table's bet selector: a panel at the right of the table (which stays in view)
+// with the amount, the pot shortcuts, the slider between minus and plus, all-in and bet.
+NodeItem {
+    id: root
+    required property Controller ctl
+    node: ctl
+    anchors.fill: parent
+
+    NodeItem {
+        id: panel
+        node: root.ctl.node("popup")
+        x: parent.width - width - Theme.spacingLarge
+        y: 150
+        width: 380
+        height: 400
+
+        Rectangle {  // its shadow
+            anchors.fill: parent
+            anchors.topMargin: Theme.spacingSmall
+            anchors.bottomMargin: -Theme.spacingSmall
+            radius: Theme.radiusLarge
+            color: Theme.shadow
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.radiusLarge
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.panelTop }
+                GradientStop { position: 1; color: Theme.panel }
+            }
+            border.color: Theme.panelEdge
+            border.width: Theme.edgeThick
+        }
+        // Swallows presses between the buttons: none reaches the table below.
+        MouseArea { anchors.fill: parent }
+
+        NodeText {
+            node: root.ctl.node("Title")
+            x: Theme.spacingLarge
+            y: Theme.spacingMedium
+            width: parent.width - 2 * Theme.spacingLarge - 56
+            height: 48
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: Theme.fontLarge
+            font.weight: Font.Bold
+            font.letterSpacing: 2
+            defaultColor: Theme.textAccent
+            Accessible.role: Accessible.Heading
+        }
+        NodeButton {
+            node: root.ctl.node("btnClose")
+            ctl: root.ctl
+            command: "close"
+            label: "\u2715"
+            accessibleName: "Close"
+            kind: "secondary"
+            width: 48
+            height: 48
+            x: parent.width - width - Theme.spacingMedium
+            y: Theme.spacingMedium
+        }
+        // The amount.
+        Rectangle {
+            id: amountBox
+            x: Theme.spacingLarge
+            y: 76
+            width: parent.width - 2 * Theme.spacingLarge
+            height: 72
+            radius: Theme.radiusMedium
+            color: Theme.fieldBox
+            border.color: Theme.rowEdge
+            border.width: Theme.edgeThin
+            Image {
+                x: Theme.spacingMedium
+                anchors.verticalCenter: parent.verticalCenter
+                width: 40
+                height: 40
+                source: "qrc:/Art/chip.png"
+                sourceSize.width: 80
+                sourceSize.height: 80
+                smooth: true
+            }
+        }
+        NodeText {
+            node: root.ctl.node("ValueText")
+            x: amountBox.x + 64
+            y: amountBox.y
+            width: amountBox.width - 80
+            height: amountBox.height
+            shrinkToFit: true
+            font.pixelSize: Theme.fontHeading
+            font.weight: Font.Bold
+            defaultColor: Theme.chipsText
+        }
+        NodeButton {
+            node: root.ctl.node("btnHalfPot")
+            ctl: root.ctl
+            command: "1/2pot"
+            accessibleName: "Half pot"
+            x: Theme.spacingLarge
+            y: 164
+            width: (parent.width - 2 * Theme.spacingLarge - Theme.spacingMedium) / 2
+            height: 52
+        }
+        NodeButton {
+            node: root.ctl.node("btnFullPot")
+            ctl: root.ctl
+            command: "fullPot"
+            accessibleName: "Full pot"
+            x: parent.width / 2 + Theme.spacingMedium / 2
+            y: 164
+            width: (parent.width - 2 * Theme.spacingLarge - Theme.spacingMedium) / 2
+            height: 52
+        }
+        NodeButton {
+            node: root.ctl.node("btnMinus")
+            ctl: root.ctl
+            command: "minus"
+            accessibleName: "Lower bet"
+            fontSize: Theme.fontTitle
+            x: Theme.spacingLarge
+            y: 236
+            width: 48
+            height: 48
+        }
+        NodeSlider {
+            node: root.ctl.node("slider")
+            x: Theme.spacingLarge + 56
+            y: 236
+            width: parent.width - 2 * Theme.spacingLarge - 112
+            height: 48
+            knobSize: 40
+        }
+        NodeButton {
+            node: root.ctl.node("btnPlus")
+            ctl: root.ctl
+            command: "plus"
+            accessibleName: "Raise bet"
+            fontSize: Theme.fontTitle
+            x: parent.width - Theme.spacingLarge - 48
+            y: 236
+            width: 48
+            height: 48
+        }
+        NodeText {
+            node: root.ctl.node("minLabel")
+            x: Theme.spacingLarge + 56
+            y: 286
+            width: 120
+            height: 24
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: Theme.fontSmall
+            defaultColor: Theme.textMuted
+        }
+        NodeText {
+            node: root.ctl.node("maxLabel")
+            x: parent.width - Theme.spacingLarge - 56 - width
+            y: 286
+            width: 120
+            height: 24
+            horizontalAlignment: Text.AlignRight
+            font.pixelSize: Theme.fontSmall
+            defaultColor: Theme.textMuted
+        }
+        NodeButton {
+            node: root.ctl.node("btnAllIn")
+            ctl: root.ctl
+            command: "AllIn"
+            x: Theme.spacingLarge
+            y: parent.height - height - Theme.spacingLarge
+            width: (parent.width - 2 * Theme.spacingLarge - Theme.spacingMedium) / 2
+            height: 60
+        }
+        NodeButton {
+            node: root.ctl.node("btnConfirm")
+            ctl: root.ctl
+            command: "confirm"
+            x: parent.width / 2 + Theme.spacingMedium / 2
+            y: parent.height - height - Theme.spacingLarge
+            width: (parent.width - 2 * Theme.spacingLarge - Theme.spacingMedium) / 2
+            height: 60
+        }
+    }
+}
