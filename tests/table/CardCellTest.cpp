@@ -37,11 +37,11 @@ TEST_F(CardCellTest, OpeningShowsTheFaceOnlyWhenTheCardIsKnown) {
 TEST_F(CardCellTest, AFlipShowsTheFaceFromItsMiddleAndEndsAtTheCardsScale) {
     const struct {
         const char* what;
-        void (CardCell::*flip)();
+        bool table;  // FlipTableCard, else FlipCard
         double endScale;
     } cases[] = {
-        {"community card", &CardCell::FlipTableCard, 1.0},
-        {"hole card", &CardCell::FlipCard, 1.2},
+        {"community card", true, 1.0},
+        {"hole card", false, 1.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +51,10 @@ TEST_F(CardCellTest, AFlipShowsTheFaceFromItsMiddleAndEndsAtTheCardsScale) {
         card->setScale(0.5);
         fakes.audio().ClearPlayed();
 
-        (card->*c.flip)();
+        if (c.table)
+            card->FlipTableCard();
+        else
+            card->FlipCard();
         EXPECT_EQ(played(), std::vector<int>{CardCell::kTurnSound});
         drive.Advance(0.28);
         EXPECT_TRUE(showsBack()) << "the first half still shows the back";
