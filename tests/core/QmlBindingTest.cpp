@@ -40,6 +40,7 @@
 #include "FakeServices.h"
 #include "FakeSocketIo.h"
 #include "GS.h"
+#include "HUDPlayerOffline.h"
 #include "IMGLoader.h"
 #include "ListDemoUI.h"
 #include "LoginUI.h"
@@ -464,6 +465,25 @@ const TemplateCase kTemplates[] = {
          return counter;
      },
      {168, 40}},  // Theme.counterWidth x counterHeight
+    {"HUDPlayerOffline",
+     [](QmlFixture& f) {
+         // A robot's seat that called 50 with its two cards, holding the dealer button.
+         static PracticeSeat seat;
+         seat._player.userchips = 2500000;
+         seat._player.profileUrl = "3";
+         seat.totalBetAmount = 50;
+         f.gs.ShuffleCardAssign();
+         auto* view = new HUDPlayerOffline(false);
+         view->UpdatePlayer(1, &seat, nullptr);
+         view->ShowPlayerChip();
+         view->ShowLastTurnStatus(PlayerStatus::Call);
+         view->SetDealerIcon(true);
+         view->UpdateAmount(50);
+         view->AddCard(f.gs.deck.getCardFromDeck("k-12"), 0, nullptr, false);
+         view->AddCard(f.gs.deck.getCardFromDeck("f-1"), 1, nullptr, false);
+         return view;
+     },
+     {124, 146}},
     {"BetSelectionOffline",
      [](QmlFixture&) {
          auto* bets = new PracticeBetSelection;
@@ -825,6 +845,7 @@ const AccessibleCase kAccessible[] = {
       {"btnInfo", QAccessible::Button, "Help"},
       {"WithdrawBtn", QAccessible::Button, "Withdraw"}}},
     {"ParticleBurst", {}},
+    {"HUDPlayerOffline", {}},
     {"BetSelectionOffline",
      {{"btnClose", QAccessible::Button, "Close"},
       {"btnHalfPot", QAccessible::Button, "Half pot"},
