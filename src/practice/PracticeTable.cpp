@@ -76,6 +76,7 @@ void PracticeTable::InitTable(int maxSeat, const std::string& localId,
     if (!_seats.empty() || _phase != Phase::Idle) ClearResetTable();
     StopAllRoutines();
     _retired.clear();
+    _rig.reset();
     const uint64_t gen = ++_gen;
     _sortCards = SortingCards();
     _openList.clear();
@@ -442,7 +443,9 @@ void PracticeTable::RoboAct(RoboMove& robo, uint64_t gen) {
     if (!seat.isTurn) return;
     const int64_t chips = seat._player.userchips;
     const RoboDecision d =
-        RoboMove::Decide(_rng, getHighBid(), seat.totalBetAmount, chips, getFoldCount());
+        _rig && _rig->robots
+            ? _rig->robots(si, getHighBid(), seat.totalBetAmount, chips)
+            : RoboMove::Decide(_rng, getHighBid(), seat.totalBetAmount, chips, getFoldCount());
     switch (d.kind) {
         case RoboDecision::Kind::Check:
             Check(si);

@@ -85,11 +85,13 @@ public:
     // Test seam: fixes the next hand. `dealer`: the dealer seat of the next hand (instead of
     // the next seat). `cards`: the codes of the next deal in dealing order (seat 0's two,
     // seat 1's two, ..., then the five community cards) instead of drawn ones. `chips`: the
-    // seats' balances, set now.
+    // seats' balances, set now (and taken as the table's starting balances). `robots`: decides
+    // for every robot instead of the policy, until the next set-up (the delay stays).
     struct Rig {
         std::optional<int> dealer;
         std::vector<std::string> cards;
         std::vector<int64_t> chips;
+        std::function<RoboDecision(int si, int64_t highest, int64_t own, int64_t chips)> robots;
     };
     void RigForTest(const Rig& rig);
 
