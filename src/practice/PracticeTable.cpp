@@ -1,6 +1,7 @@
 #include "PracticeTable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "GS.h"
 #include "Runtime.h"
@@ -33,6 +34,23 @@ std::vector<CardPicture> CardNames() {
 std::string TrimQuotes(std::string code) {
     std::erase(code, '"');
     return code;
+}
+
+// A JSON object of the given keys and values in order, built without the copies of an
+// initializer list (the history is built for every hand, also headless).
+inline void Put(Json::object_t&) {}
+template <class V, class... Rest>
+void Put(Json::object_t& m, const char* key, V&& value, Rest&&... rest) {
+    m.emplace_back(key, Json(std::forward<V>(value)));
+    Put(m, std::forward<Rest>(rest)...);
+}
+template <class... Args>
+Json Obj(Args&&... args) {
+    Json j(Json::value_t::object);
+    auto& m = j.get_ref<Json::object_t&>();
+    m.reserve(sizeof...(args) / 2);
+    Put(m, std::forward<Args>(args)...);
+    return j;
 }
 
 bool InBetting(const PracticeSeat& seat) {
@@ -170,7 +188,7 @@ Routine PracticeTable::Countdown(int n, uint64_t gen) {
 void PracticeTable::SetDealer() {
     ++_handNumber;
     _blinds = Json::array();
-    _actions = Json::array();
+    _actions.clear();
     _returns = Json::array();
     if (_rig && _rig->dealer) {
         _dealerIndex = std::clamp(*_rig->dealer, 0, std::max(0, _maxSeat - 1));
@@ -188,7 +206,7 @@ void PracticeTable::SetDealer() {
         // A seat posts at most what it has: a blind never leaves a negative balance.
         const int64_t blind =
             std::min(k == 0 ? kSmallBlind : kBigBlind, std::max<int64_t>(chips, 0));
-        _blinds.push_back({{"si", s}, {"chips", chips - blind}, {"blind", blind}});
+        _blinds.push_back(Obj("si", s, "chips", chips - blind, "blind", blind));
         _turnIndex = s;
         s = next(s);
     }
@@ -229,30 +247,43 @@ void PracticeTable::CallBet(int64_t bet, int si, int64_t remaining, bool isBlind
 // ---- the deal ----
 
 void PracticeTable::DealingCard() {
+    static const std::vector<std::string> kPack = [] {
+        std::vector<std::string> codes;
+        for (const char* suit : kSuits)
+            for (int v = 1; v <= 13; ++v)
+                codes.push_back(std::string(suit) + "-" + std::to_string(v));
+        return codes;
+    }();
     const size_t seats = size_t(_maxSeat);
     std::vector<std::string> drawn;
     if (_rig && _rig->cards.size() == 2 * seats + 5) {
         drawn = _rig->cards;
     } else {
-        std::vector<std::string> codes;
-        codes.reserve(Deck::kSize);
-        for (const char* suit : kSuits)
-            for (int v = 1; v <= 13; ++v)
-                codes.push_back(std::string(suit) + "-" + std::to_string(v));
-        ShuffleList(codes, _rng);
+        // The pack in its laid-out order, shuffled, then each card drawn from a random
+        // position of what is left (positions into kPack, so the draws move no strings).
+        std::array<uint8_t, Deck::kSize> pack;
+        for (size_t k = 0; k < pack.size(); ++k) pack[k] = uint8_t(k);
+        ShuffleList(pack, _rng);
+        size_t left = pack.size();
         drawn.reserve(2 * seats + 5);
         for (size_t k = 0; k < 2 * seats + 5; ++k) {
-            const int at = _rng.range(0, int(codes.size()) - 1);
-            drawn.push_back(std::move(codes[size_t(at)]));
-            codes.erase(codes.begin() + at);
+            const size_t at = size_t(_rng.range(0, int(left) - 1));
+            drawn.push_back(kPack[pack[at]]);
+            std::copy(pack.begin() + std::ptrdiff_t(at) + 1, pack.begin() + std::ptrdiff_t(left),
+                      pack.begin() + std::ptrdiff_t(at));
+            --left;
         }
     }
     if (_rig) _rig->cards.clear();
-    Json deal = {{"s", Json::array()}, {"pile", Json::array()}};
-    for (size_t si = 0; si < seats; ++si)
-        deal["s"].push_back({{"si", si}, {"cards", {drawn[2 * si], drawn[2 * si + 1]}}});
+    Json hands = Json::array();
+    for (size_t si = 0; si < seats; ++si) {
+        Json cards = Json::array();
+        cards.push_back(drawn[2 * si]);
+        cards.push_back(drawn[2 * si + 1]);
+        hands.push_back(Obj("si", si, "cards", std::move(cards)));
+    }
     _pile.assign(drawn.begin() + std::ptrdiff_t(2 * seats), drawn.end());
-    for (const std::string& code : _pile) deal["pile"].push_back(code);
+    Json deal = Obj("s", std::move(hands), "pile", _pile);
     _pileShown = {};
     for (PracticeSeat& seat : _seats) seat.cards.clear();
     _phase = Phase::Dealing;
@@ -511,7 +542,7 @@ Json PracticeTable::Collect() {
     for (size_t si = 0; si < _seats.size(); ++si) {
         PracticeSeat& seat = _seats[si];
         if (seat.totalBetAmount > 0) {
-            collected.push_back({{"si", si}, {"chips", seat.totalBetAmount}});
+            collected.push_back(Obj("si", si, "chips", seat.totalBetAmount));
             _potAmount += seat.totalBetAmount;
             seat.totalBetAmount = 0;
         }
@@ -555,7 +586,7 @@ Json PracticeTable::ReturnBet() {
             continue;
         const int64_t back = seat.currGameTotalBet - least;
         pot -= back;
-        returns.push_back({{"si", si}, {"userbet", back}, {"pot", pot}});
+        returns.push_back(Obj("si", si, "userbet", back, "pot", pot));
     }
     const uint64_t gen = _gen;
     for (const Json& entry : returns) {
@@ -652,12 +683,9 @@ Routine PracticeTable::WinDeclare(bool direct, uint64_t gen) {
         PracticeSeat& seat = _seats[size_t(r.si)];
         seat._player.userchips += share;
         if (share > 0) _potAmount -= share;
-        Json winner = {{"si", r.si},
-                       {"w", "true"},
-                       {"win", share},
-                       {"status", std::string(handTypeName(r.type))},
-                       {"player_hand", r.playerHand},
-                       {"table_hand", r.tableHand}};
+        const Json winner =
+            Obj("si", r.si, "w", "true", "win", share, "status", std::string(handTypeName(r.type)),
+                "player_hand", r.playerHand, "table_hand", r.tableHand);
         _view->OnWinner(winner, direct);
         if (!Live(gen)) co_return;
         if (share > 0 && IsLocal(r.si))
@@ -674,7 +702,6 @@ Routine PracticeTable::WinDeclare(bool direct, uint64_t gen) {
         _view->OnHouseShare(house);
     }
     const Json line = HandRecord(rated, winners, share, house);
-    _tableStart = Json::array();
     if (_handSink) _handSink(line);
     _view->OnHandRecord(line);
     if (!Live(gen)) co_return;
@@ -712,38 +739,46 @@ void PracticeTable::ResetTable() {
 // ---- the hand history ----
 
 void PracticeTable::Record(int si, const char* act, int64_t amount) {
-    _actions.push_back({{"si", si}, {"act", act}, {"amount", amount}});
+    _actions.push_back({si, act, amount});
 }
 
 Json PracticeTable::HandRecord(const std::vector<Rated>& rated, const std::vector<int>& winners,
-                               int64_t share, int64_t house) const {
-    Json line;
-    line["hand"] = _handNumber;
-    line["table"] = _tableNumber;
-    if (!_tableStart.empty()) line["seated"] = _tableStart;
-    line["dealer"] = _dealerIndex;
-    line["blinds"] = _blinds;
-    line["actions"] = _actions;
-    line["board"] = _pile;
+                               int64_t share, int64_t house) {
+    Json actions = Json::array();
+    actions.get_ref<Json::array_t&>().reserve(_actions.size());
+    for (const Action& a : _actions)
+        actions.push_back(Obj("si", a.si, "act", a.act, "amount", a.amount));
     Json seats = Json::array();
-    for (int si = 0; si < int(_seats.size()); ++si) {
-        Json seat = {{"si", si}, {"cards", _seats[size_t(si)].cards}};
-        for (const Rated& r : rated)
-            if (r.si == si) {
-                seat["hand"] = std::string(handTypeName(r.type));
-                seat["points"] = r.points;
-            }
-        seats.push_back(std::move(seat));
-    }
-    line["seats"] = std::move(seats);
-    line["returns"] = _returns;
-    Json paid = Json::array();
-    for (int k : winners) paid.push_back({{"si", rated[size_t(k)].si}, {"share", share}});
-    line["winners"] = std::move(paid);
-    line["house"] = house;
     Json chips = Json::array();
-    for (const PracticeSeat& seat : _seats) chips.push_back(seat._player.userchips);
-    line["chips"] = std::move(chips);
-    if (!_seats.empty() && _seats[0]._player.userchips < kLeaveBelow) line["leave"] = true;
+    for (int si = 0; si < int(_seats.size()); ++si) {
+        const PracticeSeat& seat = _seats[size_t(si)];
+        const auto r =
+            std::find_if(rated.begin(), rated.end(), [&](const Rated& x) { return x.si == si; });
+        if (r != rated.end())
+            seats.push_back(Obj("si", si, "cards", seat.cards, "hand",
+                                std::string(handTypeName(r->type)), "points", r->points));
+        else
+            seats.push_back(Obj("si", si, "cards", seat.cards));
+        chips.push_back(seat._player.userchips);
+    }
+    Json paid = Json::array();
+    for (int k : winners) paid.push_back(Obj("si", rated[size_t(k)].si, "share", share));
+
+    Json line(Json::value_t::object);
+    auto& m = line.get_ref<Json::object_t&>();
+    m.reserve(14);
+    m.emplace_back("hand", _handNumber);
+    m.emplace_back("table", _tableNumber);
+    if (!_tableStart.empty()) m.emplace_back("seated", std::exchange(_tableStart, Json::array()));
+    m.emplace_back("dealer", _dealerIndex);
+    m.emplace_back("blinds", std::exchange(_blinds, Json::array()));
+    m.emplace_back("actions", std::move(actions));
+    m.emplace_back("board", _pile);
+    m.emplace_back("seats", std::move(seats));
+    m.emplace_back("returns", std::exchange(_returns, Json::array()));
+    m.emplace_back("winners", std::move(paid));
+    m.emplace_back("house", house);
+    m.emplace_back("chips", std::move(chips));
+    if (!_seats.empty() && _seats[0]._player.userchips < kLeaveBelow) m.emplace_back("leave", true);
     return line;
 }

@@ -133,7 +133,7 @@ private:
     void ResetTable();
     void Record(int si, const char* act, int64_t amount);
     Json HandRecord(const std::vector<Rated>& rated, const std::vector<int>& winners, int64_t share,
-                    int64_t house) const;
+                    int64_t house);
     bool Live(uint64_t gen) const { return gen == _gen && !_seats.empty(); }
     bool IsLocal(int si) const { return si == 0 && !_seats.empty(); }
 
@@ -169,7 +169,12 @@ private:
     std::optional<Rig> _rig;
     // This hand's history, sent at its end.
     Json _blinds = Json::array();
-    Json _actions = Json::array();
+    struct Action {
+        int si;
+        const char* act;
+        int64_t amount;
+    };
+    std::vector<Action> _actions;
     Json _returns = Json::array();
     Json _tableStart;  // the first hand of a table: the balances the seats sat down with
 };
