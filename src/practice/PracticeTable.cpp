@@ -726,6 +726,7 @@ Routine PracticeTable::WinDeclare(bool direct, uint64_t gen) {
 
 void PracticeTable::ResetTable() {
     _isAllin = false;
+    _isDisplayWin = false;
     _totalPotValue = 0;
     _openList.clear();
     _potAmount = 0;
