@@ -20,6 +20,8 @@
 #include "GS.h"
 #include "ListDemoUI.h"
 #include "LobbyScreens.h"
+#include "OfflinePlayUI.h"
+#include "PracticeScreens.h"
 #include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
@@ -27,6 +29,7 @@
 #include "Services.h"
 #include "SocketHandler.h"
 #include "SocketIoClient.h"
+#include "SplashUI.h"
 #include "StdioChannel.h"
 #include "Testingpopup.h"
 #include "TlsNetworkAccessManager.h"
@@ -139,6 +142,28 @@ bool ShowLobbyPopup(GS& gs, AppUI& ui, const QString& name) {
     return false;
 }
 
+// Opens the practice table with `seats` seats and, when `at` is positive, plays it on virtual
+// time up to that moment (the local player checking or calling at each turn), so that a
+// screenshot shows the table mid-hand or at a showdown at once.
+void ShowPracticeTable(GS& gs, Runtime& runtime, int seats, double at) {
+    gs.offlineMaxSeat = seats;
+    // The splash's way to the login stays shut: the table is what is looked at.
+    if (SplashUI* splash = SplashUI::Instance()) splash->CancelInvoke("OpenLogin");
+    GS::OpenScreenUI("OfflinePlay");
+    if (at <= 0) return;
+    VirtualFrameDriver drive(runtime);
+    OfflinePlayUI& table = OfflinePlayUI::Inst();
+    constexpr double kStep = 0.1;
+    for (double t = 0; t < at; t += kStep) {
+        drive.Advance(std::min(kStep, at - t));
+        if (!table.engine().userTurn()) continue;
+        if (table.btnCall->active())
+            table.OnPlayOptionClick("callany");
+        else if (table.btnCheck->active())
+            table.OnPlayOptionClick("check");
+    }
+}
+
 // Whether nothing could or need show a window: --offscreen, a run that only prints (help,
 // version), or a desktop session without a display when no platform is named.
 bool WantsOffscreen(int argc, char** argv) {
@@ -221,9 +246,18 @@ int main(int argc, char** argv) {
         "automation",
         "Answer automation requests, one JSON object a line, on stdin and stdout (for tests); "
         "the client quits when stdin closes.");
+    QCommandLineOption practiceOpt(
+        "practice", "Open the practice table with this many seats (3, 5 or 9) after start.",
+        "SEATS");
+    QCommandLineOption seedOpt("seed", "Seed of the random source (default: from the device).",
+                               "NUMBER");
+    QCommandLineOption atOpt("at",
+                             "With --practice: play the table this many seconds at once "
+                             "(the local player checks or calls) before showing it.",
+                             "SECONDS", "0");
     parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
                        popupOpt, listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt,
-                       fastForwardOpt, automationOpt});
+                       fastForwardOpt, automationOpt, practiceOpt, seedOpt, atOpt});
     parser.process(app);
 
     QSize windowSize(1280, 720);
@@ -271,6 +305,8 @@ int main(int argc, char** argv) {
     SocketHandler session(gs, MakeSocketClient(gs.settings.socket, options.tls));
     ScreenMakers screens;
     AddLobbyScreens(screens);
+    AddPracticeScreens(screens);
+    if (parser.isSet(seedOpt)) gs.random = Random(parser.value(seedOpt).toULongLong());
     AppUI ui(gs, screens);
 
     TlsNetworkFactory network(options.tls);
@@ -308,6 +344,14 @@ int main(int argc, char** argv) {
     // refused with a warning and the splash stays.
     GS::OpenScreenUI("splash");
     if (parser.isSet(screenOpt)) GS::OpenScreenUI(parser.value(screenOpt).toStdString());
+    if (parser.isSet(practiceOpt)) {
+        const int seats = parser.value(practiceOpt).toInt();
+        if (seats != 3 && seats != 5 && seats != 9) {
+            std::fprintf(stderr, "quillora: --practice wants 3, 5 or 9 seats\n");
+            return 2;
+        }
+        ShowPracticeTable(gs, runtime, seats, parser.value(atOpt).toDouble());
+    }
     if (parser.isSet(listDemoOpt))
         Instantiate<ListDemoUI>(gs.screensLayer, std::max(0, parser.value(listDemoOpt).toInt()));
     if (parser.isSet(alertOpt)) {

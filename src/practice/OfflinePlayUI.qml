@@ -1,0 +1,337 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quillora.Platform
+
+// The practice table: the room with the oval table, the seats of the chosen layout around it
+// (the local player at the bottom centre), the dealer point and the pot at the top of the
+// cloth, the five community cards in the middle, the winner label below them, the hint
+// banner at the bottom left and the turn options at the bottom right. Seat views, cards and
+// flying chips are dynamic children of their areas; the exit dialog is the screen's own.
+NodeItem {
+    id: root
+    required property Controller ctl
+    node: ctl
+    anchors.fill: parent
+
+    // The seat of one position of a layout, centred on (cx, cy): an empty seat's mark until
+    // a player sits there (the seat view hides the marker and stands on its centre).
+    component Marker: NodeItem {
+        property real cx: 0
+        property real cy: 0
+        x: cx - width / 2
+        y: cy - height / 2
+        width: 150
+        height: 180
+        Image {
+            anchors.centerIn: parent
+            width: 100
+            height: 100
+            source: "qrc:/Art/seat_invite.png"
+            sourceSize.width: 200
+            sourceSize.height: 200
+        }
+    }
+
+    // A layout: its markers at the given centres.
+    component Layout: NodeItem {
+        id: layout
+        property string prefix: ""
+        property var centres: []
+        anchors.fill: parent
+        Repeater {
+            model: layout.centres.length
+            Marker {
+                required property int index
+                node: root.ctl.node(layout.prefix + index)
+                cx: layout.centres[index].x
+                cy: layout.centres[index].y
+            }
+        }
+    }
+
+    // A turn option: its picture carries the word.
+    component Option: NodeButton {
+        ctl: root.ctl
+        label: ""
+        accessibleName: node ? node.text : ""
+        width: 144
+        height: 52
+    }
+
+    Backdrop {
+        color: Theme.window
+        Image {
+            anchors.centerIn: parent
+            width: 1280
+            height: 720
+            source: "qrc:/Art/table_felt.png"
+        }
+    }
+
+    Layout {
+        node: root.ctl.node("threePlayersParent")
+        prefix: "threePlayers"
+        centres: [Qt.point(640, 615), Qt.point(205, 255), Qt.point(1075, 255)]
+    }
+    Layout {
+        node: root.ctl.node("fivePlayerParent")
+        prefix: "fivePlayers"
+        centres: [Qt.point(640, 615), Qt.point(185, 400), Qt.point(420, 92),
+                  Qt.point(860, 92), Qt.point(1095, 400)]
+    }
+    Layout {
+        node: root.ctl.node("ninePlayerParent")
+        prefix: "ninePlayers"
+        centres: [Qt.point(640, 615), Qt.point(350, 560), Qt.point(170, 410),
+                  Qt.point(170, 200), Qt.point(470, 92), Qt.point(810, 92),
+                  Qt.point(1110, 200), Qt.point(1110, 410), Qt.point(930, 560)]
+    }
+
+    // The dealer point: the shoe the cards come from.
+    NodeItem {
+        node: root.ctl.node("dealerRef")
+        x: 640 - width / 2
+        y: 148
+        width: 40
+        height: 40
+        Image {
+            anchors.fill: parent
+            source: "qrc:/Art/dealer_button.png"
+            sourceSize.width: 80
+            sourceSize.height: 80
+            opacity: 0.35
+        }
+    }
+
+    // The pot counter, on its plate.
+    Image {
+        x: 640 - width / 2
+        y: 198
+        width: 168
+        height: 40
+        source: "qrc:/Art/pot_plate.png"
+        sourceSize.width: 336
+        sourceSize.height: 80
+        opacity: 0.6
+    }
+    NodeItem {
+        node: root.ctl.node("potArea")
+        x: 640 - width / 2
+        y: 200
+        width: 132
+        height: 36
+        NodeChildren { node: root.ctl.node("potArea"); anchors.fill: parent }
+    }
+
+    // The community cards.
+    Repeater {
+        model: 5
+        NodeItem {
+            id: slot
+            required property int index
+            node: root.ctl.node("pileCard" + index)
+            x: 640 + (index - 2) * 112 - width / 2
+            y: 262
+            width: 100
+            height: 140
+            Rectangle {  // where the card will lie
+                anchors.fill: parent
+                radius: 8
+                color: Theme.clear
+                border.color: Theme.panelEdge
+                opacity: 0.3
+                border.width: Theme.edgeThin
+            }
+            NodeChildren { node: root.ctl.node("pileCard" + slot.index); anchors.fill: parent }
+        }
+    }
+
+    // The winner label: the winning hand's name.
+    NodeItem {
+        node: root.ctl.node("WinnerLblObj")
+        x: 640 - width / 2
+        y: 412
+        width: 380
+        height: 88
+        Image {
+            anchors.fill: parent
+            source: "qrc:/Art/winner_label.png"
+            sourceSize.width: 760
+            sourceSize.height: 176
+        }
+        NodeText {
+            node: root.ctl.node("WinnerLblTxt")
+            x: 55
+            y: 31
+            width: 270
+            height: 42
+            font.pixelSize: Theme.fontTitle
+            font.weight: Font.Bold
+            defaultColor: Theme.textAccent
+            style: Text.Raised
+            styleColor: Theme.shadow
+            shrinkToFit: true
+        }
+    }
+
+    // The waiting label, on its own pill.
+    NodeItem {
+        node: root.ctl.node("waitingParent")
+        x: 640 - width / 2
+        y: 302
+        width: 560
+        height: 60
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: Theme.scrim
+            border.color: Theme.panelEdge
+            border.width: Theme.edgeThin
+        }
+        NodeText {
+            node: root.ctl.node("waitingLbl")
+            anchors.fill: parent
+            anchors.margins: Theme.spacingSmall
+            font.pixelSize: Theme.fontLarge
+            font.weight: Font.Bold
+            defaultColor: Theme.textAccent
+            shrinkToFit: true
+        }
+    }
+
+    // The seat views.
+    NodeItem {
+        node: root.ctl.node("_playerParent")
+        anchors.fill: parent
+        NodeChildren { node: root.ctl.node("_playerParent"); anchors.fill: parent }
+    }
+
+    // The hint banner, at the bottom left: what the player may do, or what was won.
+    NodeItem {
+        node: root.ctl.node("TurnHintObj")
+        x: 24
+        y: 660
+        width: 380
+        height: 48
+        Image {
+            anchors.fill: parent
+            source: "qrc:/Art/hint_banner.png"
+            sourceSize.width: 760
+            sourceSize.height: 96
+        }
+        NodeImage {
+            node: root.ctl.node("chipsTurnHintIcon")
+            x: 14
+            y: 8
+            width: 32
+            height: 32
+            sourceSize.width: 64
+            sourceSize.height: 64
+            fallback: "qrc:/Art/chip.png"
+        }
+        NodeImage {
+            node: root.ctl.node("diamondsTurnHintIcon")
+            x: 14
+            y: 8
+            width: 32
+            height: 32
+            sourceSize.width: 64
+            sourceSize.height: 64
+            fallback: "qrc:/Art/diamond.png"
+        }
+        NodeText {
+            node: root.ctl.node("TurnHintTxt")
+            x: 56
+            y: 4
+            width: parent.width - 72
+            height: 40
+            font.pixelSize: Theme.fontBody
+            font.weight: Font.Bold
+            shrinkToFit: true
+        }
+        NodeText {
+            node: root.ctl.node("callTurnHint")
+            x: 56
+            y: 4
+            width: parent.width - 72
+            height: 40
+            font.pixelSize: Theme.fontBody
+            font.weight: Font.Bold
+            defaultColor: Theme.textAccent
+            shrinkToFit: true
+        }
+    }
+
+    // The turn options, packed to the right.
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        y: 660
+        height: 52
+        spacing: 10
+        Option {
+            node: root.ctl.node("btnFold")
+            command: "fold"
+            picture: "qrc:/Art/btn_fold.png"
+        }
+        Option {
+            node: root.ctl.node("btnCheck")
+            command: "check"
+            picture: "qrc:/Art/btn_check.png"
+        }
+        Option {
+            id: callOption
+            node: root.ctl.node("btnCall")
+            command: "callany"
+            picture: "qrc:/Art/btn_call.png"
+            NodeText {
+                node: root.ctl.node("CallBtnText")
+                x: 20
+                y: 29
+                width: 104
+                height: 15
+                font.pixelSize: Theme.fontSmall
+                font.weight: Font.Bold
+                shrinkToFit: true
+                minimumSize: 10
+                opacity: callOption.enabledNow ? 1 : 0.45
+            }
+        }
+        Option {
+            node: root.ctl.node("btnBet")
+            command: "raise"
+            picture: "qrc:/Art/btn_bet.png"
+        }
+        Option {
+            node: root.ctl.node("btnAllIn")
+            command: "AllIn"
+            picture: "qrc:/Art/btn_allin.png"
+        }
+    }
+
+    // Leave the table.
+    NodeButton {
+        node: root.ctl.node("backBtn")
+        ctl: root.ctl
+        command: "back"
+        kind: "secondary"
+        x: 16
+        y: 16
+        width: 150
+        height: 48
+        fontSize: Theme.fontSmall
+    }
+
+    // Chips in flight, the bet selector and, on top, the exit dialog.
+    NodeItem {
+        node: root.ctl.node("flyLayer")
+        anchors.fill: parent
+        NodeChildren { node: root.ctl.node("flyLayer"); anchors.fill: parent }
+    }
+    NodeItem {
+        node: root.ctl.node("selectorArea")
+        anchors.fill: parent
+        NodeChildren { node: root.ctl.node("selectorArea"); anchors.fill: parent }
+    }
+    NodeChildren { node: root.ctl; anchors.fill: parent }
+}
