@@ -428,9 +428,6 @@ void OfflinePlayUI::OnWinner(const Json& winner, bool direct) {
     seat->DisplayWinner();
     const int64_t share = JsonAccess::LONG_ParseAndGetValue(winner, "win", 0);
     if (share <= 0) return;
-    if (engine_.seats()[size_t(si)].isLocal)
-        ShowTurnHint("You won " + GS::FormatNumber(share).toStdString() + " Chips",
-                     kWinHintSeconds);
     TotalBetObj->UpdateAmount(TotalBetObj->totalAmount - share);
     FlyChip(share, ChipPointOf(potArea), ChipPointOf(seat), kWinSeconds,
             [this] { ShowPotCounter(TotalBetObj->totalAmount > 0); });
@@ -465,7 +462,11 @@ void OfflinePlayUI::ResetTableViews() {
     UserCards.clear();
 }
 
-void OfflinePlayUI::OnTableReset() { ResetTableViews(); }
+void OfflinePlayUI::OnTableReset() {
+    // The engine let go of its seats (the table was cleared): the views let go of them first.
+    if (engine_.seats().empty()) ClearSeatViews();
+    ResetTableViews();
+}
 
 void OfflinePlayUI::OnLeaveDialog() { OnUIClick("back"); }
 
@@ -488,13 +489,14 @@ void OfflinePlayUI::OnTableCleared() {
 }
 
 void OfflinePlayUI::ClearResetTable() {
+    // The seat views let go of the engine's seat records before the engine drops them.
+    ClearSeatViews();
     engine_.ClearResetTable();
     GS::Inst().ShuffleCardAssign();
-    // Whatever the engine told, nothing of the table stays: chips in flight, hints, seats.
+    // Nothing of the table stays: chips in flight, hints, cards, counters.
     flyLayer->DestroyChildren();
     TurnHintObj->StopAllRoutines();
     TurnHintObj->setActive(false);
-    ClearSeatViews();
     ResetTableViews();
     OnWaitLabel("", false);
 }
