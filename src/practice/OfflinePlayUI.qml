@@ -199,11 +199,11 @@ NodeItem {
         }
     }
 
-    // The seat views.
+    // The seat views, each at its template's size, standing where the seat puts itself.
     NodeItem {
         node: root.ctl.node("_playerParent")
         anchors.fill: parent
-        NodeChildren { node: root.ctl.node("_playerParent"); anchors.fill: parent }
+        NodeRepeater { node: root.ctl.node("_playerParent") }
     }
 
     // The hint banner, at the bottom left: what the player may do, or what was won.
