@@ -143,25 +143,35 @@ bool ShowLobbyPopup(GS& gs, AppUI& ui, const QString& name) {
 }
 
 // Opens the practice table with `seats` seats and, when `at` is positive, plays it on virtual
-// time up to that moment (the local player checking or calling at each turn), so that a
-// screenshot shows the table mid-hand or at a showdown at once.
-void ShowPracticeTable(GS& gs, Runtime& runtime, int seats, double at) {
+// time up to that moment, the local player checking or calling at each turn, then on to the
+// next moment `until` names ("turn": the local player's options are shown; "showdown": the
+// winner is named), so that a screenshot shows the table at once.
+void ShowPracticeTable(GS& gs, Runtime& runtime, int seats, double at, const QString& until) {
     gs.offlineMaxSeat = seats;
+    gs.ShuffleCardAssign();  // the deck with its pictures, before the start builds it
     // The splash's way to the login stays shut: the table is what is looked at.
     if (SplashUI* splash = SplashUI::Instance()) splash->CancelInvoke("OpenLogin");
     GS::OpenScreenUI("OfflinePlay");
-    if (at <= 0) return;
+    if (at <= 0 && until.isEmpty()) return;
     VirtualFrameDriver drive(runtime);
     OfflinePlayUI& table = OfflinePlayUI::Inst();
-    constexpr double kStep = 0.1;
-    for (double t = 0; t < at; t += kStep) {
-        drive.Advance(std::min(kStep, at - t));
-        if (!table.engine().userTurn()) continue;
+    const auto reached = [&table, &until] {
+        if (until == "turn") return table.btnFold->active();
+        if (until == "showdown") return table.WinnerLblObj->active();
+        return true;
+    };
+    constexpr double kStep = 0.1, kLongest = 300;
+    for (double t = 0; t < at + kLongest; t += kStep) {
+        if (t >= at && reached()) break;
+        drive.Advance(kStep);
+        if (!table.engine().userTurn() || (t + kStep >= at && until == "turn")) continue;
         if (table.btnCall->active())
             table.OnPlayOptionClick("callany");
         else if (table.btnCheck->active())
             table.OnPlayOptionClick("check");
     }
+    // The moment settles: flips and flights of that step end.
+    drive.Advance(until == "showdown" ? 1.0 : 0.5);
 }
 
 // Whether nothing could or need show a window: --offscreen, a run that only prints (help,
@@ -255,9 +265,13 @@ int main(int argc, char** argv) {
                              "With --practice: play the table this many seconds at once "
                              "(the local player checks or calls) before showing it.",
                              "SECONDS", "0");
+    QCommandLineOption untilOpt("until",
+                                "With --practice: then play on to the local player's next turn "
+                                "(turn) or to the next showdown (showdown).",
+                                "MOMENT");
     parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
                        popupOpt, listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt,
-                       fastForwardOpt, automationOpt, practiceOpt, seedOpt, atOpt});
+                       fastForwardOpt, automationOpt, practiceOpt, seedOpt, atOpt, untilOpt});
     parser.process(app);
 
     QSize windowSize(1280, 720);
@@ -350,7 +364,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quillora: --practice wants 3, 5 or 9 seats\n");
             return 2;
         }
-        ShowPracticeTable(gs, runtime, seats, parser.value(atOpt).toDouble());
+        const QString until = parser.value(untilOpt);
+        if (!until.isEmpty() && until != "turn" && until != "showdown") {
+            std::fprintf(stderr, "quillora: --until wants turn or showdown\n");
+            return 2;
+        }
+        ShowPracticeTable(gs, runtime, seats, parser.value(atOpt).toDouble(), until);
+        // The frames from here on count from now, not from before the table was played.
+        driver.WorkScheduled();
     }
     if (parser.isSet(listDemoOpt))
         Instantiate<ListDemoUI>(gs.screensLayer, std::max(0, parser.value(listDemoOpt).toInt()));

@@ -54,6 +54,9 @@ OfflinePlayUI::OfflinePlayUI()
     threePlayers = AddMarkers(*this, "threePlayers", threePlayersParent, 3);
     fivePlayers = AddMarkers(*this, "fivePlayers", fivePlayerParent, 5);
     ninePlayers = AddMarkers(*this, "ninePlayers", ninePlayerParent, 9);
+    threeBets = AddMarkers(*this, "threePlayersBet", threePlayersParent, 3);
+    fiveBets = AddMarkers(*this, "fivePlayersBet", fivePlayerParent, 5);
+    nineBets = AddMarkers(*this, "ninePlayersBet", ninePlayerParent, 9);
     dealerRef = AddNode("dealerRef");
     for (int i = 0; i < kPileCards; ++i) {
         Node* slot = AddNode(QStringLiteral("pileCard%1").arg(i));
@@ -150,6 +153,7 @@ void OfflinePlayUI::SelectLayout(int maxSeat) {
     fivePlayerParent->setActive(maxSeat == 5);
     ninePlayerParent->setActive(maxSeat != 3 && maxSeat != 5);
     _userRef = maxSeat == 3 ? threePlayers : maxSeat == 5 ? fivePlayers : ninePlayers;
+    _betRef = maxSeat == 3 ? threeBets : maxSeat == 5 ? fiveBets : nineBets;
     for (Node* marker : _userRef) marker->setActive(true);
 }
 
@@ -161,6 +165,14 @@ void OfflinePlayUI::OnSeated(int si) {
     if (int(_Players.size()) <= si) _Players.resize(size_t(si) + 1, nullptr);
     _Players[size_t(si)] = view;
     PlaceSeat(si);
+    // The bet counter stands between the seat and the cards on the table, wherever the
+    // layout and the seat view's own layout put them.
+    const auto placeBet = [this, si] { PlaceBet(si); };
+    if (size_t(si) < _betRef.size())
+        connect(_betRef[size_t(si)], &Node::layoutChanged, view, placeBet);
+    connect(view, &Node::positionChanged, view, placeBet);
+    connect(view->betSlot, &Node::layoutChanged, view, placeBet);
+    PlaceBet(si);
     view->ShowPlayerChip();
     if (!seat.isLocal) view->PlaySitSound();
 }
@@ -170,6 +182,15 @@ void OfflinePlayUI::PlaceSeat(int position) {
     if (!view || position >= int(_userRef.size())) return;
     Node* marker = _userRef[size_t(position)];
     view->UpdatePlayer(position, &engine_.seats()[size_t(position)], marker);
+}
+
+void OfflinePlayUI::PlaceBet(int position) {
+    HUDPlayerOffline* view = SeatView(position);
+    if (!view || position >= int(_betRef.size())) return;
+    Node* slot = view->betSlot;
+    // The offset that puts the counter's centre on the layout's place for this seat's bet.
+    const QPointF laidOut = slot->worldCenter() - slot->position();
+    slot->setPosition(_betRef[size_t(position)]->worldCenter() - laidOut);
 }
 
 HUDPlayerOffline* OfflinePlayUI::SeatView(int si) const {

@@ -57,7 +57,9 @@ public:
     Node* fivePlayerParent;
     Node* ninePlayerParent;
     std::vector<Node*> threePlayers, fivePlayers, ninePlayers;
+    std::vector<Node*> threeBets, fiveBets, nineBets;  // where each seat's bet counter stands
     std::vector<Node*> _userRef;  // the markers of the current layout
+    std::vector<Node*> _betRef;   // the bet counters' places of the current layout
     Node* _playerParent;          // the seat views
     Node* dealerRef;              // cards fly from it; folds and the house share fly to it
     std::vector<Node*> pileSlots;  // where the community cards stand
@@ -124,6 +126,7 @@ private:
     void InitTable();
     void SelectLayout(int maxSeat);
     void PlaceSeat(int position);
+    void PlaceBet(int position);
     void ShowExitDialog();
     void HideOptions();
     void ShowTurnHint(const std::string& text, double seconds);

@@ -32,11 +32,13 @@ NodeItem {
         }
     }
 
-    // A layout: its markers at the given centres.
+    // A layout: its seat markers at the given centres, and where each seat's bet counter
+    // stands (its centre).
     component Layout: NodeItem {
         id: layout
         property string prefix: ""
         property var centres: []
+        property var bets: []
         anchors.fill: parent
         Repeater {
             model: layout.centres.length
@@ -45,6 +47,17 @@ NodeItem {
                 node: root.ctl.node(layout.prefix + index)
                 cx: layout.centres[index].x
                 cy: layout.centres[index].y
+            }
+        }
+        Repeater {
+            model: layout.bets.length
+            NodeItem {
+                required property int index
+                node: root.ctl.node(layout.prefix + "Bet" + index)
+                x: layout.bets[index].x - width / 2
+                y: layout.bets[index].y - height / 2
+                width: 132
+                height: 36
             }
         }
     }
@@ -71,53 +84,55 @@ NodeItem {
     Layout {
         node: root.ctl.node("threePlayersParent")
         prefix: "threePlayers"
-        centres: [Qt.point(640, 615), Qt.point(205, 255), Qt.point(1075, 255)]
+        centres: [Qt.point(640, 602), Qt.point(205, 255), Qt.point(1075, 255)]
+        bets: [Qt.point(560, 478), Qt.point(350, 200), Qt.point(930, 200)]
     }
     Layout {
         node: root.ctl.node("fivePlayerParent")
         prefix: "fivePlayers"
-        centres: [Qt.point(640, 615), Qt.point(185, 400), Qt.point(420, 92),
-                  Qt.point(860, 92), Qt.point(1095, 400)]
+        centres: [Qt.point(640, 602), Qt.point(175, 400), Qt.point(420, 92),
+                  Qt.point(860, 92), Qt.point(1105, 400)]
+        bets: [Qt.point(560, 478), Qt.point(300, 445), Qt.point(420, 212),
+               Qt.point(860, 212), Qt.point(980, 445)]
     }
     Layout {
         node: root.ctl.node("ninePlayerParent")
         prefix: "ninePlayers"
-        centres: [Qt.point(640, 615), Qt.point(350, 560), Qt.point(170, 410),
-                  Qt.point(170, 200), Qt.point(470, 92), Qt.point(810, 92),
-                  Qt.point(1110, 200), Qt.point(1110, 410), Qt.point(930, 560)]
+        centres: [Qt.point(640, 602), Qt.point(350, 560), Qt.point(158, 410),
+                  Qt.point(158, 200), Qt.point(470, 92), Qt.point(810, 92),
+                  Qt.point(1122, 200), Qt.point(1122, 410), Qt.point(930, 560)]
+        bets: [Qt.point(560, 478), Qt.point(440, 470), Qt.point(298, 420),
+               Qt.point(298, 250), Qt.point(470, 212), Qt.point(810, 212),
+               Qt.point(982, 250), Qt.point(982, 420), Qt.point(840, 470)]
     }
 
-    // The dealer point: the shoe the cards come from.
+    // The dealer point: the deck the cards come from.
     NodeItem {
         node: root.ctl.node("dealerRef")
         x: 640 - width / 2
-        y: 148
+        y: 146
         width: 40
-        height: 40
-        Image {
-            anchors.fill: parent
-            source: "qrc:/Art/dealer_button.png"
-            sourceSize.width: 80
-            sourceSize.height: 80
-            opacity: 0.35
+        height: 56
+        Repeater {
+            model: 3
+            Image {
+                required property int index
+                x: index * 2
+                y: -index * 2
+                width: 40
+                height: 56
+                source: "qrc:/Cards/back.png"
+                sourceSize.width: 80
+                sourceSize.height: 112
+            }
         }
     }
 
-    // The pot counter, on its plate.
-    Image {
-        x: 640 - width / 2
-        y: 198
-        width: 168
-        height: 40
-        source: "qrc:/Art/pot_plate.png"
-        sourceSize.width: 336
-        sourceSize.height: 80
-        opacity: 0.6
-    }
+    // The pot counter.
     NodeItem {
         node: root.ctl.node("potArea")
         x: 640 - width / 2
-        y: 200
+        y: 214
         width: 132
         height: 36
         NodeChildren { node: root.ctl.node("potArea"); anchors.fill: parent }
