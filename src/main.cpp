@@ -340,6 +340,21 @@ int main(int argc, char** argv) {
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
 
+    // The practice table is played on virtual time before the frames begin, so that the
+    // app's clock starts from the moment it was played to.
+    if (parser.isSet(practiceOpt)) {
+        const int seats = parser.value(practiceOpt).toInt();
+        if (seats != 3 && seats != 5 && seats != 9) {
+            std::fprintf(stderr, "quillora: --practice wants 3, 5 or 9 seats\n");
+            return 2;
+        }
+        const QString until = parser.value(untilOpt);
+        if (!until.isEmpty() && until != "turn" && until != "showdown") {
+            std::fprintf(stderr, "quillora: --until wants turn or showdown\n");
+            return 2;
+        }
+        ShowPracticeTable(gs, runtime, seats, parser.value(atOpt).toDouble(), until);
+    }
     BackKeyFilter backKey(runtime);
     app.installEventFilter(&backKey);
     AppFrameDriver driver(runtime, window);
@@ -356,23 +371,8 @@ int main(int argc, char** argv) {
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     // The splash shows itself at start; a requested screen the router does not know is
     // refused with a warning and the splash stays.
-    GS::OpenScreenUI("splash");
+    if (!parser.isSet(practiceOpt)) GS::OpenScreenUI("splash");
     if (parser.isSet(screenOpt)) GS::OpenScreenUI(parser.value(screenOpt).toStdString());
-    if (parser.isSet(practiceOpt)) {
-        const int seats = parser.value(practiceOpt).toInt();
-        if (seats != 3 && seats != 5 && seats != 9) {
-            std::fprintf(stderr, "quillora: --practice wants 3, 5 or 9 seats\n");
-            return 2;
-        }
-        const QString until = parser.value(untilOpt);
-        if (!until.isEmpty() && until != "turn" && until != "showdown") {
-            std::fprintf(stderr, "quillora: --until wants turn or showdown\n");
-            return 2;
-        }
-        ShowPracticeTable(gs, runtime, seats, parser.value(atOpt).toDouble(), until);
-        // The frames from here on count from now, not from before the table was played.
-        driver.WorkScheduled();
-    }
     if (parser.isSet(listDemoOpt))
         Instantiate<ListDemoUI>(gs.screensLayer, std::max(0, parser.value(listDemoOpt).toInt()));
     if (parser.isSet(alertOpt)) {

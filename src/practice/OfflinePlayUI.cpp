@@ -15,12 +15,13 @@ OfflinePlayUI* OfflinePlayUI::inst_ = nullptr;
 namespace {
 
 constexpr int kPileCards = 5;
-const char* const kOptionCommands[] = {"callany", "raise",  "AllIn",
+const char* const kOptionCommands[] = {"callany", "raise", "AllIn",
                                        "fold",    "check", "checkConsition"};
 
 std::vector<Node*> AddMarkers(Controller& screen, const QString& prefix, Node* parent, int n) {
     std::vector<Node*> markers;
-    for (int i = 0; i < n; ++i) markers.push_back(screen.AddNode(prefix + QString::number(i), parent));
+    for (int i = 0; i < n; ++i)
+        markers.push_back(screen.AddNode(prefix + QString::number(i), parent));
     return markers;
 }
 
@@ -205,9 +206,13 @@ void OfflinePlayUI::OnWaitLabel(const std::string& text, bool shown) {
     waitingParent->setActive(shown);
 }
 
-void OfflinePlayUI::OnCountdownTick(int) { GS::Inst().PlaySFX(8); }
+void OfflinePlayUI::OnCountdownTick(int) {
+    GS::Inst().PlaySFX(8);
+}
 
-void OfflinePlayUI::OnBackUsable(bool usable) { backBtn->setInteractable(usable); }
+void OfflinePlayUI::OnBackUsable(bool usable) {
+    backBtn->setInteractable(usable);
+}
 
 void OfflinePlayUI::OnPlayersCleared() {
     for (HUDPlayerOffline* seat : _Players)
@@ -224,7 +229,8 @@ void OfflinePlayUI::OnDealt(const Json& deal) {
     const Json& pile = JsonAccess::Child(deal, "pile");
     for (int i = 0; i < kPileCards; ++i) {
         CardCell* card = pileCards[size_t(i)];
-        const bool known = pile.is_array() && size_t(i) < pile.size() && pile[size_t(i)].is_string();
+        const bool known =
+            pile.is_array() && size_t(i) < pile.size() && pile[size_t(i)].is_string();
         card->SetCard(known ? GS::Inst().deck.getCardFromDeck(pile[size_t(i)].get<std::string>())
                             : CardPtr());
         card->closeCard();
@@ -303,7 +309,9 @@ void OfflinePlayUI::OnLocalTurn(const LocalTurn& t) {
     betSelection->show(false);
 }
 
-void OfflinePlayUI::OnHint(const std::string& text, double seconds) { ShowTurnHint(text, seconds); }
+void OfflinePlayUI::OnHint(const std::string& text, double seconds) {
+    ShowTurnHint(text, seconds);
+}
 
 void OfflinePlayUI::ShowTurnHint(const std::string& text, double seconds) {
     // The banner's routines belong to it: clearing the table stops them with it.
@@ -350,9 +358,13 @@ void OfflinePlayUI::FlyChip(int64_t amount, QPointF from, QPointF to, double sec
         });
 }
 
-int OfflinePlayUI::FlyingChips() const { return int(flyLayer->dynamicChildren().size()); }
+int OfflinePlayUI::FlyingChips() const {
+    return int(flyLayer->dynamicChildren().size());
+}
 
-void OfflinePlayUI::ShowPotCounter(bool shown) { TotalBetObj->setActive(shown); }
+void OfflinePlayUI::ShowPotCounter(bool shown) {
+    TotalBetObj->setActive(shown);
+}
 
 void OfflinePlayUI::OnCollect(const Json& collected, int64_t pot) {
     if (collected.is_array()) {
@@ -373,8 +385,8 @@ void OfflinePlayUI::OnCollect(const Json& collected, int64_t pot) {
     for (size_t i = 0; i < _Players.size(); ++i) {
         const PracticeSeat& seat = engine_.seats()[i];
         if (_Players[i] && seat.status != PlayerStatus::Fold)
-            _Players[i]->ShowLastTurnStatus(seat.status == PlayerStatus::AllIn ? PlayerStatus::AllIn
-                                                                               : PlayerStatus::None);
+            _Players[i]->ShowLastTurnStatus(
+                seat.status == PlayerStatus::AllIn ? PlayerStatus::AllIn : PlayerStatus::None);
     }
 }
 
@@ -404,8 +416,14 @@ void OfflinePlayUI::OnReturn(const Json& entry) {
 void OfflinePlayUI::OnReveal() {
     HideOptions();
     betSelection->show(false);
-    for (HUDPlayerOffline* seat : _Players)
-        if (seat) seat->OpenCards();
+    for (size_t i = 0; i < _Players.size(); ++i) {
+        HUDPlayerOffline* seat = _Players[i];
+        if (!seat) continue;
+        seat->OpenCards();
+        // A robot's small cards grow to be read.
+        if (!engine_.seats()[i].isLocal)
+            for (CardCell* card : seat->playerCardList()) card->CardScaleRePos(kRevealScale);
+    }
     GS::Inst().PlaySFX(11);
 }
 
@@ -489,7 +507,9 @@ void OfflinePlayUI::OnTableReset() {
     ResetTableViews();
 }
 
-void OfflinePlayUI::OnLeaveDialog() { OnUIClick("back"); }
+void OfflinePlayUI::OnLeaveDialog() {
+    OnUIClick("back");
+}
 
 void OfflinePlayUI::ClearSeatViews() {
     for (size_t i = 0; i < _Players.size(); ++i) {
@@ -524,7 +544,9 @@ void OfflinePlayUI::ClearResetTable() {
 
 // ---- commands ----
 
-bool OfflinePlayUI::ExitDialogOpen() const { return AlertUI::Inst() != nullptr; }
+bool OfflinePlayUI::ExitDialogOpen() const {
+    return AlertUI::Inst() != nullptr;
+}
 
 void OfflinePlayUI::ShowExitDialog() {
     if (ExitDialogOpen()) return;

@@ -30,6 +30,8 @@ public:
     static constexpr double kHouseSeconds = 0.5;
     // A seat's balance after a return is shown when the chips have arrived.
     static constexpr double kReturnBalanceDelay = 1.0;
+    // A robot's cards at the showdown (they are dealt at half size).
+    static constexpr double kRevealScale = 0.9;
     // The seat layouts, by their number of seats.
     static constexpr int kLayoutSeats[3] = {3, 5, 9};
 
@@ -58,10 +60,10 @@ public:
     Node* ninePlayerParent;
     std::vector<Node*> threePlayers, fivePlayers, ninePlayers;
     std::vector<Node*> threeBets, fiveBets, nineBets;  // where each seat's bet counter stands
-    std::vector<Node*> _userRef;  // the markers of the current layout
-    std::vector<Node*> _betRef;   // the bet counters' places of the current layout
-    Node* _playerParent;          // the seat views
-    Node* dealerRef;              // cards fly from it; folds and the house share fly to it
+    std::vector<Node*> _userRef;                       // the markers of the current layout
+    std::vector<Node*> _betRef;    // the bet counters' places of the current layout
+    Node* _playerParent;           // the seat views
+    Node* dealerRef;               // cards fly from it; folds and the house share fly to it
     std::vector<Node*> pileSlots;  // where the community cards stand
     std::vector<CardCell*> pileCards;
     Node* potArea;

@@ -56,8 +56,8 @@ NodeItem {
                 node: root.ctl.node(layout.prefix + "Bet" + index)
                 x: layout.bets[index].x - width / 2
                 y: layout.bets[index].y - height / 2
-                width: 132
-                height: 36
+                width: Theme.counterWidth
+                height: Theme.counterHeight
             }
         }
     }
@@ -90,19 +90,19 @@ NodeItem {
     Layout {
         node: root.ctl.node("fivePlayerParent")
         prefix: "fivePlayers"
-        centres: [Qt.point(640, 602), Qt.point(175, 400), Qt.point(420, 92),
-                  Qt.point(860, 92), Qt.point(1105, 400)]
-        bets: [Qt.point(560, 478), Qt.point(300, 445), Qt.point(420, 212),
-               Qt.point(860, 212), Qt.point(980, 445)]
+        centres: [Qt.point(640, 602), Qt.point(175, 400), Qt.point(420, 106),
+                  Qt.point(860, 106), Qt.point(1105, 400)]
+        bets: [Qt.point(560, 478), Qt.point(300, 445), Qt.point(420, 226),
+               Qt.point(860, 226), Qt.point(980, 445)]
     }
     Layout {
         node: root.ctl.node("ninePlayerParent")
         prefix: "ninePlayers"
         centres: [Qt.point(640, 602), Qt.point(350, 560), Qt.point(158, 410),
-                  Qt.point(158, 200), Qt.point(470, 92), Qt.point(810, 92),
+                  Qt.point(158, 200), Qt.point(470, 106), Qt.point(810, 106),
                   Qt.point(1122, 200), Qt.point(1122, 410), Qt.point(930, 560)]
         bets: [Qt.point(560, 478), Qt.point(440, 470), Qt.point(298, 420),
-               Qt.point(298, 250), Qt.point(470, 212), Qt.point(810, 212),
+               Qt.point(298, 250), Qt.point(470, 226), Qt.point(810, 226),
                Qt.point(982, 250), Qt.point(982, 420), Qt.point(840, 470)]
     }
 
@@ -132,9 +132,9 @@ NodeItem {
     NodeItem {
         node: root.ctl.node("potArea")
         x: 640 - width / 2
-        y: 214
-        width: 132
-        height: 36
+        y: 212
+        width: Theme.counterWidth
+        height: Theme.counterHeight
         NodeChildren { node: root.ctl.node("potArea"); anchors.fill: parent }
     }
 
@@ -158,34 +158,6 @@ NodeItem {
                 border.width: Theme.edgeThin
             }
             NodeChildren { node: root.ctl.node("pileCard" + slot.index); anchors.fill: parent }
-        }
-    }
-
-    // The winner label: the winning hand's name.
-    NodeItem {
-        node: root.ctl.node("WinnerLblObj")
-        x: 640 - width / 2
-        y: 412
-        width: 380
-        height: 88
-        Image {
-            anchors.fill: parent
-            source: "qrc:/Art/winner_label.png"
-            sourceSize.width: 760
-            sourceSize.height: 176
-        }
-        NodeText {
-            node: root.ctl.node("WinnerLblTxt")
-            x: 55
-            y: 31
-            width: 270
-            height: 42
-            font.pixelSize: Theme.fontTitle
-            font.weight: Font.Bold
-            defaultColor: Theme.textAccent
-            style: Text.Raised
-            styleColor: Theme.shadow
-            shrinkToFit: true
         }
     }
 
@@ -219,6 +191,34 @@ NodeItem {
         node: root.ctl.node("_playerParent")
         anchors.fill: parent
         NodeRepeater { node: root.ctl.node("_playerParent") }
+    }
+
+    // The winner label: the winning hand's name, over the seats' cards.
+    NodeItem {
+        node: root.ctl.node("WinnerLblObj")
+        x: 640 - width / 2
+        y: 398
+        width: 380
+        height: 88
+        Image {
+            anchors.fill: parent
+            source: "qrc:/Art/winner_label.png"
+            sourceSize.width: 760
+            sourceSize.height: 176
+        }
+        NodeText {
+            node: root.ctl.node("WinnerLblTxt")
+            x: 55
+            y: 31
+            width: 270
+            height: 42
+            font.pixelSize: Theme.fontTitle
+            font.weight: Font.Bold
+            defaultColor: Theme.textAccent
+            style: Text.Raised
+            styleColor: Theme.shadow
+            shrinkToFit: true
+        }
     }
 
     // The hint banner, at the bottom left: what the player may do, or what was won.
@@ -349,4 +349,5 @@ NodeItem {
         NodeChildren { node: root.ctl.node("selectorArea"); anchors.fill: parent }
     }
     NodeChildren { node: root.ctl; anchors.fill: parent }
+    NodeText { node: root.ctl.node("titleTxt"); width: 0; height: 0 }
 }

@@ -45,6 +45,7 @@
 #include "ListDemoUI.h"
 #include "LoginUI.h"
 #include "MailLoginUI.h"
+#include "OfflinePlayUI.h"
 #include "ParticleBurst.h"
 #include "PictureImages.h"
 #include "PracticeTable.h"
@@ -491,6 +492,19 @@ const TemplateCase kTemplates[] = {
          bets->show(true);
          return bets;
      }},
+    {"OfflinePlayUI",
+     [](QmlFixture& f) {
+         // Five seats at the local player's turn, with a hint and the winner label shown.
+         f.gs.ShuffleCardAssign();
+         f.gs.offlineMaxSeat = 5;
+         auto* table = new OfflinePlayUI;
+         GS::OpenScreenUI("OfflinePlay");
+         table->OnLocalTurn({300, true, false});
+         table->OnHint("Call for 300 ", 2);
+         table->WinnerLblTxt->setText("FullHouse");
+         table->WinnerLblObj->setActive(true);
+         return table;
+     }},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -855,6 +869,13 @@ const AccessibleCase kAccessible[] = {
       {"btnPlus", QAccessible::Button, "Raise bet"},
       {"btnAllIn", QAccessible::Button, "ALL IN"},
       {"btnConfirm", QAccessible::Button, "BET"}}},
+    {"OfflinePlayUI",
+     {{"btnFold", QAccessible::Button, "Fold"},
+      {"btnCheck", QAccessible::Button, "Check"},
+      {"btnCall", QAccessible::Button, "Call"},
+      {"btnBet", QAccessible::Button, "Bet"},
+      {"btnAllIn", QAccessible::Button, "All-In"},
+      {"backBtn", QAccessible::Button, "Leave table"}}},
 };
 
 void PrintTo(const AccessibleCase& c, std::ostream* os) {
