@@ -342,20 +342,11 @@ QPointF OfflinePlayUI::ChipPointOf(Node* node) const {
     return node->worldCenter() - QPointF(chip.width() / 2, chip.height() / 2);
 }
 
-void OfflinePlayUI::FlyChip(int64_t amount, QPointF from, QPointF to, double seconds,
+void OfflinePlayUI::FlyChip(int64_t amount, QPointF from, QPointF to, double seconds, bool sound,
                             std::function<void()> arrived) {
-    auto* chip = Instantiate<TotalBet>(flyLayer);
-    chip->Init();
-    chip->UpdateAmount(amount);
-    chip->playSound();
-    chip->setWorldPosition(from);
     // The chip's tween dies with the chip: leaving the table mid-flight destroys both.
-    Tweens::Move(chip, to, seconds, Tweens::Space::World)
-        .SetUpdate(true)
-        .OnComplete([chip, arrived = std::move(arrived)] {
-            chip->Destroy();
-            if (arrived) arrived();
-        });
+    TotalBet* chip = TotalBet::Fly(flyLayer, amount, from, to, seconds, std::move(arrived));
+    if (sound) chip->playSound();
 }
 
 int OfflinePlayUI::FlyingChips() const {
@@ -366,7 +357,7 @@ void OfflinePlayUI::ShowPotCounter(bool shown) {
     TotalBetObj->setActive(shown);
 }
 
-void OfflinePlayUI::OnCollect(const Json& collected, int64_t pot) {
+void OfflinePlayUI::OnCollect(const Json& collected, int64_t) {
     if (collected.is_array()) {
         for (const Json& entry : collected) {
             HUDPlayerOffline* seat = SeatView(JsonAccess::INT_ParseAndGetValue(entry, "si", -1));
@@ -375,9 +366,10 @@ void OfflinePlayUI::OnCollect(const Json& collected, int64_t pot) {
             const QPointF from = ChipPointOf(seat->TotalBetObj);
             seat->resetBet();
             if (chips <= 0) continue;
-            FlyChip(chips, from, ChipPointOf(potArea), kCollectSeconds, [this, pot] {
-                ShowPotCounter(true);
-                TotalBetObj->UpdateAmount(pot);
+            // On arrival the counter shows the pot as it is then (a winner may be paid already).
+            FlyChip(chips, from, ChipPointOf(potArea), kCollectSeconds, true, [this] {
+                TotalBetObj->UpdateAmount(engine_.potAmount());
+                ShowPotCounter(engine_.potAmount() > 0);
             });
         }
     }
@@ -405,7 +397,7 @@ void OfflinePlayUI::OnReturn(const Json& entry) {
     TotalBetObj->UpdateAmount(
         JsonAccess::LONG_ParseAndGetValue(entry, "pot", TotalBetObj->totalAmount));
     if (back > 0)
-        FlyChip(back, ChipPointOf(potArea), ChipPointOf(seat), kReturnSeconds,
+        FlyChip(back, ChipPointOf(potArea), ChipPointOf(seat), kReturnSeconds, false,
                 [this] { ShowPotCounter(TotalBetObj->totalAmount > 0); });
     seat->Invoke(
         "returnBalance", kReturnBalanceDelay, [seat] { seat->ShowPlayerChip(); }, true);
@@ -467,8 +459,8 @@ void OfflinePlayUI::OnWinner(const Json& winner, bool direct) {
     seat->DisplayWinner();
     const int64_t share = JsonAccess::LONG_ParseAndGetValue(winner, "win", 0);
     if (share <= 0) return;
-    TotalBetObj->UpdateAmount(TotalBetObj->totalAmount - share);
-    FlyChip(share, ChipPointOf(potArea), ChipPointOf(seat), kWinSeconds,
+    TotalBetObj->UpdateAmount(engine_.potAmount());  // the share is out of it
+    FlyChip(share, ChipPointOf(potArea), ChipPointOf(seat), kWinSeconds, false,
             [this] { ShowPotCounter(TotalBetObj->totalAmount > 0); });
 }
 
@@ -476,7 +468,7 @@ void OfflinePlayUI::OnHouseShare(int64_t amount) {
     if (amount <= 0) return;
     TotalBetObj->UpdateAmount(0);
     ShowPotCounter(false);
-    FlyChip(amount, ChipPointOf(potArea), ChipPointOf(dealerRef), kHouseSeconds);
+    FlyChip(amount, ChipPointOf(potArea), ChipPointOf(dealerRef), kHouseSeconds, false);
 }
 
 // ---- the end of a hand, leaving ----

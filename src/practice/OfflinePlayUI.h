@@ -138,9 +138,9 @@ private:
     void ResetAllHighCards();
     void HighlightPlayerCards(HUDPlayerOffline* seat, const Json& codes);
     void HighlightTableCards(const Json& codes);
-    // A chip of `amount` flying in world space from `from` to `to` in `seconds` (real time),
-    // destroyed on arrival after `arrived` ran.
-    void FlyChip(int64_t amount, QPointF from, QPointF to, double seconds,
+    // A chip of `amount` flying in canvas space from `from` to `to` in `seconds`, with the
+    // chip sound or without, destroyed on arrival; then `arrived` runs.
+    void FlyChip(int64_t amount, QPointF from, QPointF to, double seconds, bool sound,
                  std::function<void()> arrived = {});
     QPointF ChipPointOf(Node* node) const;
     void ShowPotCounter(bool shown);

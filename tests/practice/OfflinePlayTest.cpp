@@ -315,6 +315,21 @@ TEST_F(OfflinePlayTest, OverlappingHintsEachHideTheBannerAtTheirOwnTime) {
     EXPECT_FALSE(table().TurnHintObj->active());
 }
 
+// ---- the pot ----
+
+TEST_F(OfflinePlayTest, CollectedChipsFlyToThePotWhichShowsTheNewPotOnArrival) {
+    Open(5);
+    ASSERT_TRUE(PlayUntil([this] { return table().FlyingChips() > 0; }));
+    EXPECT_FALSE(table().TotalBetObj->active()) << "the first pot of the hand is not there yet";
+    for (HUDPlayerOffline* seat : table()._Players)
+        EXPECT_FALSE(seat->TotalBetObj->active()) << "the bet counters are emptied";
+    drive.Advance(OfflinePlayUI::kCollectSeconds + 0.05);
+    EXPECT_EQ(table().FlyingChips(), 0);
+    EXPECT_TRUE(table().TotalBetObj->active());
+    EXPECT_EQ(table().TotalBetObj->totalAmount, engine().potAmount());
+    EXPECT_GT(engine().potAmount(), 0);
+}
+
 // ---- folds and the showdown ----
 
 TEST_F(OfflinePlayTest, TheLocalFoldDimsTheSeatAndSendsItsCardsToTheDealer) {
