@@ -85,25 +85,25 @@ NodeItem {
         node: root.ctl.node("threePlayersParent")
         prefix: "threePlayers"
         centres: [Qt.point(640, 602), Qt.point(205, 255), Qt.point(1075, 255)]
-        bets: [Qt.point(560, 478), Qt.point(350, 200), Qt.point(930, 200)]
+        bets: [Qt.point(600, 470), Qt.point(350, 200), Qt.point(930, 200)]
     }
     Layout {
         node: root.ctl.node("fivePlayerParent")
         prefix: "fivePlayers"
-        centres: [Qt.point(640, 602), Qt.point(175, 400), Qt.point(420, 106),
-                  Qt.point(860, 106), Qt.point(1105, 400)]
-        bets: [Qt.point(560, 478), Qt.point(300, 445), Qt.point(420, 226),
-               Qt.point(860, 226), Qt.point(980, 445)]
+        centres: [Qt.point(640, 602), Qt.point(165, 400), Qt.point(420, 106),
+                  Qt.point(860, 106), Qt.point(1115, 400)]
+        bets: [Qt.point(600, 470), Qt.point(330, 425), Qt.point(420, 200),
+               Qt.point(860, 200), Qt.point(950, 425)]
     }
     Layout {
         node: root.ctl.node("ninePlayerParent")
         prefix: "ninePlayers"
-        centres: [Qt.point(640, 602), Qt.point(350, 560), Qt.point(158, 410),
-                  Qt.point(158, 200), Qt.point(470, 106), Qt.point(810, 106),
-                  Qt.point(1122, 200), Qt.point(1122, 410), Qt.point(930, 560)]
-        bets: [Qt.point(560, 478), Qt.point(440, 470), Qt.point(298, 420),
-               Qt.point(298, 250), Qt.point(470, 226), Qt.point(810, 226),
-               Qt.point(982, 250), Qt.point(982, 420), Qt.point(840, 470)]
+        centres: [Qt.point(640, 602), Qt.point(350, 560), Qt.point(150, 410),
+                  Qt.point(150, 200), Qt.point(470, 106), Qt.point(810, 106),
+                  Qt.point(1130, 200), Qt.point(1130, 410), Qt.point(930, 560)]
+        bets: [Qt.point(600, 470), Qt.point(430, 462), Qt.point(300, 420),
+               Qt.point(300, 240), Qt.point(470, 200), Qt.point(810, 200),
+               Qt.point(980, 240), Qt.point(980, 422), Qt.point(850, 462)]
     }
 
     // The dealer point: the deck the cards come from.

@@ -214,7 +214,9 @@ class OfflinePlayOfferTest : public OfflinePlayTest,
 TEST_P(OfflinePlayOfferTest, ShowsWhatTheEngineOffers) {
     const OfferCase& c = GetParam();
     Open(3);
-    engine().RigForTest({.chips = {c.chips}});
+    PracticeTable::Rig rig;
+    rig.chips = {c.chips};
+    engine().RigForTest(rig);
     gs->isVibrate = true;
     table().OnLocalTurn(c.turn);
     EXPECT_EQ(ShownOptions(), c.options);
