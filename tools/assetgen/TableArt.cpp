@@ -184,7 +184,8 @@ void DashedOutline(QPainter& p, const QPainterPath& path, const QColor& colour, 
 }
 
 QImage TableFelt() {
-    QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: no alpha channel to store.
+    QImage image(1280, 720, QImage::Format_RGB32);
     const QRectF screen(0, 0, 1280, 720);
     QPainter p(&image);
     Smooth(p);

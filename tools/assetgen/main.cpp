@@ -29,8 +29,9 @@ constexpr int kAvatarCount = 12;
 constexpr unsigned kMaxThreads = 3;
 
 QList<PictureJob> AllPictures() {
-    QList<PictureJob> jobs = LobbyPictures();
-    jobs.append(TablePictures());
+    // The table's felt, the longest drawing, starts first.
+    QList<PictureJob> jobs = TablePictures();
+    jobs.append(LobbyPictures());
     jobs.push_back({"icon", [] { return MakeIcon(512); }});
     for (int n = 0; n < kAvatarCount; ++n)
         jobs.push_back({QString::number(n), [n] { return MakeAvatar(n, 256); }});
