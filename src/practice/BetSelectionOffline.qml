@@ -15,7 +15,7 @@ NodeItem {
         x: parent.width - width - Theme.spacingLarge
         y: 150
         width: 380
-        height: 400
+        height: 388
 
         Rectangle {  // its shadow
             anchors.fill: parent
@@ -165,23 +165,30 @@ NodeItem {
             font.pixelSize: Theme.fontSmall
             defaultColor: Theme.textMuted
         }
+        // All-in and bet wear the table's option pictures (their words are drawn in).
         NodeButton {
             node: root.ctl.node("btnAllIn")
             ctl: root.ctl
             command: "AllIn"
-            x: Theme.spacingLarge
+            picture: "qrc:/Art/btn_allin.png"
+            label: ""
+            accessibleName: "ALL IN"
+            x: parent.width / 2 - width - Theme.spacingSmall
             y: parent.height - height - Theme.spacingLarge
-            width: (parent.width - 2 * Theme.spacingLarge - Theme.spacingMedium) / 2
-            height: 60
+            width: 144
+            height: 52
         }
         NodeButton {
             node: root.ctl.node("btnConfirm")
             ctl: root.ctl
             command: "confirm"
-            x: parent.width / 2 + Theme.spacingMedium / 2
+            picture: "qrc:/Art/btn_bet.png"
+            label: ""
+            accessibleName: "BET"
+            x: parent.width / 2 + Theme.spacingSmall
             y: parent.height - height - Theme.spacingLarge
-            width: (parent.width - 2 * Theme.spacingLarge - Theme.spacingMedium) / 2
-            height: 60
+            width: 144
+            height: 52
         }
     }
 }
