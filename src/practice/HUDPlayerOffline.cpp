@@ -79,6 +79,12 @@ const PracticeSeat* HUDPlayerOffline::live() const {
 void HUDPlayerOffline::Place() {
     if (!marker_) return;
     setPosition(position() + (marker_->worldCenter() - worldCenter()));
+    // A seat right of the middle of the area it sits in holds its cards on its left, towards
+    // the table.
+    const Node* area = parentNode();
+    const bool left =
+        area && area->layoutRect().width() > 0 && worldCenter().x() > area->worldCenter().x();
+    tmpCardParent->setKind(left ? "left" : "");
 }
 
 void HUDPlayerOffline::ShowPlayerChip() {

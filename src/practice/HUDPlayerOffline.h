@@ -97,7 +97,7 @@ public:
     Node* turnGlow;
     Node* winnerGlow;
     Node* dealerIcon;
-    Node* tmpCardParent;  // the seat's card views
+    Node* tmpCardParent;  // the seat's card views; kind "left" when they stand left of the seat
     Node* betSlot;        // where the bet counter sits
     Node* chipLayer;      // the chips in flight
     TotalBet* TotalBetObj;

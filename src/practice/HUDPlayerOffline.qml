@@ -51,12 +51,12 @@ NodeItem {
                 sourceSize.height: 388
             }
         }
-        // A robot holds its cards behind its frame.
+        // A robot holds its cards behind its frame, on the side towards the table.
         NodeItem {
             id: robotCards
             node: root.local ? null : root.ctl.node("tmpCardParent")
             visible: !root.local
-            x: 70
+            x: node && node.kind === "left" ? -56 : 70
             y: -12
             width: 1
             height: 1

@@ -84,6 +84,15 @@ TEST_F(SeatViewTest, FollowsTheMarkerWhenTheLayoutPlacesIt) {
     EXPECT_EQ(view->worldCenter(), marker->worldCenter());
 }
 
+TEST_F(SeatViewTest, ASeatRightOfTheMiddleHoldsItsCardsOnItsLeft) {
+    table.reportLayout(0, 0, 1280, 720);
+    marker->reportLayout(0, 0, 100, 100);
+    EXPECT_EQ(view->tmpCardParent->kind(), "") << "at x 350, left of the middle";
+    marker->setPosition({900, 500});
+    view->UpdatePlayer(1, seat.get(), marker);
+    EXPECT_EQ(view->tmpCardParent->kind(), "left");
+}
+
 TEST_F(SeatViewTest, TheRingFillsWithTheTurnAndPulsesWhenItRunsOut) {
     seat->isTurn = true;
     view->TurnTimer(10, Now());
