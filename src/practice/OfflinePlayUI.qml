@@ -84,8 +84,8 @@ NodeItem {
     Layout {
         node: root.ctl.node("threePlayersParent")
         prefix: "threePlayers"
-        centres: [Qt.point(640, 602), Qt.point(205, 255), Qt.point(1075, 255)]
-        bets: [Qt.point(600, 470), Qt.point(350, 200), Qt.point(930, 200)]
+        centres: [Qt.point(640, 602), Qt.point(185, 330), Qt.point(1095, 330)]
+        bets: [Qt.point(600, 470), Qt.point(345, 214), Qt.point(935, 214)]
     }
     Layout {
         node: root.ctl.node("fivePlayerParent")
