@@ -477,6 +477,32 @@ TEST_F(Table, SplitPotsPayEqualSharesOneByOneAndTheRemainderGoesToTheHouse) {
     }
 }
 
+TEST_F(Table, TheShowdownAtOnceStopsTheBettingAndSplitsAHundredInThreeShares) {
+    // Seat 0 posts 25, seat 1 puts in 25 and seat 2 50: a pot of 100 while the local player
+    // is still to act. All three hold a king beside the board's.
+    std::vector<std::string> cards = {"l-13", "l-3", "c-13", "c-4", "f-13", "f-6"};
+    cards.insert(cards.end(), kBoard.begin(), kBoard.end());
+    Start(3, 2, cards);
+    Script(1, {Call(25)});
+    Script(2, {Call(50)});
+    const int64_t start = ChipsOnTable();
+    ASSERT_TRUE(RunUntilLocalTurn());
+    const size_t actions = view().All("Bet").size() + view().All("Check").size();
+    table().WinDeclareNow();
+    EXPECT_FALSE(table().userTurn());
+    EXPECT_FALSE(table().LocalCall(25));  // the turn is over
+    ASSERT_TRUE(RunUntil("HandRecord", 30));
+    EXPECT_EQ(view().All("Bet").size() + view().All("Check").size(), actions);
+    EXPECT_TRUE(view().All("Fold").empty());
+    const auto winners = view().All("Winner");
+    ASSERT_EQ(winners.size(), 3u);
+    for (const auto& w : winners) EXPECT_EQ(w.data["win"], 33);
+    EXPECT_EQ(view().First("HouseShare")->amount, 1);
+    EXPECT_EQ(ChipsOnTable(), start);
+    table().WinDeclareNow();  // outside the betting: nothing happens
+    EXPECT_EQ(view().All("Winner").size(), 3u);
+}
+
 TEST_F(Table, AHighCardsWinHighlightsAllSevenCards) {
     const std::vector<std::string> board = {"l-2", "c-4", "f-7", "k-9", "l-13"};
     std::vector<std::string> cards = {"k-12", "f-11", "c-3", "k-6", "f-5", "c-8"};
