@@ -103,6 +103,7 @@ void PracticeTable::InitTable(int maxSeat, const std::string& localId,
     _seats.assign(size_t(_maxSeat), PracticeSeat{});
     _robos.clear();
     ++_tableNumber;
+    _houseTotal = 0;
     _tableStart = Json::array();
     for (int si = 0; si < _maxSeat; ++si) {
         PracticeSeat& seat = _seats[size_t(si)];

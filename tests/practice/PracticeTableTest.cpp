@@ -474,6 +474,10 @@ TEST_F(Table, SplitPotsPayEqualSharesOneByOneAndTheRemainderGoesToTheHouse) {
         const Json& line = view().First("HandRecord")->data;
         EXPECT_EQ(line["house"], c.house);
         EXPECT_EQ(line["winners"].size(), c.winners.size());
+        // The house counts per table.
+        table().ClearResetTable();
+        table().InitTable(3, "me");
+        EXPECT_EQ(table().houseTotal(), 0);
     }
 }
 
