@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -339,15 +340,26 @@ TEST_F(OfflinePlayTest, TheLocalFoldDimsTheSeatAndSendsItsCardsToTheDealer) {
     ASSERT_TRUE(RunToLocalTurn());
     HUDPlayerOffline* seat = table().SeatView(0);
     ASSERT_EQ(CardsOf(0), 2);
+    // The dealer point where a drawn table puts it.
+    table().dealerRef->reportLayout(620, 146, 40, 56);
+    const QPointF dealer = table().dealerRef->worldPosition();
+    const auto distance = [&dealer](CardCell* card) {
+        const QPointF d = card->worldPosition() - dealer;
+        return std::hypot(d.x(), d.y());
+    };
+    std::vector<double> before;
+    for (CardCell* card : seat->playerCardList()) before.push_back(distance(card));
     const int folds = Played(6);
     table().OnUIClick("fold");
     EXPECT_EQ(Played(6), folds + 1);
     EXPECT_TRUE(ShownOptions().empty());
     EXPECT_DOUBLE_EQ(seat->_playerBG->opacity(), HUDPlayerOffline::kFoldedOpacity);
     EXPECT_TRUE(table().UserCards.empty());
-    drive.Advance(0.15);
-    EXPECT_EQ(CardsOf(0), 2) << "the cards are on their way";
     drive.Advance(0.2);
+    ASSERT_EQ(CardsOf(0), 2) << "the cards are on their way";
+    for (size_t k = 0; k < before.size(); ++k)
+        EXPECT_LT(distance(seat->playerCardList()[k]), before[k] * 0.3) << "card " << k;
+    drive.Advance(0.15);
     EXPECT_EQ(CardsOf(0), 0) << "gone at the dealer point";
     EXPECT_EQ(engine().seats()[0].status, PlayerStatus::Fold);
 }
@@ -429,6 +441,19 @@ INSTANTIATE_TEST_SUITE_P(
         MomentCase{"WhileChipsFly", [](OfflinePlayTest& t) { return t.table().FlyingChips() > 0; }},
         MomentCase{"DuringTheShowdown", [](OfflinePlayTest& t) { return t.Played(11) > 0; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OfflinePlayTest, HandAfterHandNothingPilesUpAndLeavingClearsAll) {
+    Open(9);
+    ASSERT_FALSE(PlayUntil([] { return false; }, 600));
+    EXPECT_GE(engine().handNumber(), 5);
+    EXPECT_LE(table().FlyingChips(), 9);
+    EXPECT_LE(table().UserCards.size(), 2u);
+    for (int si = 0; si < 9; ++si) EXPECT_LE(CardsOf(si), 2) << "seat " << si;
+    table().ClearResetTable();
+    drive.Advance(1);
+    EXPECT_EQ(rt.scheduler().Count(), baseRoutines);
+    EXPECT_EQ(rt.tweens().Count(), baseTweens);
+}
 
 TEST_F(OfflinePlayTest, PracticeChipsNeverTouchTheAccount) {
     gs->myProfile.Modify([](PlayerDetail& me) {
