@@ -495,6 +495,20 @@ TEST_F(OfflinePlayTest, TheBackKeyOpensTheExitDialogOnceAndASecondOneLeaves) {
     EXPECT_TRUE(table()._Players.empty());
 }
 
+TEST_F(OfflinePlayTest, BelowAHundredChipsTheHandEndsOnTheExitDialog) {
+    Open(3);
+    PracticeTable::Rig rig;
+    rig.chips = {10};  // not even the blind: the local player is folded by the timer
+    engine().RigForTest(rig);
+    ASSERT_TRUE(PlayUntil([this] { return !Alerts().empty(); }));
+    EXPECT_EQ(Alerts().front()->Title->text(), OfflinePlayUI::kExitTitle);
+    EXPECT_TRUE(Alerts().front()->isExitPopup);
+    fakes.audio().ClearPlayed();
+    drive.Advance(20);
+    EXPECT_EQ(Played(8), 0) << "no next countdown";
+    EXPECT_EQ(Alerts().size(), 1u);
+}
+
 TEST_F(OfflinePlayTest, TheBackKeyElsewhereDoesNotAskToLeave) {
     Open(3);
     GS::OpenScreenUI("Dashboard");
