@@ -38,9 +38,10 @@ struct PracticeE2E : LobbyFixture {
         }));
         // The chosen count is not offered again.
         const std::string seat = boot + "/playerSelectListOffline" + std::to_string(seatChoice);
-        if (client.Node(seat).value("interactable", false))
+        if (client.Node(seat).value("interactable", false)) {
             ASSERT_TRUE(client.Click(seat, "offlineseat:" + std::to_string(seatChoice), &why))
                 << why;
+        }
         EXPECT_EQ(client.Node(seat).value("kind", ""), "selected");
         ASSERT_TRUE(client.Click(boot + "/play", "play", &why)) << why;
         ASSERT_TRUE(WaitForScreen(kTable));
