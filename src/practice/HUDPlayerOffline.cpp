@@ -196,7 +196,18 @@ void HUDPlayerOffline::DisplayWinner() {
 }
 
 void HUDPlayerOffline::OpenCards() {
-    for (CardCell* card : playerCardList()) card->openCard();
+    const std::vector<CardCell*> cards = playerCardList();
+    for (size_t i = 0; i < cards.size(); ++i) {
+        cards[i]->openCard();
+        if (local_) continue;
+        Tweens::Move(cards[i], OpenSlot(int(i)), kOpenSeconds).SetEase(QEasingCurve::OutExpo);
+        Tweens::Rotate(cards[i], 0, kOpenSeconds).SetEase(QEasingCurve::OutExpo);
+    }
+}
+
+QPointF HUDPlayerOffline::OpenSlot(int index) const {
+    const bool left = tmpCardParent->kind() == "left";
+    return {(left ? kOpenLeftX : kOpenRightX) + kOpenStep * index, kOpenY};
 }
 
 void HUDPlayerOffline::FindAllCardAndClear() {

@@ -36,6 +36,14 @@ public:
     // The deal: the card turns from 180 to +10 (first pass) or -10 (second) while it flies.
     static constexpr double kDealSeconds = 0.4;
     static constexpr double kDealTilt = 10;
+    // A robot's opened cards (grown by the table to 72 x 99) stand upright beside the frame,
+    // level with the avatar window, each 38 right of the one before so that both indexes
+    // read. The slots are in the card holder, which stands at x 70 of the frame, or at -56
+    // when the seat holds its cards on its left (see the view's QML): the pair starts at
+    // the frame's right edge (or ends at its left one) and stays within the frame's height.
+    static constexpr double kOpenSeconds = 0.3;
+    static constexpr double kOpenStep = 38;
+    static constexpr double kOpenRightX = 40, kOpenLeftX = -48, kOpenY = 12;
     static constexpr double kChipSeconds = 0.3;       // a bet's chip to the bet counter
     static constexpr double kFoldSeconds = 0.3;       // a folded card to the dealer point
     static constexpr double kWinnerChipsDelay = 0.5;  // the balance after the winner glow
@@ -68,6 +76,7 @@ public:
     // Dimmed, glow and ring off, every card flies to the dealer point and is gone on arrival.
     void FoldPlayer(Node* dealerPoint);
     void DisplayWinner();
+    // Turns the cards face up; a robot's also go upright to their open slots.
     void OpenCards();
     void FindAllCardAndClear();
     void ClearPlayer();
@@ -77,6 +86,8 @@ public:
     std::vector<CardCell*> playerCardList() const;
     // The slot of the k-th card of the container (its local position there).
     QPointF CardSlot(int index) const { return {_Posx + _factor * index, 0}; }
+    // The slot of a robot's k-th opened card.
+    QPointF OpenSlot(int index) const;
     // The ring's state: its fill, and the blend from the calm (0) to the urgent colour (1).
     double ringFill() const { return Filledimg->fill(); }
     double ringBlend() const { return Filledimg->value().toDouble(); }

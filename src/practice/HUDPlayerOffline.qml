@@ -168,9 +168,11 @@ NodeItem {
                 }
             }
         }
+        // The dealer button on the frame's edge, on the side away from the local player's
+        // cards.
         NodeItem {
             node: root.ctl.node("dealerIcon")
-            x: root.frameWidth - 34
+            x: root.local ? -6 : root.frameWidth - 34
             y: 70
             width: 40
             height: 40

@@ -98,9 +98,9 @@ NodeItem {
     Layout {
         node: root.ctl.node("ninePlayerParent")
         prefix: "ninePlayers"
-        centres: [Qt.point(640, 602), Qt.point(350, 560), Qt.point(150, 410),
+        centres: [Qt.point(640, 602), Qt.point(335, 560), Qt.point(150, 410),
                   Qt.point(150, 200), Qt.point(470, 106), Qt.point(810, 106),
-                  Qt.point(1130, 200), Qt.point(1130, 410), Qt.point(930, 560)]
+                  Qt.point(1130, 200), Qt.point(1130, 410), Qt.point(965, 560)]
         bets: [Qt.point(600, 470), Qt.point(430, 462), Qt.point(300, 420),
                Qt.point(300, 240), Qt.point(470, 200), Qt.point(810, 200),
                Qt.point(980, 240), Qt.point(980, 422), Qt.point(850, 462)]

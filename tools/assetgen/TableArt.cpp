@@ -276,8 +276,10 @@ QImage TableFelt() {
     p.drawPath(Stadium(kTableRect, 1));
     p.setPen(Qt::NoPen);
 
-    FadeEdges(p, screen, 70, tone::kWindow);
+    // The vignette first, so that the borders end exactly in the window's colour and the
+    // picture meets the window without a step on wide screens.
     Vignette(p, screen, 90);
+    FadeEdges(p, screen, 70, tone::kWindow);
     return image;
 }
 
