@@ -1,5 +1,5 @@
 // The practice seat view on the virtual clock: the turn ring, the flying bet chips and the
-// bet counter, the deal and the fold flights, the marks, and letting go of the seat record
+// bet counter, the deal and the fold flights, the opened cards, the marks, and letting go of the seat record
 // when the table is cleared.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "FakeServices.h"
 #include "GS.h"
 #include "HUDPlayerOffline.h"
+#include "OfflinePlayUI.h"
 #include "Runtime.h"
 #include "TotalBet.h"
 
@@ -203,6 +204,55 @@ TEST_F(SeatViewTest, TheDealTurnsEachCardOverOnItsWayToItsSlot) {
     drive.Advance(0.4 + kFrame);
     EXPECT_EQ(next[0]->position(), QPointF(0, 0));
     EXPECT_EQ(next[1]->position(), QPointF(HUDPlayerOffline::kRobotFactor, 0));
+}
+
+// At the showdown a robot's two cards go upright and apart, so that the second no longer hides
+// the first one's index; on a seat right of the middle the pair stands on the frame's left.
+TEST_F(SeatViewTest, OpenedCardsStandUprightSideBySideOnTheHoldersSide) {
+    table.reportLayout(0, 0, 1280, 720);
+    marker->reportLayout(0, 0, 100, 100);
+    for (const double x : {300.0, 900.0}) {
+        SCOPED_TRACE(x);
+        marker->setPosition({x, 500});
+        view->UpdatePlayer(1, seat.get(), marker);
+        view->ClearPlayer();
+        const std::vector<CardCell*> cards = Deal();
+        drive.Advance(0.5);
+        view->OpenCards();
+        drive.Advance(HUDPlayerOffline::kOpenSeconds + kFrame);
+        ASSERT_EQ(cards.size(), 2u);
+        for (size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_TRUE(cards[i]->faceUp());
+            EXPECT_EQ(cards[i]->rotation(), 0);
+            EXPECT_EQ(cards[i]->position(), view->OpenSlot(int(i)));
+        }
+        EXPECT_EQ(cards[1]->position().x() - cards[0]->position().x(),
+                  HUDPlayerOffline::kOpenStep);
+        // Grown for the showdown, the first card still shows half its width.
+        EXPECT_GE(HUDPlayerOffline::kOpenStep,
+                  0.5 * CardCell::kOtherWidth * OfflinePlayUI::kRevealScale);
+        const bool left = x > 640;
+        EXPECT_EQ(cards[0]->position().x(),
+                  left ? HUDPlayerOffline::kOpenLeftX : HUDPlayerOffline::kOpenRightX);
+    }
+}
+
+TEST(SeatViewLocalTest, TheLocalPlayersOpenedCardsKeepTheirSlots) {
+    Runtime rt;
+    VirtualFrameDriver drive{rt};
+    FakeServices fakes;
+    GS gs{fakes.services(), BuildSettings::Load(BuildSettings::kDefaultPath)};
+    Node table{"table"};
+    auto* local = Instantiate<HUDPlayerOffline>(&table, true);
+    auto* card = local->AddCard(Card("K-12"), 0, nullptr, true);
+    drive.Advance(1);
+    const QPointF dealt = card->position();
+    const double tilt = card->rotation();
+    local->OpenCards();
+    drive.Advance(1);
+    EXPECT_TRUE(card->faceUp());
+    EXPECT_EQ(card->position(), dealt);
+    EXPECT_EQ(card->rotation(), tilt);
 }
 
 TEST_F(SeatViewTest, AFoldSendsBothCardsToTheDealerPointAndDimsTheSeat) {
