@@ -1,6 +1,6 @@
 // The practice seat view on the virtual clock: the turn ring, the flying bet chips and the
-// bet counter, the deal and the fold flights, the opened cards, the marks, and letting go of the seat record
-// when the table is cleared.
+// bet counter, the deal and the fold flights, the opened cards, the marks, and letting go of the
+// seat record when the table is cleared.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -226,8 +226,7 @@ TEST_F(SeatViewTest, OpenedCardsStandUprightSideBySideOnTheHoldersSide) {
             EXPECT_EQ(cards[i]->rotation(), 0);
             EXPECT_EQ(cards[i]->position(), view->OpenSlot(int(i)));
         }
-        EXPECT_EQ(cards[1]->position().x() - cards[0]->position().x(),
-                  HUDPlayerOffline::kOpenStep);
+        EXPECT_EQ(cards[1]->position().x() - cards[0]->position().x(), HUDPlayerOffline::kOpenStep);
         // Grown for the showdown, the first card still shows half its width.
         EXPECT_GE(HUDPlayerOffline::kOpenStep,
                   0.5 * CardCell::kOtherWidth * OfflinePlayUI::kRevealScale);
