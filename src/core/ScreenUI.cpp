@@ -14,7 +14,8 @@ void ScreenUI::OnOpenUI(const std::string& name) {
         setScale(1);
         GS::Inst().currentState = state_;
         OnOpened();
-    } else {
+    } else if (scaleX() != 0) {
         setScale(0);
+        OnClosed();
     }
 }

@@ -19,6 +19,8 @@ public:
 
 protected:
     virtual void OnOpened() {}
+    // When the screen, shown until now, hides because another one opens.
+    virtual void OnClosed() {}
 
 private:
     void OnOpenUI(const std::string& name);

@@ -107,6 +107,7 @@ OfflinePlayUI::OfflinePlayUI()
     betSelection = Instantiate<BetSelectionOffline>(selectorArea, engine_);
     betSelection->show(false);
     flyLayer = AddNode("flyLayer");
+    cardPictures = AddNode("cardPictures");
 
     SelectLayout(gs.offlineMaxSeat);
     StartRoutine(WatchBackKey());
@@ -134,6 +135,12 @@ void OfflinePlayUI::OnOpened() {
     if (AudioService* audio = gs.services.audio.get()) audio->StopMusic();
     TotalBetObj->Init();
     InitTable();
+    // Decoded off the GUI thread now, so that no deal, flip or showdown decodes a card.
+    cardPictures->setOptions(CardCell::PictureSources(gs.totalCards()));
+}
+
+void OfflinePlayUI::OnClosed() {
+    cardPictures->setOptions({});
 }
 
 void OfflinePlayUI::InitTable() {

@@ -85,6 +85,9 @@ public:
     Node* waitingParent;
     Node* waitingLbl;
     Node* flyLayer;  // flying chips
+    // Lists every card picture (faces and back) while the screen is shown; its view keeps
+    // them decoded.
+    Node* cardPictures;
     Node* selectorArea;
     BetSelectionOffline* betSelection;
 
@@ -123,6 +126,7 @@ public:
 
 protected:
     void OnOpened() override;
+    void OnClosed() override;
 
 private:
     void InitTable();

@@ -12,6 +12,7 @@ NodeItem {
     required property Controller ctl
     node: ctl
     anchors.fill: parent
+    KeptPictures { node: root.ctl.node("cardPictures") }
 
     // The seat of one position of a layout, centred on (cx, cy): an empty seat's mark until
     // a player sits there (the seat view hides the marker and stands on its centre).

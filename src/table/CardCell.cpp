@@ -30,6 +30,18 @@ QString CardCell::BackSource() {
     return QStringLiteral("qrc") + QLatin1String(kCardBackSource);
 }
 
+QStringList CardCell::PictureSources(const std::vector<CardPtr>& cards) {
+    QStringList sources{BackSource()};
+    for (const CardPtr& card : cards)
+        if (card) {
+            const QString face = FaceSource(*card);
+            if (!face.isEmpty()) sources.push_back(face);
+        }
+    sources.sort();
+    sources.removeDuplicates();
+    return sources;
+}
+
 void CardCell::SetCard(CardPtr card) {
     _card = std::move(card);
 }

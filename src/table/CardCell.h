@@ -3,6 +3,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <QPointF>
 #include <QSizeF>
+#include <QStringList>
+#include <vector>
 
 #include "Card.h"
 #include "Controller.h"
@@ -92,6 +94,9 @@ public:
     // The resource address of a card's face and of the back, as the picture element shows it.
     static QString FaceSource(const CARD& card);
     static QString BackSource();
+    // The faces of the cards and the back, each once and sorted: the pictures a table keeps
+    // decoded while it is shown (so the same cards give the same list, whatever their order).
+    static QStringList PictureSources(const std::vector<CardPtr>& cards);
 
     // What card_img's kind says when the picture is dimmed; the view picks the tint.
     static inline const QString kDimmedKind = QStringLiteral("dimmed");

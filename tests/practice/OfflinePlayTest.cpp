@@ -2,6 +2,8 @@
 // the local player's options and hints, the fold, the showdown, and leaving at any moment.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -515,6 +517,37 @@ TEST_F(OfflinePlayTest, TheBackKeyElsewhereDoesNotAskToLeave) {
     rt.input().PressBack();
     drive.Frames(2);
     EXPECT_TRUE(Alerts().empty());
+}
+
+// The screen's view keeps the pictures of cardPictures decoded, so every picture a card view
+// shows must be listed, under the very address the card view uses, and only while the table
+// is shown.
+TEST_F(OfflinePlayTest, WhileShownEveryCardPictureIsListedToBeKeptDecoded) {
+    EXPECT_TRUE(table().cardPictures->options().isEmpty());
+    Open(9);
+    const QStringList listed = table().cardPictures->options();
+    EXPECT_EQ(listed.size(), int(Deck::kSize) + 1);  // every face and the back, each once
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+    for (const QString& source : listed)
+        EXPECT_TRUE(QFile::exists(source.mid(3))) << source.toStdString();  // "qrc:/..." -> ":/..."
+
+    // A hand to its showdown: every card on the table, backs and faces, is in the list.
+    ASSERT_TRUE(PlayUntil([this] { return table().WinnerLblObj->active(); }));
+    int cards = 0;
+    for (CardCell* card : table().findChildren<CardCell*>()) {
+        ++cards;
+        EXPECT_TRUE(listed.contains(card->card_img->sprite()))
+            << card->card_img->sprite().toStdString();
+    }
+    EXPECT_GT(cards, 5);
+
+    // The deck rebuilt on leaving holds the same pictures: the same list on the next table.
+    table().ClearResetTable();
+    Open(3);
+    EXPECT_EQ(table().cardPictures->options(), listed);
+
+    GS::OpenScreenUI("Dashboard");
+    EXPECT_TRUE(table().cardPictures->options().isEmpty());
 }
 
 }  // namespace
