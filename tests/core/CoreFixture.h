@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "AlertQueries.h"
 #include "AlertUI.h"
 #include "AppUI.h"
 #include "BuildSettings.h"
@@ -40,21 +41,6 @@ struct CoreFixture : ::testing::Test {
     void Open(const char* screen) {
         GS::OpenScreenUI(screen);
         drive.Frames(1);
-    }
-
-    // Every alert dialog under a node.
-    static std::vector<AlertUI*> AlertsUnder(Node* node) {
-        std::vector<AlertUI*> out;
-        for (Node* child : node->dynamicChildren())
-            if (auto* a = qobject_cast<AlertUI*>(child)) out.push_back(a);
-        return out;
-    }
-
-    static std::vector<int> ShownButtons(AlertUI* alert) {
-        std::vector<int> out;
-        for (int i = 0; i < AlertUI::kButtons; ++i)
-            if (alert->buttons[i]->active()) out.push_back(i);
-        return out;
     }
 
     std::vector<std::string> SentCodes() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertQueries.h"
 #include "AlertUI.h"
 #include "AppUI.h"
 #include "BootPopup.h"
@@ -87,18 +88,7 @@ struct DashboardFixture : ::testing::Test {
         Json frame = {{"data", {{"en", code}, {"status", "success"}, {"data", data}}}};
         gs->OnReceiveData(frame);
     }
-    std::vector<AlertUI*> Alerts() const {
-        std::vector<AlertUI*> out;
-        for (Node* child : dashboard->dynamicChildren())
-            if (auto* a = qobject_cast<AlertUI*>(child)) out.push_back(a);
-        return out;
-    }
-    static std::vector<int> ShownButtons(AlertUI* alert) {
-        std::vector<int> out;
-        for (int i = 0; i < AlertUI::kButtons; ++i)
-            if (alert->buttons[i]->active()) out.push_back(i);
-        return out;
-    }
+    std::vector<AlertUI*> Alerts() const { return AlertsUnder(dashboard); }
     Node* Button(const char* name) const { return dashboard->Find(name); }
 };
 

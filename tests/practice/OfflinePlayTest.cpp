@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertQueries.h"
 #include "AlertUI.h"
 #include "AppUI.h"
 #include "BetSelectionOffline.h"
@@ -106,13 +107,7 @@ struct OfflinePlayTest : ::testing::Test {
             if (option->active()) shown.push_back(option->name().toStdString());
         return shown;
     }
-    std::vector<AlertUI*> Alerts() {
-        std::vector<AlertUI*> out;
-        for (Node* child : table().dynamicChildren())
-            if (auto* alert = qobject_cast<AlertUI*>(child); alert && !alert->destroyPending())
-                out.push_back(alert);
-        return out;
-    }
+    std::vector<AlertUI*> Alerts() { return AlertsUnder(&table()); }
 };
 
 // ---- opening and seating ----
