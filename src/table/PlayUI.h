@@ -1,0 +1,212 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Card.h"
+#include "JsonAccess.h"
+#include "Records.h"
+#include "ScreenUI.h"
+
+class BetSelection;
+class CardCell;
+class HUDPlayer;
+class NetworkPreLoader;
+class TotalBet;
+
+// One look of the table: the screen's background and the felt.
+struct TableCategory {
+    QString bg;
+    QString table;
+};
+
+// The online table's screen ("Play"). The server drives it entirely: it seats players,
+// starts rounds, deals, announces turns, reports every action and names the winners; the
+// screen shows and animates what it is told and sends the local player's choices. One for
+// the whole run (`Inst`); the same screen serves Online, Tournament, ComePlay and Private.
+//
+// Seats: the server numbers them 0..maxSeat-1 (`si`); the layouts number positions from the
+// local player's place (0, bottom centre) on, and getPlayerPosIndex turns one into the other.
+//
+// Everything the table runs (the countdown, the dealing, hints, the pot collection, the
+// showdown, delayed calls) is owned by `hand`, and flying chips live under `flyLayer`, so
+// ClearResetTable (a new table, leaving) stops all of it at once.
+class PlayUI : public ScreenUI {
+    Q_OBJECT
+public:
+    static constexpr const char* kExitTitle = "Exit Table";
+    // Flights of chips (world space, ease-out exponential, real time).
+    static constexpr double kCollectDelay = 0.5;    // DealerPot: before the chips leave
+    static constexpr double kCollectSeconds = 0.5;  // a bet into the pot
+    static constexpr double kFlipDelay = 0.8;       // DealerPot: before the cards turn
+    static constexpr double kReturnSeconds = 1.0;   // an unmatched bet back to its seat
+    static constexpr double kReturnBalanceDelay = 1.0;
+    static constexpr double kRevealDelay = 2.5;     // WinDeclare: before the cards open
+    static constexpr double kWinSeconds = 0.5;      // a win to its seat
+    static constexpr double kWinnerGap = 3.0;       // between two winners
+    static constexpr double kLeftoverSeconds = 0.5; // what is left to the dealer point
+    static constexpr double kLeftoverWait = 1.0;
+    static constexpr double kDealGap = 0.1;         // between two dealt cards
+    static constexpr double kDealEndWait = 1.0;
+    static constexpr double kHintSeconds = 2.0;
+    static constexpr int kPileCards = 5;
+    static constexpr int kLayoutSeats[3] = {3, 5, 9};
+    // Shared sounds.
+    static constexpr int kClickSound = 0, kFoldSound = 6, kJoinSound = 7, kTickSound = 8,
+                         kTurnSound = 9, kWinSound = 11;
+
+    PlayUI();
+    ~PlayUI() override;
+
+    static PlayUI& Inst();
+    static PlayUI* Instance() { return inst_; }
+
+    // "back", "setting", "buddie", "chat", "invite"; each plays the click first.
+    void OnUIClick(const std::string& command) override;
+
+    // ---- the table, its layout and its seats ----
+    // The table set-up of "GT" (data: the event's "data" object).
+    void SetupTable(const Json& data);
+    // Server seat index -> seat position (si - own si, plus maxSeat when negative).
+    int getPlayerPosIndex(int si) const;
+    // Seats the player object of "GT"/"JT" and returns its view (nullptr when its position
+    // is outside the layout).
+    HUDPlayer* AddTablePlayerDetail(const Json& player, bool _isActive);
+    void LeaveUser(const std::string& playerId);
+    // "LT" for the local player: the store first at a diamond table with 0 diamonds, then the
+    // table cleared with its players and the dashboard opened.
+    void LeaveToDashboard();
+    void ClearResetTable(bool clearPlayers = true);
+    void ReInitPlayer();
+    void ResetTable();
+    void ClearUserData();
+    void SetCountDownWaitLbl(const std::string& text, bool visible);
+    void StartTournamentEndTimer(int64_t seconds);
+    void UpdateTEndsTimer();
+    // 2 days 0 h 5 min 7 s -> "2 Day 05:07"; 1 h -> "01:00:00".
+    static std::string TournamentTimeText(int64_t seconds);
+    // Whether an alert (the exit dialog or any other) is open over the table.
+    bool AlertOpen() const;
+
+    HUDPlayer* SeatBySi(int si) const;
+    HUDPlayer* SeatById(const std::string& playerId) const;
+    HUDPlayer* LocalSeat() const;
+
+    // ---- the betting round ----
+    void StartRoundTIMER(int seconds);
+    void SetDealer(int index);
+    void SetBlindBet(const Json& list);
+    void CallBet(int64_t bet, int si, int64_t remaining, bool isBlind);
+    void Check(int si);
+    void Fold(int si);
+    // "SDC": data {"s": [{"si","cards"}], "pile": [five codes]}.
+    void DealingCard(const Json& data);
+    void ReInitPileCard(const Json& pile, const Json& dealerflip);
+    // Joining during a hand ("tst" of "GT"), before the dealer is set.
+    void RestoreHand(const Json& data);
+    // "UTS": the turn of turnSeatIndex with the turn data.
+    void TurnStart(int turnSeatIndex, const Json& turn);
+    void UserTurnEnable(HUDPlayer* seat, const Json& turn);
+    void DisableTurnEnable();
+    void UserShowOptions();
+    void showTurnHint(const std::string& text, double seconds);
+    // "callany", "raise", "AllIn", "fold", "check".
+    void OnPlayOptionClick(const std::string& command);
+    // The deck's card of that code (any case, quotes trimmed); an empty card when none.
+    CardPtr getCardFromDeck(const std::string& code) const;
+
+    // ---- pots and showdown ----
+    void DealerPot(int64_t pot, std::vector<int> indexes);
+    void ReturnBet(const Json& list);
+    void WinDeclare(const Json& data);
+    void HighlightPlayerCards(HUDPlayer* seat, const std::vector<std::string>& codes);
+    void HighlightTableCards(const std::vector<std::string>& codes);
+    // A chip of amount flying in world space from `from` to `to` under flyLayer, destroyed
+    // on arrival; then `arrived` runs (never after the table was cleared).
+    void FlyChip(int64_t amount, QPointF from, QPointF to, double seconds, bool sound,
+                 std::function<void()> arrived = {});
+    int FlyingChips() const;
+
+    // ---- elements ----
+    Node* playBG;
+    Node* playTable;
+    Node* logo1IMG1;
+    Node* logo1IMGPink;
+    Node* logo2IMG;
+    Node* logo2IMGPink;
+    Node* logoCenter;
+    std::vector<TableCategory> tableCategoryList;
+    Node* threePlayersParent;
+    Node* fivePlayerParent;
+    Node* ninePlayerParent;
+    std::vector<Node*> threePlayers, fivePlayers, ninePlayers;  // invite placeholders
+    std::vector<Node*> threeBets, fiveBets, nineBets;  // where each position's bet counter stands
+    std::vector<Node*> _userRef;                       // the layout in use
+    std::vector<Node*> _betRef;
+    Node* _playerParent;
+    Node* dealerRef;
+    std::vector<Node*> pileSlots;
+    std::vector<CardCell*> pileCards;
+    Node* potArea;
+    TotalBet* TotalBetObj;  // the pot counter
+    Node* backBtn;
+    Node* settingBtn;
+    Node* buddiesBtn;
+    Node* chatBtn;
+    Node* inviteBtn;
+    Node* btnFold;
+    Node* btnCheck;
+    Node* btnCall;
+    Node* btnAllIn;
+    Node* btnBet;
+    Node* CallBtnText;
+    Node* TurnHintObj;
+    Node* TurnHintTxt;
+    Node* callTurnHint;
+    Node* chipsTurnHintIcon;
+    Node* diamondsTurnHintIcon;
+    Node* WinnerLblObj;
+    Node* WinnerLblTxt;
+    Node* minMaxBlindText;
+    Node* waitingParent;
+    Node* waitingLbl;
+    Node* TournamentEndTimer;
+    Node* TournamentEndTimerText;
+    Node* flyLayer;      // flying chips
+    Node* cardPictures;  // every card picture while shown, kept decoded by the view
+    Node* selectorArea;
+    BetSelection* betSelection;
+    NetworkPreLoader* networkPreLoader;
+
+    // ---- state ----
+    std::vector<HUDPlayer*> _Players;  // in the order they were seated
+    bool userTurn = false;
+    std::vector<CardCell*> UserCards;
+    TableInfo _tableInfo;
+    int maxSeat = 0;
+    int64_t _tEndstime = 0;
+    int64_t totalPotvalue = 0;
+    RoutineHandle _roundTimerRoutine;
+    // The owner of the table's routines and delayed calls.
+    Owner hand;
+
+protected:
+    void OnOpened() override;
+
+private:
+    void SelectLayout(int seats);
+    void PlaceBet(HUDPlayer* seat);
+    void ShowExitDialog();
+    Routine RoundTimer(int seconds);
+    Routine Dealing(Json seats);
+    Routine TurnHint(std::string text, double seconds);
+    Routine CollectPot(int64_t pot, std::vector<int> indexes);
+    Routine Showdown(Json data);
+    Routine WatchBackKey();
+
+    static PlayUI* inst_;
+};

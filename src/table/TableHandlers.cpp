@@ -1,0 +1,6 @@
+#include "TableHandlers.h"
+
+#include "GS.h"
+#include "PlayUI.h"
+
+void RegisterTableHandlers(GS&) {}
