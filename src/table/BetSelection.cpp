@@ -31,9 +31,13 @@ BetSelection::~BetSelection() {
 void BetSelection::setInitValue(int64_t, int64_t) {}
 void BetSelection::GetSetMainAmountArray(int64_t) {}
 void BetSelection::UpdateSlider() {}
-void BetSelection::show(bool visible) { shown_ = visible; }
+void BetSelection::show(bool visible) {
+    shown_ = visible;
+}
 void BetSelection::OnUIClick(const std::string&) {}
-int BetSelection::sliderPosition() const { return 0; }
+int BetSelection::sliderPosition() const {
+    return 0;
+}
 int64_t BetSelection::balance() {
     const GS& gs = GS::Inst();
     return gs.playType == TableMode::Chips ? gs.myProfile->userchips : gs.myProfile->userdiamonds;

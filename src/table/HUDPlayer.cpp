@@ -61,22 +61,34 @@ void HUDPlayer::showInvite() {
     if (marker_) marker_->setActive(true);
 }
 void HUDPlayer::TurnTimer(double) {}
-void HUDPlayer::UpdateAmount(int64_t v) { totalBetAmount += v; }
-void HUDPlayer::resetBet() { totalBetAmount = 0; }
+void HUDPlayer::UpdateAmount(int64_t v) {
+    totalBetAmount += v;
+}
+void HUDPlayer::resetBet() {
+    totalBetAmount = 0;
+}
 void HUDPlayer::FoldPlayer(Node*) {}
 void HUDPlayer::DisplayWinner() {}
 void HUDPlayer::FindAllCardAndClear() {}
 void HUDPlayer::ReInstantiateCard(const Json&) {}
-CardCell* HUDPlayer::GetCardCell(const std::string&) { return nullptr; }
+CardCell* HUDPlayer::GetCardCell(const std::string&) {
+    return nullptr;
+}
 void HUDPlayer::ResetUserCards() {}
-CardCell* HUDPlayer::DealCard(const CardPtr&, int, Node*) { return nullptr; }
+CardCell* HUDPlayer::DealCard(const CardPtr&, int, Node*) {
+    return nullptr;
+}
 void HUDPlayer::OpenCards() {}
 void HUDPlayer::OpenChatMsg(const std::string&) {}
 void HUDPlayer::ClearPlayer() {}
 void HUDPlayer::openProfile() {}
-void HUDPlayer::SetDealerIcon(bool shown) { dealerIcon->setActive(shown); }
+void HUDPlayer::SetDealerIcon(bool shown) {
+    dealerIcon->setActive(shown);
+}
 void HUDPlayer::OnUIClick(const std::string&) {}
-std::vector<CardCell*> HUDPlayer::playerCardList() const { return {}; }
+std::vector<CardCell*> HUDPlayer::playerCardList() const {
+    return {};
+}
 int64_t HUDPlayer::balance() const {
     return GS::Inst().playType == TableMode::Chips ? _player.userchips : _player.userdiamonds;
 }
@@ -86,6 +98,8 @@ void HUDPlayer::setBalance(int64_t v) {
     else
         _player.userdiamonds = v;
 }
-Routine HUDPlayer::Timer(double) { co_return; }
+Routine HUDPlayer::Timer(double) {
+    co_return;
+}
 void HUDPlayer::ResetRing() {}
 void HUDPlayer::Place() {}

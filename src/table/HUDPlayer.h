@@ -34,15 +34,15 @@ public:
     static constexpr double kLocalFactor = 64;
     static constexpr double kOtherFactor = 30;
     static constexpr double kDealSeconds = 0.4;
-    static constexpr double kDealTilt = 10;          // +10 for the first card, -10 after
-    static constexpr double kReInitSeconds = 0.4;    // cards rebuilt on a rejoin
-    static constexpr double kSlideSeconds = 0.15;    // ResetUserCards
-    static constexpr double kChipSeconds = 0.3;      // a bet's chip to the bet counter
-    static constexpr double kFoldSeconds = 0.3;      // a folded card to the dealer point
-    static constexpr double kWinnerChipsDelay = 0.5; // the balance after the winner glow
+    static constexpr double kDealTilt = 10;           // +10 for the first card, -10 after
+    static constexpr double kReInitSeconds = 0.4;     // cards rebuilt on a rejoin
+    static constexpr double kSlideSeconds = 0.15;     // ResetUserCards
+    static constexpr double kChipSeconds = 0.3;       // a bet's chip to the bet counter
+    static constexpr double kFoldSeconds = 0.3;       // a folded card to the dealer point
+    static constexpr double kWinnerChipsDelay = 0.5;  // the balance after the winner glow
     static constexpr double kFoldedOpacity = 0.5;
-    static constexpr double kUrgentFill = 0.7;       // above it the ring pulses
-    static constexpr double kChatSeconds = 5;        // the bubble's life
+    static constexpr double kUrgentFill = 0.7;  // above it the ring pulses
+    static constexpr double kChatSeconds = 5;   // the bubble's life
     static constexpr double kChatTweenSeconds = 0.3;
     static constexpr int kSitSound = 7;
 

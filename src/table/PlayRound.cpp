@@ -21,7 +21,15 @@ void PlayUI::DisableTurnEnable() {}
 void PlayUI::UserShowOptions() {}
 void PlayUI::showTurnHint(const std::string&, double) {}
 void PlayUI::OnPlayOptionClick(const std::string&) {}
-CardPtr PlayUI::getCardFromDeck(const std::string&) const { return nullptr; }
-Routine PlayUI::RoundTimer(int) { co_return; }
-Routine PlayUI::Dealing(Json) { co_return; }
-Routine PlayUI::TurnHint(std::string, double) { co_return; }
+CardPtr PlayUI::getCardFromDeck(const std::string&) const {
+    return nullptr;
+}
+Routine PlayUI::RoundTimer(int) {
+    co_return;
+}
+Routine PlayUI::Dealing(Json) {
+    co_return;
+}
+Routine PlayUI::TurnHint(std::string, double) {
+    co_return;
+}

@@ -12,6 +12,12 @@ void PlayUI::WinDeclare(const Json&) {}
 void PlayUI::HighlightPlayerCards(HUDPlayer*, const std::vector<std::string>&) {}
 void PlayUI::HighlightTableCards(const std::vector<std::string>&) {}
 void PlayUI::FlyChip(int64_t, QPointF, QPointF, double, bool, std::function<void()>) {}
-int PlayUI::FlyingChips() const { return int(flyLayer->dynamicChildren().size()); }
-Routine PlayUI::CollectPot(int64_t, std::vector<int>) { co_return; }
-Routine PlayUI::Showdown(Json) { co_return; }
+int PlayUI::FlyingChips() const {
+    return int(flyLayer->dynamicChildren().size());
+}
+Routine PlayUI::CollectPot(int64_t, std::vector<int>) {
+    co_return;
+}
+Routine PlayUI::Showdown(Json) {
+    co_return;
+}

@@ -93,7 +93,6 @@ PlayUI::PlayUI() : ScreenUI("PlayUI", "Play", UIState::Play) {
     betSelection = Instantiate<BetSelection>(selectorArea);
     flyLayer = AddNode("flyLayer");
     cardPictures = AddNode("cardPictures");
-    networkPreLoader = Instantiate<NetworkPreLoader>(this);
 
     SelectLayout(9);
     RegisterTableHandlers(gs);
@@ -125,7 +124,9 @@ int PlayUI::getPlayerPosIndex(int si) const {
     if (position < 0) position += maxSeat;
     return position;
 }
-HUDPlayer* PlayUI::AddTablePlayerDetail(const Json&, bool) { return nullptr; }
+HUDPlayer* PlayUI::AddTablePlayerDetail(const Json&, bool) {
+    return nullptr;
+}
 void PlayUI::LeaveUser(const std::string&) {}
 void PlayUI::LeaveToDashboard() {}
 void PlayUI::ClearResetTable(bool) {}
@@ -138,8 +139,12 @@ void PlayUI::SetCountDownWaitLbl(const std::string& text, bool visible) {
 }
 void PlayUI::StartTournamentEndTimer(int64_t) {}
 void PlayUI::UpdateTEndsTimer() {}
-std::string PlayUI::TournamentTimeText(int64_t) { return {}; }
-bool PlayUI::AlertOpen() const { return false; }
+std::string PlayUI::TournamentTimeText(int64_t) {
+    return {};
+}
+bool PlayUI::AlertOpen() const {
+    return false;
+}
 HUDPlayer* PlayUI::SeatBySi(int si) const {
     for (HUDPlayer* seat : _Players)
         if (seat->_player.si == si) return seat;
@@ -157,4 +162,6 @@ HUDPlayer* PlayUI::LocalSeat() const {
 }
 void PlayUI::PlaceBet(HUDPlayer*) {}
 void PlayUI::ShowExitDialog() {}
-Routine PlayUI::WatchBackKey() { co_return; }
+Routine PlayUI::WatchBackKey() {
+    co_return;
+}

@@ -15,7 +15,6 @@
 class BetSelection;
 class CardCell;
 class HUDPlayer;
-class NetworkPreLoader;
 class TotalBet;
 
 // One look of the table: the screen's background and the felt.
@@ -45,12 +44,12 @@ public:
     static constexpr double kFlipDelay = 0.8;       // DealerPot: before the cards turn
     static constexpr double kReturnSeconds = 1.0;   // an unmatched bet back to its seat
     static constexpr double kReturnBalanceDelay = 1.0;
-    static constexpr double kRevealDelay = 2.5;     // WinDeclare: before the cards open
-    static constexpr double kWinSeconds = 0.5;      // a win to its seat
-    static constexpr double kWinnerGap = 3.0;       // between two winners
-    static constexpr double kLeftoverSeconds = 0.5; // what is left to the dealer point
+    static constexpr double kRevealDelay = 2.5;      // WinDeclare: before the cards open
+    static constexpr double kWinSeconds = 0.5;       // a win to its seat
+    static constexpr double kWinnerGap = 3.0;        // between two winners
+    static constexpr double kLeftoverSeconds = 0.5;  // what is left to the dealer point
     static constexpr double kLeftoverWait = 1.0;
-    static constexpr double kDealGap = 0.1;         // between two dealt cards
+    static constexpr double kDealGap = 0.1;  // between two dealt cards
     static constexpr double kDealEndWait = 1.0;
     static constexpr double kHintSeconds = 2.0;
     static constexpr int kPileCards = 5;
@@ -180,7 +179,8 @@ public:
     Node* cardPictures;  // every card picture while shown, kept decoded by the view
     Node* selectorArea;
     BetSelection* betSelection;
-    NetworkPreLoader* networkPreLoader;
+    // The network warning is the app shell's overlay on this screen (its last child when
+    // made): NetworkPreLoader::Instance().
 
     // ---- state ----
     std::vector<HUDPlayer*> _Players;  // in the order they were seated
