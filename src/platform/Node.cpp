@@ -255,8 +255,18 @@ void Node::ScheduleDestroy() {
     destroyPending_ = true;
     // The views unload first, while the node is still in its list and whole.
     emit aboutToBeDestroyed();
-    if (auto* rt = Runtime::Instance())
+    if (auto* rt = Runtime::Instance()) {
+        // Nothing of a node that is going runs on until its deletion: its routines, delayed
+        // calls and tweens stop now, and so do those of every node under it.
+        ForgetRunning(*rt, this);
+        for (Node* n : findChildren<Node*>()) ForgetRunning(*rt, n);
         rt->DeferDestroy(this);
-    else
+    } else {
         deleteLater();
+    }
+}
+
+void Node::ForgetRunning(Runtime& rt, Node* node) {
+    rt.ForgetOwner(node);    // routines, delayed calls, value tweens it owns
+    rt.tweens().Kill(node);  // tweens of the node itself
 }

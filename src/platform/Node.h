@@ -14,6 +14,7 @@
 
 #include "Scheduler.h"
 
+class Runtime;
 class NodeListModel;
 
 // One element of the view model: the state a QML item shows. C++ writes it, QML binds to it.
@@ -179,6 +180,7 @@ private:
     void DetachFromParent();
     void RemoveChildAt(int index);
     void ScheduleDestroy();
+    static void ForgetRunning(Runtime& rt, Node* node);
     void AnnounceChildren(void (Node::*signal)(int, int), int first, int last);
 
     // First the values that tweens write every frame, beside the object's own header.

@@ -645,3 +645,31 @@ TEST_F(RuntimeTest, TheAppLoopRestsOnAShownWindowUntilWorkArrives) {
     processFor(200);
     EXPECT_EQ(driver.framesRun(), frames);
 }
+
+Routine DestroyAfter(Node* doomed, double seconds) {
+    co_await WaitForSeconds(seconds);
+    doomed->Destroy();
+}
+
+// A node destroyed in a frame (here by a routine of another owner, which runs before the
+// tweens step) keeps nothing running until its deletion at the end of that frame: not its
+// own tweens and delayed calls, nor the tweens and routines of the nodes under it.
+TEST_F(RuntimeTest, DestroyStopsWhatTheNodeAndEveryNodeUnderItRunAtOnce) {
+    int steps = 0, destroyed = 0;
+    bool childArrived = false, ownFaded = false, called = false;
+    auto* doomed = new Node("doomed");
+    auto* child = new Node("child", doomed);
+    auto* grandchild = new Node("grandchild", child);
+    Tweens::Move(child, {100, 0}, 0.5).OnComplete([&] { childArrived = true; });
+    Tweens::Fade(doomed, 0, 0.5).OnComplete([&] { ownFaded = true; });
+    grandchild->StartRoutine(Steps(&steps, &destroyed));
+    doomed->Invoke("later", 0.6, [&] { called = true; });
+    owner->StartRoutine(DestroyAfter(doomed, 0.49));  // due in the frame the tweens end
+    drive.Advance(0.7);
+    EXPECT_FALSE(childArrived);
+    EXPECT_FALSE(ownFaded);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(rt.tweens().Count(), 0u);
+    EXPECT_EQ(rt.scheduler().Count(), 0u);
+}
