@@ -5,7 +5,7 @@
 // one is answered by an error frame. After every change of a balance the player gets "UC".
 const crypto = require("crypto");
 const { Table } = require("./table");
-const { decide } = require("./robot");
+const { decide, POLICIES } = require("./robot");
 const { validateDeck } = require("./cards");
 const { isAmount, subtract } = require("./exact");
 
@@ -404,6 +404,25 @@ function createGame({ log, accounts, scheduler, settings }) {
         }
     }
 
+    // The "seats" of a control table: [{si, stack, policy?}], distinct seat indexes of the
+    // table, stacks of at least the big blind.
+    function robotSeats(list, ms, bv, policy) {
+        if (list === undefined) return [];
+        if (!Array.isArray(list)) throw new RequestError('"seats" must be a list of {si, stack, policy}');
+        const taken = new Set();
+        return list.map((seat) => {
+            if (seat === null || typeof seat !== "object" || Array.isArray(seat))
+                throw new RequestError('"seats" must be a list of {si, stack, policy}');
+            const { si, stack } = seat;
+            if (!Number.isInteger(si) || si < 0 || si >= ms || taken.has(si))
+                throw new RequestError(`a seat's "si" must be a free seat index from 0 to ${ms - 1}`);
+            taken.add(si);
+            if (!Number.isSafeInteger(stack) || stack < 2 * bv)
+                throw new RequestError(`a seat's "stack" must be a whole number of at least ${2 * bv}`);
+            return { si, stack, policy: policy(seat.policy, "policy") };
+        });
+    }
+
     // For the control API.
     const control = {
         createTable(body) {
@@ -420,6 +439,13 @@ function createGame({ log, accounts, scheduler, settings }) {
             }
             if (body.seed !== undefined && !Number.isSafeInteger(body.seed))
                 throw new RequestError('"seed" must be a whole number');
+            const policy = (value, name) => {
+                if (value !== undefined && !POLICIES.includes(value))
+                    throw new RequestError(`"${name}" must be one of ${POLICIES.join(", ")}`);
+                return value;
+            };
+            policy(body.robotPolicy, "robotPolicy");
+            const seats = robotSeats(body.seats, ms, bv, policy);
             const table = createTable({
                 tm: body.game_type ?? "free",
                 currency,
@@ -431,6 +457,16 @@ function createGame({ log, accounts, scheduler, settings }) {
                 robotsOnly: body.robotsOnly === true,
                 seed: body.seed,
                 deck: body.deck,
+                robotPolicy: body.robotPolicy,
+            });
+            // Robots seated in advance, each account holding exactly its stack (a grant or
+            // a debit, recorded as such).
+            const accountsFor = seats.length ? tableEnv.hooks.robots(table, seats.length) : [];
+            seats.forEach((seat, i) => {
+                const robot = accountsFor[i];
+                accounts.grant(robot.id, currency, subtract(seat.stack, robot[currency]));
+                const { si: at, stack, policy: own } = seat;
+                table.sit(accounts.get(robot.id), { robot: true, stack, at, policy: own });
             });
             if (table.robotsOnly) table.fillWithRobots();
             return table;

@@ -1,6 +1,12 @@
 "use strict";
-// How a server robot plays: mostly calls and checks, sometimes bets, raises, folds or goes
-// all-in, a little more boldly with a pair or high cards in hand. At most two raises a round.
+// How a server robot plays, by policy:
+// - "random" (the usual robot): mostly calls and checks, sometimes bets, raises, folds or goes
+//   all-in, a little more boldly with a pair or high cards in hand. At most two raises a round.
+// - "call": checks when it can and calls any bet, but folds rather than put its whole stack in
+//   or call a seat that has gone all-in; it never bets or raises.
+// - "allin": goes all-in at every turn.
+// - "fold": checks when it can, else folds.
+// Tests and manual runs choose a plain policy to make hands go as they need.
 
 function strength(cards) {
     const values = cards.map((c) => {
@@ -14,7 +20,7 @@ function strength(cards) {
 const raisesByHand = new WeakMap(); // hand -> Map "street:seat" -> raises made
 
 // Returns {kind, amount} for the seat to act in `hand`; random() gives [0, 1).
-function decide(hand, si, random) {
+function randomly(hand, si, random) {
     const p = hand.player(si);
     const toCall = Math.max(0, hand.currentBet - p.bet);
     const bold = strength(p.cards);
@@ -43,4 +49,26 @@ function decide(hand, si, random) {
     return { kind: "CALL", amount: toCall };
 }
 
-module.exports = { decide };
+const POLICIES = {
+    random: randomly,
+    call(hand, si) {
+        const p = hand.player(si);
+        const toCall = Math.max(0, hand.currentBet - p.bet);
+        if (toCall === 0) return { kind: "CHECK" };
+        const allinFacing = hand.players.some((q) => q.si !== si && q.allin && !q.folded);
+        if (toCall >= p.stack || allinFacing) return { kind: "FOLD" };
+        return { kind: "CALL", amount: toCall };
+    },
+    allin: (hand, si) => ({ kind: "ALLIN", amount: hand.player(si).stack }),
+    fold(hand, si) {
+        const p = hand.player(si);
+        return hand.currentBet > p.bet ? { kind: "FOLD" } : { kind: "CHECK" };
+    },
+};
+
+// The decision of the seat to act by `policy` (a name of POLICIES; "random" when absent).
+function decide(hand, si, random, policy = "random") {
+    return POLICIES[policy](hand, si, random);
+}
+
+module.exports = { decide, POLICIES: Object.keys(POLICIES) };

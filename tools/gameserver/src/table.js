@@ -15,7 +15,8 @@ const MAX_CHAT = 50;
 
 class Table {
     // setup: {id, tm ("free"/"premium"), currency, mode ("Online"/"CNP"), private, bv, ms,
-    //        robots (fill empty seats), robotsOnly, seed, deck}
+    //        robots (fill empty seats), robotsOnly, robotPolicy (how its robots play, see
+    //        robot.js), seed, deck}
     // env: {accounts, scheduler, settings, send(accountId, code, data), log, hooks}
     constructor(setup, env) {
         Object.assign(this, {
@@ -28,6 +29,7 @@ class Table {
             ms: setup.ms,
             robots: setup.robots !== false,
             robotsOnly: Boolean(setup.robotsOnly),
+            robotPolicy: setup.robotPolicy || "random",
         });
         this.env = env;
         this.settings = env.settings;
@@ -97,16 +99,18 @@ class Table {
         return this.clock.after(ms * this.settings.pace, fn);
     }
 
-    // account: {id, name, picture, chips, diamonds}; stack: what the seat plays with.
-    sit(account, { robot = false, stack }) {
-        const si = this.freeSeat();
-        if (si < 0) return null;
+    // account: {id, name, picture, chips, diamonds}; stack: what the seat plays with; at: the
+    // seat index wanted (the first free one when absent); policy: a robot's own way to play.
+    sit(account, { robot = false, stack, at, policy }) {
+        const si = at === undefined ? this.freeSeat() : at;
+        if (si < 0 || this.seats[si] !== null) return null;
         const seat = {
             si,
             accountId: account.id,
             name: account.name,
             picture: account.picture,
             robot,
+            policy: robot ? policy || this.robotPolicy : null,
             stack,
             connected: true,
         };
@@ -135,6 +139,8 @@ class Table {
 
     maybeStart() {
         if (this.state !== "" || this.closed) return;
+        // Robots seated in advance wait for a person, unless the table is for robots only.
+        if (this.people().length === 0 && !this.robotsOnly) return;
         if (this.playable().length < 2) return;
         this.state = "RoundTimerStarted";
         const rts = this.settings.rts;
@@ -220,7 +226,7 @@ class Table {
             const [lo, hi] = this.settings.robotThinkMs;
             const delay = lo + Math.floor(this.random() * (hi - lo + 1));
             this.timer = this.clock.after(delay, () => {
-                const { kind, amount } = this.env.hooks.decide(this.hand, si, this.random);
+                const { kind, amount } = this.env.hooks.decide(this.hand, si, this.random, seat.policy);
                 this.apply(si, kind, amount);
             });
         }
@@ -473,6 +479,7 @@ class Table {
                           uid: s.accountId,
                           un: s.name,
                           robot: s.robot,
+                          policy: s.policy,
                           connected: s.connected,
                           stack: s.stack,
                       }
