@@ -1,35 +1,305 @@
 // The betting round of the online table: countdown, dealer, blinds, dealing, rejoining a
 // hand, turns and the local player's options.
+#include <QLoggingCategory>
+#include <set>
+
 #include "BetSelection.h"
 #include "CardCell.h"
 #include "HUDPlayer.h"
 #include "PlayUI.h"
+#include "Requests.h"
 #include "Runtime.h"
 
-void PlayUI::StartRoundTIMER(int) {}
-void PlayUI::SetDealer(int) {}
-void PlayUI::SetBlindBet(const Json&) {}
-void PlayUI::CallBet(int64_t, int, int64_t, bool) {}
-void PlayUI::Check(int) {}
-void PlayUI::Fold(int) {}
-void PlayUI::DealingCard(const Json&) {}
-void PlayUI::ReInitPileCard(const Json&, const Json&) {}
-void PlayUI::RestoreHand(const Json&) {}
-void PlayUI::TurnStart(int, const Json&) {}
-void PlayUI::UserTurnEnable(HUDPlayer*, const Json&) {}
-void PlayUI::DisableTurnEnable() {}
-void PlayUI::UserShowOptions() {}
-void PlayUI::showTurnHint(const std::string&, double) {}
-void PlayUI::OnPlayOptionClick(const std::string&) {}
-CardPtr PlayUI::getCardFromDeck(const std::string&) const {
-    return nullptr;
+namespace {
+
+const QLoggingCategory& lcRound() {
+    static const QLoggingCategory category("quillora.table");
+    return category;
 }
-Routine PlayUI::RoundTimer(int) {
-    co_return;
+
+// Seconds of a turn and of the pre-hand countdown when the server's configuration has none.
+constexpr int kDefaultTurnSeconds = 10;
+
+const char* const kWaitNextRound = "Wait for next round to start..";
+const char* const kSearching = "Searching for a player..";
+
+// An array element's card code with its quote characters trimmed ("" for anything absent).
+std::string CodeAt(const Json& codes, size_t i) {
+    if (!codes.is_array() || i >= codes.size()) return {};
+    return JsonAccess::TextOf(codes[i]);
 }
-Routine PlayUI::Dealing(Json) {
-    co_return;
+
+}  // namespace
+
+// ---- countdown and dealer ----
+
+void PlayUI::StartRoundTIMER(int seconds) {
+    // A new hand: nothing the last one left running (dealing, pot collection, showdown, hints,
+    // delayed balance refreshes, the old countdown) may reach into it, and no chip of it flies on.
+    hand.StopAllRoutines();
+    flyLayer->DestroyChildren();
+    TurnHintObj->setActive(false);
+    ResetTable();
+    backBtn->setInteractable(true);
+    _roundTimerRoutine = hand.StartRoutine(RoundTimer(seconds));
+    minMaxBlindText->setText(
+        QStringLiteral("Min/Max Blind : %1/%2").arg(_tableInfo.minBlind).arg(_tableInfo.maxBlind));
 }
-Routine PlayUI::TurnHint(std::string, double) {
-    co_return;
+
+Routine PlayUI::RoundTimer(int seconds) {
+    GS& gs = GS::Inst();
+    for (int n = seconds;; --n) {
+        if (_Players.size() <= 1) {
+            SetCountDownWaitLbl(kSearching, true);
+            backBtn->setInteractable(true);
+            co_return;
+        }
+        if (n <= 0) {
+            SetCountDownWaitLbl("Start playing..", true);
+            co_return;
+        }
+        gs.PlaySFX(kTickSound);
+        SetCountDownWaitLbl("Game Starting in " + std::to_string(n) + " Second..", true);
+        co_await WaitForSecondsRealtime(1);
+    }
+}
+
+void PlayUI::SetDealer(int index) {
+    for (HUDPlayer* seat : _Players) seat->SetDealerIcon(index >= 0 && seat->_player.si == index);
+}
+
+// ---- bets, checks and folds ----
+
+void PlayUI::SetBlindBet(const Json& list) {
+    if (!list.is_array()) return;
+    for (const Json& entry : list)
+        CallBet(JsonAccess::LONG_ParseAndGetValue(entry, "blind", -1),
+                JsonAccess::INT_ParseAndGetValue(entry, "si", -1),
+                JsonAccess::LONG_ParseAndGetValue(entry, "chips", -1), true);
+}
+
+void PlayUI::CallBet(int64_t bet, int si, int64_t remaining, bool isBlind) {
+    HUDPlayer* seat = SeatBySi(si);
+    if (!seat) return;
+    // An amount the server left out (read as -1) is no bet and no balance: the seat keeps what
+    // it shows rather than counting a chip of -1 or showing a balance of -1.
+    if (remaining >= 0) seat->setBalance(remaining);
+    if (bet >= 0)
+        seat->UpdateAmount(bet);
+    else
+        seat->ShowPlayerChip();
+    seat->ShowLastTurnStatus(isBlind ? PlayerStatus::Blind : PlayerStatus::Call);
+}
+
+void PlayUI::Check(int si) {
+    if (HUDPlayer* seat = SeatBySi(si)) seat->ShowLastTurnStatus(PlayerStatus::Check);
+}
+
+void PlayUI::Fold(int si) {
+    HUDPlayer* seat = SeatBySi(si);
+    if (!seat) return;
+    GS::Inst().PlaySFX(kFoldSound);
+    if (seat->isLocalUser()) {
+        userTurn = false;
+        UserShowOptions();
+        // The folded cards fly away and are destroyed with the seat's other cards.
+        UserCards.clear();
+    }
+    seat->FoldPlayer(dealerRef);
+}
+
+// ---- dealing ----
+
+CardPtr PlayUI::getCardFromDeck(const std::string& code) const {
+    const std::string trimmed(JsonAccess::TrimQuotes(code));
+    return GS::Inst().deck.getCardFromDeck(trimmed, [](const std::string& line) {
+        qCWarning(lcRound).noquote() << QString::fromStdString(line);
+    });
+}
+
+void PlayUI::DealingCard(const Json& data) {
+    const Json& pile = JsonAccess::Child(data, "pile");
+    for (size_t i = 0; i < pileCards.size(); ++i) {
+        CardCell* card = pileCards[i];
+        const std::string code = CodeAt(pile, i);
+        // Known now, shown when the pot collection turns it.
+        card->SetCard(code.empty() ? CardPtr() : getCardFromDeck(code));
+        card->closeCard();
+        card->setActive(false);
+    }
+    const Json& seats = JsonAccess::Child(data, "s");
+    if (seats.is_array()) {
+        for (const Json& entry : seats) {
+            HUDPlayer* seat = SeatBySi(JsonAccess::INT_ParseAndGetValue(entry, "si", -1));
+            if (!seat) continue;
+            if (seat->isLocalUser()) UserCards.clear();
+            seat->FindAllCardAndClear();
+        }
+    }
+    hand.StartRoutine(Dealing(seats.is_array() ? seats : Json::array()));
+}
+
+Routine PlayUI::Dealing(Json seats) {
+    SetCountDownWaitLbl("", false);
+    for (size_t pass = 0; pass < 2; ++pass) {
+        for (const Json& entry : seats) {
+            // Looked up at each card: a player may leave while the cards go round.
+            HUDPlayer* seat = SeatBySi(JsonAccess::INT_ParseAndGetValue(entry, "si", -1));
+            const Json& cards = JsonAccess::Child(entry, "cards");
+            if (!seat || !cards.is_array() || pass >= cards.size()) continue;
+            seat->DealCard(getCardFromDeck(CodeAt(cards, pass)), int(pass), dealerRef);
+            co_await WaitForSecondsRealtime(kDealGap);
+        }
+    }
+    co_await WaitForSecondsRealtime(kDealEndWait);
+    if (_Players.size() <= 1) {
+        SetCountDownWaitLbl(kSearching, true);
+        backBtn->setInteractable(true);
+    }
+}
+
+// ---- joining during a hand ----
+
+void PlayUI::ReInitPileCard(const Json& pile, const Json& dealerflip) {
+    std::set<int> turned;
+    if (dealerflip.is_array())
+        for (const Json& index : dealerflip)
+            if (auto i = JsonAccess::IntOf(index)) turned.insert(*i);
+    for (size_t i = 0; i < pileCards.size(); ++i) {
+        CardCell* card = pileCards[i];
+        const std::string code = CodeAt(pile, i);
+        card->SetCard(code.empty() ? CardPtr() : getCardFromDeck(code));
+        const bool open = turned.count(int(i)) > 0;
+        if (open)
+            card->openCard();
+        else
+            card->closeCard();
+        card->setActive(open);
+    }
+}
+
+void PlayUI::RestoreHand(const Json& data) {
+    const std::string state = JsonAccess::STRING_ParseAndGetValue(data, "tst", "");
+    const int timer = JsonAccess::INT_ParseAndGetValue(data, "Timer", 0);
+    if (state == "winnerDeclare") {
+        if (JsonAccess::INT_ParseAndGetValue(data, "ap", 0) > 1)
+            SetCountDownWaitLbl(kWaitNextRound, true);
+    } else if (state == "RoundStarted" || state == "StartDealingCard") {
+        SetCountDownWaitLbl(kWaitNextRound, false);
+        ReInitPileCard(JsonAccess::Child(data, "pile"), JsonAccess::Child(data, "dealerflip"));
+        const int turnSeat = JsonAccess::INT_ParseAndGetValue(data, "tos", 0);
+        const Json& entries = JsonAccess::Child(data, "pi");
+        if (!entries.is_array()) return;
+        for (const Json& entry : entries) {
+            if (!entry.is_object() || !entry.contains("si")) continue;
+            HUDPlayer* seat = SeatById(
+                JsonAccess::STRING_ParseAndGetValue(JsonAccess::Child(entry, "ui"), "_id", ""));
+            if (!seat) continue;
+            seat->ReInstantiateCard(entry);
+            if (turnSeat != seat->_player.si) continue;
+            seat->isTurn = true;
+            if (seat->isLocalUser()) UserTurnEnable(seat, JsonAccess::Child(data, "UTS"));
+            seat->TurnTimer(timer);
+        }
+    } else if (state == "RoundTimerStarted") {
+        StartRoundTIMER(timer);
+    }
+}
+
+// ---- turns ----
+
+void PlayUI::TurnStart(int turnSeatIndex, const Json& turn) {
+    SetCountDownWaitLbl("", false);
+    DisableTurnEnable();
+    for (HUDPlayer* seat : _Players) seat->isTurn = false;
+    HUDPlayer* seat = SeatBySi(turnSeatIndex);
+    if (!seat) return;
+    seat->isTurn = true;
+    if (seat->isLocalUser()) UserTurnEnable(seat, turn);
+    const GS& gs = GS::Inst();
+    seat->TurnTimer(gs._config ? gs._config->STT : kDefaultTurnSeconds);
+}
+
+void PlayUI::UserTurnEnable(HUDPlayer*, const Json& turn) {
+    GS& gs = GS::Inst();
+    gs.PlaySFX(kTurnSound);
+    if (gs.isVibrate && gs.services.vibration) gs.services.vibration->Vibrate();
+    userTurn = true;
+    const int64_t initbet = JsonAccess::LONG_ParseAndGetValue(turn, "initbet", 0);
+    const int64_t pot = JsonAccess::LONG_ParseAndGetValue(turn, "pot", 0);
+    const bool call = JsonAccess::BOOL_ParseAndGetValue(turn, "call", false);
+    const bool allin = JsonAccess::BOOL_ParseAndGetValue(turn, "allin", false);
+    betSelection->setInitValue(initbet, pot);
+    // Every option is set, so a turn restored on a rejoin (no turn start before it) shows
+    // the same buttons as one announced by the server.
+    btnFold->setActive(true);
+    btnAllIn->setActive(allin);
+    btnCheck->setActive(!allin && !call);
+    btnCall->setActive(!allin && call);
+    btnBet->setActive(!allin);
+    if (allin) {
+        showTurnHint("Fold or All-In", kHintSeconds);
+    } else if (call) {
+        const QString amount = GS::FormatNumber(initbet);
+        CallBtnText->setText(amount);
+        showTurnHint("Call for " + amount.toStdString() + " ", kHintSeconds);
+    } else {
+        showTurnHint("Check or Raise", kHintSeconds);
+    }
+    betSelection->show(false);
+}
+
+void PlayUI::DisableTurnEnable() {
+    userTurn = false;
+    UserShowOptions();
+}
+
+void PlayUI::UserShowOptions() {
+    for (Node* option : {btnFold, btnCheck, btnCall, btnAllIn, btnBet}) option->setActive(userTurn);
+    betSelection->show(false);
+}
+
+void PlayUI::showTurnHint(const std::string& text, double seconds) {
+    hand.StartRoutine(TurnHint(text, seconds));
+}
+
+Routine PlayUI::TurnHint(std::string text, double seconds) {
+    const QString shown = QString::fromStdString(text);
+    const bool call = text.find("Call") != std::string::npos;
+    const bool chips = GS::Inst().playType == TableMode::Chips;
+    TurnHintObj->setActive(true);
+    TurnHintTxt->setText(shown);
+    callTurnHint->setText(shown);
+    TurnHintTxt->setActive(!call);
+    callTurnHint->setActive(call);
+    chipsTurnHintIcon->setActive(chips);
+    diamondsTurnHintIcon->setActive(!chips);
+    co_await WaitForSecondsRealtime(seconds);
+    // Each hint hides the banner when its own time is up, even over a later one.
+    TurnHintObj->setActive(false);
+}
+
+// ---- the local player's options ----
+
+void PlayUI::OnPlayOptionClick(const std::string& command) {
+    // Taken down by the next server event, or after 10 s without one.
+    if (command != "raise") Requests::ShowBusy({command, Json::object(), Requests::Busy::Normal});
+    GS::Inst().PlaySFX(kClickSound);
+    // The indicator is up already: the requests leave without a second one.
+    const auto send = [](Requests::Request request) {
+        request.busy = Requests::Busy::None;
+        Requests::Send(request);
+    };
+    if (command == "callany") {
+        send(Requests::Call(betSelection->amount, Requests::Busy::None));
+    } else if (command == "raise") {
+        betSelection->show(true);
+    } else if (command == "AllIn") {
+        send(Requests::AllIn(Requests::Busy::None));
+        betSelection->show(false);
+    } else if (command == "fold") {
+        send(Requests::Fold());
+    } else if (command == "check") {
+        send(Requests::Check());
+    }
 }
