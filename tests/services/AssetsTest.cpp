@@ -161,8 +161,9 @@ TEST(GeneratedAssetsTest, EveryPictureTheSourcesNameExists) {
 
 // The pictures the screens are built with, at twice their size on a 1280 x 720 screen.
 TEST(GeneratedAssetsTest, BackgroundsAreOpaqueAndTheOtherPicturesStandFree) {
-    const std::vector<std::string> backgrounds = {"splash_bg", "login_bg", "dashboard_bg",
-                                                  "table_felt"};
+    const std::vector<std::string> backgrounds = {"splash_bg",  "login_bg",  "dashboard_bg",
+                                                  "table_felt", "play_bg_0", "play_bg_1",
+                                                  "play_bg_2",  "play_bg_3", "play_bg_4"};
     for (const std::string& name : backgrounds) {
         const QImage image(QString::fromStdString(assets::ArtPath(name)));
         EXPECT_EQ(image.size(), QSize(1280, 720)) << name;
@@ -178,7 +179,8 @@ TEST(GeneratedAssetsTest, BackgroundsAreOpaqueAndTheOtherPicturesStandFree) {
     // The table's solid pieces (its glass plates, glows and overlays are see-through).
     for (const char* name : {"seat_frame_local", "seat_frame_robot", "dealer_button", "chip_stack",
                              "mark_call", "mark_check", "mark_fold", "mark_blind", "winner_label",
-                             "btn_fold", "btn_check", "btn_call", "btn_bet", "btn_allin"})
+                             "btn_fold", "btn_check", "btn_call", "btn_bet", "btn_allin",
+                             "chat_bubble", "icon_leave", "icon_chat", "icon_invite"})
         shapes.push_back(name);
     for (const std::string& name : shapes) {
         const QImage image(QString::fromStdString(assets::ArtPath(name)));
@@ -214,7 +216,16 @@ TEST(GeneratedAssetsTest, TablePicturesHaveTheSizesTheViewsPlaceThemAt) {
         {"btn_fold", {288, 104}},         {"btn_check", {288, 104}},
         {"btn_call", {288, 104}},         {"btn_bet", {288, 104}},
         {"btn_allin", {288, 104}},        {"card_glow", {240, 336}},
-        {"card_shine", {200, 280}},
+        {"card_shine", {200, 280}},       {"play_bg_0", {1280, 720}},
+        {"play_bg_1", {1280, 720}},       {"play_bg_2", {1280, 720}},
+        {"play_bg_3", {1280, 720}},       {"play_bg_4", {1280, 720}},
+        {"play_felt_0", {1280, 720}},     {"play_felt_1", {1280, 720}},
+        {"play_felt_2", {1280, 720}},     {"play_felt_3", {1280, 720}},
+        {"play_felt_4", {1280, 720}},     {"logo_side_diamonds", {256, 256}},
+        {"logo_side_chips", {256, 256}},  {"logo_center", {560, 160}},
+        {"chat_bubble", {320, 144}},      {"tournament_banner", {560, 168}},
+        {"icon_leave", {192, 192}},       {"icon_chat", {192, 192}},
+        {"icon_invite", {192, 192}},
     };
     for (const auto& [name, size] : sizes) EXPECT_EQ(Art(name).size(), size) << name;
 }
@@ -268,6 +279,82 @@ TEST(GeneratedAssetsTest, GlowsAndTheTimerRingAreClearInTheMiddle) {
         for (int x = 0; x < shine.width(); ++x) most = std::max(most, qAlpha(shine.pixel(x, y)));
     EXPECT_GT(most, 0);
     EXPECT_LT(most, 128);
+}
+
+// The online table lays one of five felts over the room of the same look: each felt covers
+// the room only where the table stands, has its rail and cloth where the practice table has
+// them, and every look can be told from the others and from the practice table.
+TEST(GeneratedAssetsTest, OnlineLooksLayTheirTableOverTheirRoom) {
+    const QImage practice = Art("table_felt");
+    ASSERT_FALSE(practice.isNull());
+    std::set<QRgb> cloths{practice.pixel(640, 330)}, rooms{practice.pixel(60, 200)};
+    for (int look = 0; look < 5; ++look) {
+        SCOPED_TRACE(look);
+        const QImage felt = Art("play_felt_" + std::to_string(look));
+        const QImage room = Art("play_bg_" + std::to_string(look));
+        ASSERT_FALSE(felt.isNull());
+        ASSERT_FALSE(room.isNull());
+        // The room shows round the table and at the borders.
+        for (const QPoint at : {QPoint(0, 0), QPoint(60, 360), QPoint(1220, 360), QPoint(640, 40),
+                                QPoint(640, 700), QPoint(1279, 719)})
+            EXPECT_EQ(qAlpha(felt.pixel(at)), 0) << at.x() << "," << at.y();
+        // The rail's outer edge at x 170 .. 1110 and y 110 .. 578, the cloth inside it.
+        for (const QPoint at : {QPoint(640, 114), QPoint(640, 574), QPoint(174, 344),
+                                QPoint(1106, 344), QPoint(640, 344), QPoint(300, 344)})
+            EXPECT_EQ(qAlpha(felt.pixel(at)), 255) << at.x() << "," << at.y();
+        // The room's borders end in the window's colour, as the practice table's do.
+        EXPECT_EQ(room.pixel(0, 360), practice.pixel(0, 360));
+        cloths.insert(felt.pixel(640, 330));
+        rooms.insert(room.pixel(60, 200));
+    }
+    EXPECT_EQ(cloths.size(), 6u) << "every cloth has its own colour";
+    EXPECT_EQ(rooms.size(), 6u) << "every room has its own colour";
+}
+
+// The logos are printed into the cloth: the felt shows through every part of them.
+TEST(GeneratedAssetsTest, TableLogosArePrintedIntoTheCloth) {
+    for (const char* name : {"logo_side_diamonds", "logo_side_chips", "logo_center"}) {
+        SCOPED_TRACE(name);
+        const QImage logo = Art(name);
+        ASSERT_FALSE(logo.isNull());
+        int most = 0;
+        qsizetype inked = 0;
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x) {
+                const int a = qAlpha(logo.pixel(x, y));
+                most = std::max(most, a);
+                inked += a > 64;
+            }
+        EXPECT_LT(most, 200) << "see-through";
+        EXPECT_GT(inked, logo.width() * logo.height() / 20) << "drawn";
+    }
+    EXPECT_NE(Art("logo_side_diamonds").pixel(128, 128), Art("logo_side_chips").pixel(128, 128))
+        << "the chips tables' mark has its own colour";
+}
+
+// Text is written on the chat bubble and the tournament banner inside the rectangles the views
+// place it in: those lie on solid picture, and the bubble's tail points down to the seat.
+TEST(GeneratedAssetsTest, BubbleAndBannerCarryTheirTextWhereTheViewsWriteIt) {
+    const struct {
+        const char* name;
+        QRect text;
+        int alpha;
+    } plates[] = {
+        {"chat_bubble", QRect(QPoint(22, 14), QPoint(298, 100)), 255},
+        {"tournament_banner", QRect(QPoint(128, 28), QPoint(536, 140)), 230},
+    };
+    for (const auto& plate : plates) {
+        SCOPED_TRACE(plate.name);
+        const QImage image = Art(plate.name);
+        ASSERT_FALSE(image.isNull());
+        for (const QPoint at :
+             {plate.text.topLeft(), plate.text.topRight(), plate.text.bottomLeft(),
+              plate.text.bottomRight(), plate.text.center()})
+            EXPECT_GE(qAlpha(image.pixel(at)), plate.alpha) << at.x() << "," << at.y();
+    }
+    const QImage bubble = Art("chat_bubble");
+    EXPECT_GT(qAlpha(bubble.pixel(24, 134)), 128) << "the tail's tip";
+    EXPECT_EQ(qAlpha(bubble.pixel(300, 136)), 0) << "no tail at the right";
 }
 
 }  // namespace

@@ -438,35 +438,6 @@ QPainterPath CheckGlyph(QPointF c, double h) {
 // ---------------------------------------------------------------- backgrounds
 
 // Faint suit symbols on a lattice, alternating, each turned a little.
-void SuitLattice(QPainter& p, const QRectF& area, double step, const QColor& colour) {
-    const QPainterPath suits[] = {Spade(), Heart(), Club(), Diamond()};
-    int k = 0;
-    for (double y = area.top() - step; y < area.bottom() + step; y += step * 0.75) {
-        const double shift = (int(std::lround(y / (step * 0.75))) % 2) * step / 2;
-        for (double x = area.left() - step + shift; x < area.right() + step; x += step, ++k)
-            p.fillPath(Place(suits[k % 4], QPointF(x, y), step * 0.14), colour);
-    }
-}
-
-void Rays(QPainter& p, QPointF c, double radius, int count, int alpha) {
-    QRadialGradient fade(c, radius);
-    // Clear at the centre, where the wedges would meet in a hard point.
-    fade.setColorAt(0, QColor(255, 236, 180, 0));
-    fade.setColorAt(0.12, QColor(255, 236, 180, alpha / 2));
-    fade.setColorAt(0.3, QColor(255, 236, 180, alpha));
-    fade.setColorAt(0.65, QColor(255, 236, 180, alpha / 3));
-    fade.setColorAt(1, QColor(255, 236, 180, 0));
-    p.save();
-    p.setBrush(fade);
-    // One polygon per ray: a single path of touching wedges rasterises far slower.
-    for (int i = 0; i < count; ++i) {
-        const double a0 = 2 * kPi * i / count, a1 = a0 + kPi / count;
-        const QPointF wedge[] = {c, c + QPointF(radius * std::cos(a0), radius * std::sin(a0)),
-                                 c + QPointF(radius * std::cos(a1), radius * std::sin(a1))};
-        p.drawPolygon(wedge, 3);
-    }
-    p.restore();
-}
 
 QImage Background(const QColor& centre, const QColor& edge, int latticeAlpha, bool rays) {
     QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
@@ -651,25 +622,6 @@ QImage SplashLogo() {
 }
 
 // ---------------------------------------------------------------- icons
-
-using Draw = std::function<void(QPainter&, QPointF, double)>;
-
-QImage Square(int size, const Draw& draw) {
-    QImage image = Canvas(size, size);
-    QPainter p(&image);
-    Smooth(p);
-    draw(p, QPointF(size / 2.0, size / 2.0), size / 2.0);
-    return image;
-}
-
-QImage GlyphBadge(int size, const QColor& base,
-                  const std::function<QPainterPath(QPointF, double)>& glyph, double glyphScale) {
-    return Square(size, [&](QPainter& p, QPointF c, double half) {
-        const double disc = Badge(p, c - QPointF(0, half * 0.03), half * 0.9, base);
-        Glyph(p, glyph(c - QPointF(0, half * 0.03), disc * glyphScale), half);
-        Gloss(p, Circle(c - QPointF(0, half * 0.03), disc), 0.28);
-    });
-}
 
 QImage GoogleBadge(int size) {
     return Square(size, [](QPainter& p, QPointF c0, double half) {

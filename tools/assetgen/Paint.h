@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
+#include <functional>
 
 namespace paint {
 
@@ -88,6 +89,18 @@ void Chip(QPainter& p, QPointF c, double r, const QColor& body);
 void Vignette(QPainter& p, const QRectF& area, int alpha);
 // A soft elliptical pool of light.
 void Spotlight(QPainter& p, QPointF c, double rx, double ry, const QColor& light);
+
+// A faint lattice of the four suits over `area`, `step` apart, in alternate rows shifted.
+void SuitLattice(QPainter& p, const QRectF& area, double step, const QColor& colour);
+// Soft warm rays round `c`, clear at the centre, fading out by `radius`.
+void Rays(QPainter& p, QPointF c, double radius, int count, int alpha);
+
+// A transparent square picture of `size` drawn by `draw` (centre, half the size).
+using Draw = std::function<void(QPainter&, QPointF, double)>;
+QImage Square(int size, const Draw& draw);
+// A round badge of `size` in `base` with `glyph` (made for a centre and a half size) in ivory.
+QImage GlyphBadge(int size, const QColor& base,
+                  const std::function<QPainterPath(QPointF, double)>& glyph, double glyphScale);
 
 // Lettering in the bundled Roboto, as an outline whose bounds fit `box`, centred.
 QPainterPath Lettering(const QString& text, const QRectF& box, int weight = QFont::Black,

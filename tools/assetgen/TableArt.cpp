@@ -183,33 +183,109 @@ void DashedOutline(QPainter& p, const QPainterPath& path, const QColor& colour, 
     p.restore();
 }
 
-QImage TableFelt() {
-    // Opaque: no alpha channel to store.
-    QImage image(1280, 720, QImage::Format_RGB32);
-    const QRectF screen(0, 0, 1280, 720);
-    QPainter p(&image);
-    Smooth(p);
+// One colouring of the room and the table: the practice table's, and the online table's five.
+struct Look {
+    QColor roomCentre, roomMid;  // the carpet, lit round the table, dark at its borders
+    QColor cloth[4];             // the cloth from under the lamp out to the rail
+    QColor leather[3];           // the rail's padding from its top to its bottom
+    QColor stitch;               // the rail's stitching
+    bool silver = false;         // the bead between rail and cloth: silver, else gold
+    enum class Carpet { Trellis, Suits, Rays } carpet = Carpet::Trellis;
+    QColor pattern{255, 255, 255, 7};  // the carpet's woven pattern
+};
 
-    // The room: a dark carpet lit around the table, its borders the window's colour.
+const Look kPracticeLook{
+    {0x16, 0x44, 0x33},
+    {0x0c, 0x2b, 0x20},
+    {{0x2c, 0x90, 0x5e}, {0x1d, 0x70, 0x46}, {0x11, 0x50, 0x31}, {0x0b, 0x3d, 0x25}},
+    {{0x5a, 0x36, 0x22}, {0x3a, 0x21, 0x13}, {0x1a, 0x0d, 0x06}},
+    {0xb0, 0x84, 0x5a}};
+
+// The online looks, by the table screen's category: diamonds, chips, tournament in diamonds,
+// private and come-and-play, tournament in chips.
+const Look kOnlineLooks[5] = {
+    // Diamonds: sapphire cloth in a midnight room, navy leather, silver bead.
+    {{0x12, 0x2e, 0x50},
+     {0x09, 0x1a, 0x30},
+     {{0x2f, 0x82, 0xcc}, {0x1f, 0x60, 0xa6}, {0x13, 0x40, 0x76}, {0x0b, 0x2a, 0x52}},
+     {{0x2c, 0x3a, 0x56}, {0x18, 0x22, 0x36}, {0x08, 0x0c, 0x16}},
+     {0x9c, 0xb4, 0xd4},
+     true,
+     Look::Carpet::Suits,
+     {200, 230, 255, 9}},
+    // Chips: wine-red cloth in a plum room, black leather, gold bead.
+    {{0x40, 0x14, 0x24},
+     {0x26, 0x0a, 0x14},
+     {{0xb4, 0x32, 0x50}, {0x8e, 0x20, 0x3a}, {0x62, 0x14, 0x28}, {0x44, 0x0c, 0x1c}},
+     {{0x34, 0x22, 0x22}, {0x1e, 0x12, 0x12}, {0x0a, 0x05, 0x06}},
+     {0xc8, 0x8a, 0x7a},
+     false,
+     Look::Carpet::Suits,
+     {255, 200, 220, 9}},
+    // Tournament in diamonds: royal purple under golden rays, black leather.
+    {{0x2c, 0x18, 0x48},
+     {0x18, 0x0a, 0x2c},
+     {{0x7c, 0x4c, 0xcc}, {0x5c, 0x32, 0xa2}, {0x3e, 0x1e, 0x74}, {0x2a, 0x10, 0x52}},
+     {{0x2c, 0x24, 0x2a}, {0x18, 0x12, 0x1a}, {0x08, 0x05, 0x08}},
+     {0xd8, 0xb0, 0x60},
+     false,
+     Look::Carpet::Rays,
+     {255, 220, 150, 10}},
+    // Private and come-and-play: deep teal cloth on a dark lagoon carpet, brown leather.
+    {{0x0e, 0x3a, 0x3a},
+     {0x07, 0x22, 0x22},
+     {{0x20, 0x9c, 0x96}, {0x16, 0x78, 0x72}, {0x0e, 0x54, 0x50}, {0x08, 0x3a, 0x38}},
+     {{0x5a, 0x36, 0x22}, {0x3a, 0x21, 0x13}, {0x1a, 0x0d, 0x06}},
+     {0xb0, 0x84, 0x5a}},
+    // Tournament in chips: onyx cloth in a bronze room under golden rays, oxblood leather.
+    {{0x30, 0x24, 0x16},
+     {0x1a, 0x13, 0x0a},
+     {{0x4a, 0x4c, 0x52}, {0x34, 0x36, 0x3c}, {0x22, 0x23, 0x28}, {0x15, 0x16, 0x1a}},
+     {{0x5c, 0x18, 0x22}, {0x3c, 0x0e, 0x16}, {0x1a, 0x05, 0x08}},
+     {0xd8, 0xb0, 0x60},
+     false,
+     Look::Carpet::Rays,
+     {255, 220, 150, 10}},
+};
+
+// The room: a dark carpet lit around the table, its borders the window's colour.
+void Room(QPainter& p, const Look& look) {
+    const QRectF screen(0, 0, 1280, 720);
     QRadialGradient room(QPointF(640, 350), 820);
-    room.setColorAt(0, QColor(0x16, 0x44, 0x33));
-    room.setColorAt(0.45, QColor(0x0c, 0x2b, 0x20));
+    room.setColorAt(0, look.roomCentre);
+    room.setColorAt(0.45, look.roomMid);
     room.setColorAt(1, tone::kWindow);
     p.fillRect(screen, room);
-    Trellis(p, screen, 46, QColor(255, 255, 255, 7));
+    switch (look.carpet) {
+        case Look::Carpet::Trellis:
+            Trellis(p, screen, 46, look.pattern);
+            break;
+        case Look::Carpet::Suits:
+            Trellis(p, screen, 46, look.pattern);
+            SuitLattice(p, screen, 92, look.pattern);
+            break;
+        case Look::Carpet::Rays:
+            Rays(p, QPointF(640, 344), 900, 32, 14);
+            Trellis(p, screen, 46, look.pattern);
+            break;
+    }
     Spotlight(p, QPointF(640, 340), 720, 430, QColor(255, 236, 190, 26));
+}
 
+// The table standing in the room: its shadow on the carpet, the padded rail, the cloth, the
+// betting line, and (with `houseMark`) the house's name printed faintly into the cloth.
+void Table(QPainter& p, const Look& look, bool houseMark) {
     const QPainterPath outer = Stadium(kTableRect, 0);
     const QPainterPath cloth = Stadium(kTableRect, kRailWidth);
     // The table stands on the carpet: a wide soft shadow and a tight one under the rail.
     SoftShadow(p, outer, 34, QColor(0, 0, 0, 200), QPointF(0, 26));
     SoftShadow(p, outer, 10, QColor(0, 0, 0, 170), QPointF(0, 8));
 
-    // The padded rail: dark leather, lit from above, rounded like a tube.
+    // The padded rail: leather, lit from above, rounded like a tube.
     QLinearGradient leather(kTableRect.topLeft(), kTableRect.bottomLeft());
-    leather.setColorAt(0, QColor(0x5a, 0x36, 0x22));
-    leather.setColorAt(0.35, QColor(0x3a, 0x21, 0x13));
-    leather.setColorAt(1, QColor(0x1a, 0x0d, 0x06));
+    leather.setColorAt(0, look.leather[0]);
+    leather.setColorAt(0.35, look.leather[1]);
+    leather.setColorAt(1, look.leather[2]);
     p.fillPath(outer, leather);
     p.save();
     p.setClipPath(outer.subtracted(cloth));
@@ -223,63 +299,104 @@ QImage TableFelt() {
     Spotlight(p, QPointF(640, kTableRect.bottom() - 12), 360, 12, QColor(255, 220, 180, 22));
     p.restore();
     // Stitching near both edges of the padding.
-    DashedOutline(p, Stadium(kTableRect, 6), QColor(0xb0, 0x84, 0x5a, 110), 1.4, 4, 4);
-    DashedOutline(p, Stadium(kTableRect, kRailWidth - 7), QColor(0xb0, 0x84, 0x5a, 90), 1.4, 4, 4);
+    QColor stitch = look.stitch;
+    stitch.setAlpha(110);
+    DashedOutline(p, Stadium(kTableRect, 6), stitch, 1.4, 4, 4);
+    stitch.setAlpha(90);
+    DashedOutline(p, Stadium(kTableRect, kRailWidth - 7), stitch, 1.4, 4, 4);
 
     // The cloth, on a layer of its own so that its grain touches nothing else.
-    QImage felt = Canvas(1280, 720);
+    const QSize size(p.device()->width(), p.device()->height());
+    QImage felt = Canvas(size.width(), size.height());
     {
         QPainter f(&felt);
         Smooth(f);
         const QRectF box = cloth.boundingRect();
         // Lit from above the middle: bright cloth under the lamp, deeper towards the rail.
         QRadialGradient g(QPointF(0, 0), box.width() * 0.62);
-        g.setColorAt(0, QColor(0x2c, 0x90, 0x5e));
-        g.setColorAt(0.45, QColor(0x1d, 0x70, 0x46));
-        g.setColorAt(0.8, QColor(0x11, 0x50, 0x31));
-        g.setColorAt(1, QColor(0x0b, 0x3d, 0x25));
+        g.setColorAt(0, look.cloth[0]);
+        g.setColorAt(0.45, look.cloth[1]);
+        g.setColorAt(0.8, look.cloth[2]);
+        g.setColorAt(1, look.cloth[3]);
         f.setClipPath(cloth);
         f.translate(box.center().x(), box.center().y() - 30);
         f.scale(1, 0.56);
         f.fillRect(QRectF(-box.width(), -box.height() * 2, box.width() * 2, box.height() * 4), g);
     }
-    Grain(felt, cloth.boundingRect().toAlignedRect().intersected(image.rect()), 7);
+    Grain(felt, cloth.boundingRect().toAlignedRect().intersected(felt.rect()), 7);
     p.drawImage(0, 0, felt);
 
     p.save();
     p.setClipPath(cloth);
-    // The betting line and the house mark, printed faintly into the cloth.
+    // The betting line, printed faintly into the cloth.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 60), 2));
     p.drawPath(Stadium(kTableRect, kRailWidth + 54));
     p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 26), 1));
     p.drawPath(Stadium(kTableRect, kRailWidth + 60));
     p.setPen(Qt::NoPen);
-    const QPainterPath spade = Place(Spade(), QPointF(640, 300), 30);
-    const QPainterPath word = Lettering("QUILLORA", QRectF(505, 338, 270, 42), QFont::Black, 14);
-    QPainterPath mark = spade;
-    mark.addPath(word);
-    mark.addPath(Lettering("POKER", QRectF(590, 390, 100, 16), QFont::Bold, 24));
-    p.fillPath(mark.translated(0, 1), QColor(0, 0, 0, 22));
-    p.fillPath(mark, QColor(0xc8, 0xf0, 0xd8, 24));
+    if (houseMark) {
+        const QPainterPath spade = Place(Spade(), QPointF(640, 300), 30);
+        const QPainterPath word =
+            Lettering("QUILLORA", QRectF(505, 338, 270, 42), QFont::Black, 14);
+        QPainterPath mark = spade;
+        mark.addPath(word);
+        mark.addPath(Lettering("POKER", QRectF(590, 390, 100, 16), QFont::Bold, 24));
+        p.fillPath(mark.translated(0, 1), QColor(0, 0, 0, 22));
+        p.fillPath(mark, QColor(0xc8, 0xf0, 0xd8, 24));
+    }
     // The rail's shadow on the cloth, deepest at the far side.
     SoftShadow(p, Stroke(cloth, 26), 16, QColor(0, 0, 0, 150), QPointF(0, 9));
     p.restore();
 
-    // Trims: a gold bead between the rail and the cloth, bronze at the rail's outer edge.
+    // Trims: a bead between the rail and the cloth, a darker one at the rail's outer edge.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QBrush(Gold(kTableRect.topLeft(), kTableRect.bottomLeft())), 4.5));
+    const QPointF top = kTableRect.topLeft(), bottom = kTableRect.bottomLeft();
+    p.setPen(QPen(look.silver ? QBrush(Silver(top, bottom)) : QBrush(Gold(top, bottom)), 4.5));
     p.drawPath(Stadium(kTableRect, kRailWidth - 1));
     p.setPen(QPen(QColor(0x24, 0x14, 0x06, 200), 1.2));
     p.drawPath(Stadium(kTableRect, kRailWidth + 1.8));
-    p.setPen(QPen(QColor(0x8a, 0x5c, 0x2a, 170), 2.2));
+    p.setPen(
+        QPen(look.silver ? QColor(0x6a, 0x78, 0x8c, 170) : QColor(0x8a, 0x5c, 0x2a, 170), 2.2));
     p.drawPath(Stadium(kTableRect, 1));
     p.setPen(Qt::NoPen);
+}
 
-    // The vignette first, so that the borders end exactly in the window's colour and the
-    // picture meets the window without a step on wide screens.
+// The vignette first, so that the borders end exactly in the window's colour and the picture
+// meets the window without a step on wide screens.
+void RoomBorders(QPainter& p) {
+    const QRectF screen(0, 0, 1280, 720);
     Vignette(p, screen, 90);
     FadeEdges(p, screen, 70, tone::kWindow);
+}
+
+QImage TableFelt() {
+    // Opaque: no alpha channel to store.
+    QImage image(1280, 720, QImage::Format_RGB32);
+    QPainter p(&image);
+    Smooth(p);
+    Room(p, kPracticeLook);
+    Table(p, kPracticeLook, true);
+    RoomBorders(p);
+    return image;
+}
+
+// The online table's room, without the table: the screen lays the felt over it.
+QImage PlayBackground(int look) {
+    QImage image(1280, 720, QImage::Format_RGB32);
+    QPainter p(&image);
+    Smooth(p);
+    Room(p, kOnlineLooks[look]);
+    RoomBorders(p);
+    return image;
+}
+
+// The online table alone on a clear canvas: its shadow, rail and cloth.
+QImage PlayFelt(int look) {
+    QImage image = Canvas(1280, 720);
+    QPainter p(&image);
+    Smooth(p);
+    Table(p, kOnlineLooks[look], false);
     return image;
 }
 
@@ -703,10 +820,216 @@ QImage CardShine() {
     return image;
 }
 
+// ---------------------------------------------------------------- the online table's marks
+
+// Ink pressed into the cloth: a faint dark shade under a light print of `colour`.
+void Print(QPainter& p, const QPainterPath& shape, const QColor& colour) {
+    p.fillPath(shape.translated(0, 2), QColor(0, 0, 0, 60));
+    p.fillPath(shape, colour);
+}
+
+// A round mark printed into the cloth beside the cards, 256 x 256: a ring with the house's
+// spade in the middle and its name under it. Diamond tables ring it with gems, chip tables
+// with a chip's edge inserts.
+QImage SideLogo(bool diamonds) {
+    QImage image = Canvas(256, 256);
+    QPainter p(&image);
+    Smooth(p);
+    const QPointF c(128, 128);
+    const QColor ink = diamonds ? QColor(0xd8, 0xee, 0xff, 120) : QColor(0xff, 0xc8, 0xd8, 120);
+    QPainterPath mark = Circle(c, 122).subtracted(Circle(c, 112));
+    mark.addPath(Circle(c, 102).subtracted(Circle(c, 99)));
+    for (int i = 0; i < 8; ++i) {
+        const double a = 22.5 + i * 45;
+        if (diamonds) {
+            const QPointF at =
+                c + QPointF(111 * std::cos(a * kPi / 180), -111 * std::sin(a * kPi / 180));
+            mark = mark.subtracted(Place(Diamond(), at, 10, 14));
+            mark.addPath(Place(Diamond(), at, 6, 9));
+        } else {
+            mark = mark.united(RingSector(c, 122, 99, a - 9, 18));
+        }
+    }
+    mark.addPath(Place(Spade(), c - QPointF(0, 22), 46));
+    mark.addPath(Lettering("QUILLORA", QRectF(58, 150, 140, 26), QFont::Black, 4));
+    Print(p, mark, ink);
+    // A lighter gleam on the spade's shoulder, as if the print caught the lamp.
+    p.save();
+    p.setClipPath(Place(Spade(), c - QPointF(0, 22), 46));
+    Spotlight(p, c - QPointF(14, 44), 40, 26, QColor(255, 255, 255, 50));
+    p.restore();
+    return image;
+}
+
+// The house's name printed into the cloth under the cards, 560 x 160: a spade between two
+// rules over the wordmark, and a small line under it.
+QImage CenterLogo() {
+    QImage image = Canvas(560, 160);
+    QPainter p(&image);
+    Smooth(p);
+    const QColor ink(0xf3, 0xd2, 0x7a, 120);
+    QPainterPath mark = Place(Spade(), QPointF(280, 30), 24);
+    for (const double side : {-1.0, 1.0}) {
+        QPainterPath rule;
+        rule.moveTo(280 + side * 40, 34);
+        rule.lineTo(280 + side * 250, 34);
+        mark.addPath(Stroke(rule, 3));
+        mark.addPath(Place(Diamond(), QPointF(280 + side * 262, 34), 6, 8));
+    }
+    mark.addPath(Lettering("QUILLORA", QRectF(40, 62, 480, 62), QFont::Black, 22));
+    mark.addPath(Lettering("TEXAS HOLD'EM", QRectF(180, 134, 200, 18), QFont::Bold, 10));
+    Print(p, mark, ink);
+    return image;
+}
+
+// A speech bubble over a seat, 320 x 144: an ivory balloon with a gold hairline and its tail
+// at the bottom left (inside the 48-pixel corners, so that it also stretches as a frame).
+QImage ChatBubble() {
+    QImage image = Canvas(320, 144);
+    QPainter p(&image);
+    Smooth(p);
+    QPainterPath balloon = RoundRect(QRectF(6, 4, 308, 106), 40);
+    QPainterPath tail;
+    tail.moveTo(20, 96);
+    tail.lineTo(46, 108);
+    tail.quadTo(34, 122, 24, 140);
+    tail.quadTo(24, 118, 20, 96);
+    tail.closeSubpath();
+    balloon = balloon.united(tail);
+    SoftShadow(p, balloon, 6, QColor(0, 0, 0, 150), QPointF(0, 4));
+    QLinearGradient fill(QPointF(0, 4), QPointF(0, 140));
+    fill.setColorAt(0, Qt::white);
+    fill.setColorAt(0.6, tone::kIvory);
+    fill.setColorAt(1, QColor(0xef, 0xe2, 0xc4));
+    p.fillPath(balloon, fill);
+    Rim(p, balloon, 2.2);
+    Gloss(p, RoundRect(QRectF(6, 4, 308, 106), 40), 0.25);
+    return image;
+}
+
+// A stopwatch: gold case, ivory dial, a hand on the last minutes.
+void Stopwatch(QPainter& p, QPointF c, double r) {
+    const QPainterPath crown =
+        RoundRect(QRectF(c.x() - r * 0.18, c.y() - r * 1.3, r * 0.36, r * 0.26), r * 0.06);
+    const QPainterPath stem =
+        RoundRect(QRectF(c.x() - r * 0.08, c.y() - r * 1.08, r * 0.16, r * 0.16), 1);
+    QPainterPath knob;
+    knob.addPath(RoundRect(QRectF(-r * 0.12, -r * 1.12, r * 0.24, r * 0.18), r * 0.05));
+    QTransform turn;
+    turn.translate(c.x(), c.y());
+    turn.rotate(45);
+    const QPainterPath side = turn.map(knob);
+    const QPainterPath all = Circle(c, r).united(crown).united(stem).united(side);
+    SoftShadow(p, all, r * 0.12, QColor(0, 0, 0, 160), QPointF(0, r * 0.08));
+    FillGold(p, crown.united(stem).united(side));
+    GoldRing(p, c, r, r * 0.8);
+    p.fillPath(Circle(c, r * 0.8),
+               Lit(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), tone::kIvory, 105, 125));
+    p.save();
+    p.setPen(QPen(tone::kInk, r * 0.05, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6;
+        const double inner = i % 3 == 0 ? 0.56 : 0.64;
+        p.drawLine(c + QPointF(r * inner * std::sin(a), -r * inner * std::cos(a)),
+                   c + QPointF(r * 0.72 * std::sin(a), -r * 0.72 * std::cos(a)));
+    }
+    p.restore();
+    // The last stretch of the dial in red: the time that is left.
+    p.fillPath(RingSector(c, r * 0.5, 0, 90, 60), QColor(0xc4, 0x1e, 0x3e, 180));
+    p.save();
+    p.setPen(QPen(tone::kRuby, r * 0.07, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c, c + QPointF(-r * 0.52 * std::sin(kPi / 3), -r * 0.52 * std::cos(kPi / 3)));
+    p.restore();
+    p.fillPath(Circle(c, r * 0.08), tone::kInk);
+    Gloss(p, Circle(c, r * 0.8), 0.35);
+}
+
+// The tournament's end countdown, 560 x 168: a dark glass plate with a gold rim, a stopwatch
+// at its left and room for two lines of text (see TableArt.h).
+QImage TournamentBanner() {
+    QImage image = Canvas(560, 168);
+    QPainter p(&image);
+    Smooth(p);
+    const QPainterPath plate = RoundRect(QRectF(8, 16, 544, 136), 34);
+    SoftShadow(p, plate, 9, QColor(0, 0, 0, 170), QPointF(0, 6));
+    QLinearGradient fill(QPointF(0, 16), QPointF(0, 152));
+    fill.setColorAt(0, QColor(0x3a, 0x12, 0x22, 240));
+    fill.setColorAt(0.5, QColor(0x24, 0x0a, 0x16, 240));
+    fill.setColorAt(1, QColor(0x10, 0x04, 0x0a, 240));
+    p.fillPath(plate, fill);
+    Rim(p, plate, 4);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 80), 1.5));
+    p.drawPath(RoundRect(QRectF(18, 26, 524, 116), 26));
+    p.restore();
+    Gloss(p, plate, 0.18);
+    Stopwatch(p, QPointF(72, 88), 44);
+    return image;
+}
+
+// ---------------------------------------------------------------- the table's buttons
+
+// An open door with an arrow leaving through it.
+QPainterPath LeaveGlyph(QPointF c, double h) {
+    const QRectF frame(c.x() - h * 0.9, c.y() - h * 0.85, h * 1.1, h * 1.7);
+    QPainterPath door =
+        RoundRect(frame, h * 0.1)
+            .subtracted(RoundRect(frame.adjusted(h * 0.16, h * 0.16, -h * 0.16, 0), h * 0.04));
+    QPainterPath leaf;
+    leaf.moveTo(frame.left() + h * 0.16, frame.top() + h * 0.16);
+    leaf.lineTo(frame.left() + h * 0.62, frame.top() + h * 0.32);
+    leaf.lineTo(frame.left() + h * 0.62, frame.bottom() - h * 0.04);
+    leaf.lineTo(frame.left() + h * 0.16, frame.bottom());
+    leaf.closeSubpath();
+    door = door.united(leaf).subtracted(
+        Circle(QPointF(frame.left() + h * 0.5, c.y() + h * 0.08), h * 0.07));
+    QPainterPath shaft;
+    shaft.moveTo(c.x() - h * 0.05, c.y());
+    shaft.lineTo(c.x() + h * 0.62, c.y());
+    QPainterPath head;
+    head.moveTo(c.x() + h * 0.95, c.y());
+    head.lineTo(c.x() + h * 0.5, c.y() - h * 0.42);
+    head.lineTo(c.x() + h * 0.5, c.y() + h * 0.42);
+    head.closeSubpath();
+    QPainterPathStroker gap;
+    gap.setWidth(h * 0.14);
+    const QPainterPath arrow = Stroke(shaft, h * 0.24, Qt::FlatCap).united(head);
+    return door.subtracted(gap.createStroke(arrow).united(arrow)).united(arrow);
+}
+
+// A speech balloon with three dots.
+QPainterPath ChatGlyph(QPointF c, double h) {
+    QPainterPath balloon =
+        RoundRect(QRectF(c.x() - h * 0.95, c.y() - h * 0.75, h * 1.9, h * 1.2), h * 0.45);
+    QPainterPath tail;
+    tail.moveTo(c.x() - h * 0.5, c.y() + h * 0.3);
+    tail.lineTo(c.x() - h * 0.6, c.y() + h * 0.9);
+    tail.lineTo(c.x() - h * 0.05, c.y() + h * 0.38);
+    tail.closeSubpath();
+    balloon = balloon.united(tail);
+    for (int i = -1; i <= 1; ++i)
+        balloon = balloon.subtracted(Circle(c + QPointF(i * h * 0.5, -h * 0.15), h * 0.14));
+    return balloon;
+}
+
+// A person with a plus beside them.
+QPainterPath InviteGlyph(QPointF c, double h) {
+    const QPainterPath person = Place(Person(), c + QPointF(-h * 0.22, h * 0.08), h * 0.82);
+    const QPointF at = c + QPointF(h * 0.6, -h * 0.42);
+    const QPainterPath plus =
+        RoundRect(QRectF(at.x() - h * 0.36, at.y() - h * 0.11, h * 0.72, h * 0.22), h * 0.05)
+            .united(RoundRect(QRectF(at.x() - h * 0.11, at.y() - h * 0.36, h * 0.22, h * 0.72),
+                              h * 0.05));
+    QPainterPathStroker gap;
+    gap.setWidth(h * 0.2);
+    return person.subtracted(gap.createStroke(plus).united(plus)).united(plus);
+}
+
 }  // namespace
 
 QList<PictureJob> TablePictures() {
-    return {
+    QList<PictureJob> pictures = {
         {"table_felt", TableFelt},
         {"seat_frame_local", [] { return SeatFrame(true); }},
         {"seat_frame_robot", [] { return SeatFrame(false); }},
@@ -731,4 +1054,23 @@ QList<PictureJob> TablePictures() {
         {"card_glow", CardGlow},
         {"card_shine", CardShine},
     };
+    // The online table: its five looks, its marks, the chat bubble, the tournament's banner and
+    // the buttons the lobby has no icon for (settings and buddies use the lobby's).
+    for (int look = 0; look < 5; ++look) {
+        pictures.push_back(
+            {QStringLiteral("play_bg_%1").arg(look), [look] { return PlayBackground(look); }});
+        pictures.push_back(
+            {QStringLiteral("play_felt_%1").arg(look), [look] { return PlayFelt(look); }});
+    }
+    pictures.append({
+        {"logo_side_diamonds", [] { return SideLogo(true); }},
+        {"logo_side_chips", [] { return SideLogo(false); }},
+        {"logo_center", CenterLogo},
+        {"chat_bubble", ChatBubble},
+        {"tournament_banner", TournamentBanner},
+        {"icon_leave", [] { return GlyphBadge(192, tone::kRuby, LeaveGlyph, 0.58); }},
+        {"icon_chat", [] { return GlyphBadge(192, tone::kEmerald, ChatGlyph, 0.58); }},
+        {"icon_invite", [] { return GlyphBadge(192, tone::kAmber, InviteGlyph, 0.58); }},
+    });
+    return pictures;
 }

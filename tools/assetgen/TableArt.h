@@ -32,4 +32,28 @@
 //   pot_plate 336 x 80 (a socket for the chip icon centred at (40, 40), radius 28; the text to
 //   its right), btn_fold/check/call/bet/allin 288 x 104 (btn_call carries its word in the upper
 //   part and a slot for the amount, the rectangle (40, 58) to (248, 88)).
+//
+// The online table's pictures:
+//   play_bg_0 .. play_bg_4
+//                     1280 x 720, opaque: the room of each of the table screen's five looks
+//                     (diamonds, chips, tournament in diamonds, private and come-and-play,
+//                     tournament in chips), bordered like table_felt.
+//   play_felt_0 .. play_felt_4
+//                     1280 x 720: the table of the same look alone on a clear canvas (its rail
+//                     and cloth where table_felt has them, and its shadow), laid over play_bg.
+//                     No house mark in the cloth: the logos below are printed there instead.
+//   logo_side_diamonds, logo_side_chips
+//                     256 x 256: a round mark printed into the cloth either side of the
+//                     community cards (centres about (318, 344) and (962, 344) on the screen).
+//   logo_center       560 x 160: the wordmark printed into the cloth under the cards (centre
+//                     about (640, 478) on the screen).
+//   chat_bubble       320 x 144: the balloon is the rectangle (6, 4) to (314, 110), its tail
+//                     at the bottom left with its tip at (24, 140); text fits (22, 14) to
+//                     (298, 100). The tail lies inside 48-pixel corners, so the picture also
+//                     stretches as a frame with borders of 48.
+//   tournament_banner 560 x 168: a plate with a stopwatch at its left; two lines of text fit
+//                     the rectangle (128, 28) to (536, 140).
+//   icon_leave, icon_chat, icon_invite
+//                     192 x 192 badges like the lobby's icons (settings and buddies use the
+//                     lobby's icon_setting and icon_buddies).
 QList<PictureJob> TablePictures();
