@@ -5,6 +5,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -31,6 +32,8 @@
 #include "SocketIoClient.h"
 #include "SplashUI.h"
 #include "StdioChannel.h"
+#include "TableReplay.h"
+#include "TableScreens.h"
 #include "Testingpopup.h"
 #include "TlsNetworkAccessManager.h"
 #include "TlsPolicy.h"
@@ -174,6 +177,24 @@ void ShowPracticeTable(GS& gs, Runtime& runtime, int seats, double at, const QSt
     drive.Advance(until == "showdown" ? 1.0 : 0.5);
 }
 
+// Plays a recording of the online table's server frames (tools/gameserver/record.js) on
+// virtual time up to `at` seconds in (the whole of it when `at` is negative), so that a
+// screenshot shows the table at that moment. Nothing is sent anywhere.
+bool ShowTableReplay(GS& gs, Runtime& runtime, const QString& path, double at) {
+    std::string error;
+    auto frames = TableReplay::Load(path.toStdString(), &error);
+    if (!frames) {
+        std::fprintf(stderr, "quillora: --table-replay: %s\n", error.c_str());
+        return false;
+    }
+    gs.ShuffleCardAssign();  // the deck with its pictures, before the first deal
+    if (SplashUI* splash = SplashUI::Instance()) splash->CancelInvoke("OpenLogin");
+    VirtualFrameDriver drive(runtime);
+    TableReplay replay(gs, std::move(*frames));
+    replay.PlayTo(drive, at < 0 ? replay.duration() : at);
+    return true;
+}
+
 // Whether nothing could or need show a window: --offscreen, a run that only prints (help,
 // version), or a desktop session without a display when no platform is named.
 bool WantsOffscreen(int argc, char** argv) {
@@ -263,15 +284,22 @@ int main(int argc, char** argv) {
                                "NUMBER");
     QCommandLineOption atOpt("at",
                              "With --practice: play the table this many seconds at once "
-                             "(the local player checks or calls) before showing it.",
+                             "(the local player checks or calls) before showing it. With "
+                             "--table-replay: play the recording this far (default: all of it).",
                              "SECONDS", "0");
+    QCommandLineOption tableReplayOpt(
+        "table-replay",
+        "Play this recording of an online table's server frames (one {\"at\", \"frame\"} "
+        "a line) before showing the table; no connection is made.",
+        "FILE");
     QCommandLineOption untilOpt("until",
                                 "With --practice: then play on to the local player's next turn "
                                 "(turn) or to the next showdown (showdown).",
                                 "MOMENT");
-    parser.addOptions({configOpt, screenOpt, shotOpt, afterOpt, offscreenOpt, alertOpt, chooserOpt,
-                       popupOpt, listDemoOpt, sizeOpt, settingsOpt, debugLogOpt, firstFrameOpt,
-                       fastForwardOpt, automationOpt, practiceOpt, seedOpt, atOpt, untilOpt});
+    parser.addOptions({configOpt,   screenOpt,   shotOpt,       afterOpt,       offscreenOpt,
+                       alertOpt,    chooserOpt,  popupOpt,      listDemoOpt,    sizeOpt,
+                       settingsOpt, debugLogOpt, firstFrameOpt, fastForwardOpt, automationOpt,
+                       practiceOpt, seedOpt,     atOpt,         untilOpt,       tableReplayOpt});
     parser.process(app);
 
     QSize windowSize(1280, 720);
@@ -311,6 +339,11 @@ int main(int argc, char** argv) {
     Runtime runtime;
     DesktopServicesOptions options;
     options.settingsFile = parser.value(settingsOpt);
+    // A replay logs in as the recorded player: the user's stored login stays untouched.
+    const bool replaying = parser.isSet(tableReplayOpt);
+    QTemporaryDir replaySettings;
+    if (replaying && options.settingsFile.isEmpty())
+        options.settingsFile = replaySettings.filePath("settings.json");
     options.appVersion = QUILLORA_VERSION;
     options.tls = MakeTlsPolicy(settings.socket);
     Services services = MakeDesktopServices(options);
@@ -320,6 +353,7 @@ int main(int argc, char** argv) {
     ScreenMakers screens;
     AddLobbyScreens(screens);
     AddPracticeScreens(screens);
+    AddTableScreens(screens);
     if (parser.isSet(seedOpt)) gs.random = Random(parser.value(seedOpt).toULongLong());
     AppUI ui(gs, screens);
 
@@ -355,6 +389,9 @@ int main(int argc, char** argv) {
         }
         ShowPracticeTable(gs, runtime, seats, parser.value(atOpt).toDouble(), until);
     }
+    if (replaying && !ShowTableReplay(gs, runtime, parser.value(tableReplayOpt),
+                                      parser.isSet(atOpt) ? parser.value(atOpt).toDouble() : -1))
+        return 2;
     BackKeyFilter backKey(runtime);
     app.installEventFilter(&backKey);
     AppFrameDriver driver(runtime, window);
@@ -362,16 +399,17 @@ int main(int argc, char** argv) {
 
     // The network starts once the window shows its first frame: nothing of it is needed to
     // draw, and the reachability backend and the first requests then cost the start nothing.
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app,
-        [&gs, &session] {
-            gs.Start();
-            session.Start();
-        },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    if (!replaying)
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [&gs, &session] {
+                gs.Start();
+                session.Start();
+            },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     // The splash shows itself at start; a requested screen the router does not know is
     // refused with a warning and the splash stays.
-    if (!parser.isSet(practiceOpt)) GS::OpenScreenUI("splash");
+    if (!parser.isSet(practiceOpt) && !replaying) GS::OpenScreenUI("splash");
     if (parser.isSet(screenOpt)) GS::OpenScreenUI(parser.value(screenOpt).toStdString());
     if (parser.isSet(listDemoOpt))
         Instantiate<ListDemoUI>(gs.screensLayer, std::max(0, parser.value(listDemoOpt).toInt()));
