@@ -1,9 +1,13 @@
 // A whole "res" payload through the session and the dispatcher, as the app runs them: the
 // payload decrypted when it is an encrypted envelope ({"data": text}), parsed, logged (the
-// debug log is on), dispatched to handlers that read it, and failures shown as alerts.
+// debug log is on), dispatched to handlers that read it, and failures shown as alerts. The
+// table's events reach the online table's own handlers, with its screen there: one table
+// lives on from input to input, as a long session would have it; the other codes reach a
+// handler that reads a few keys.
 #include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -14,11 +18,19 @@
 #include "FakeSocketIo.h"
 #include "GS.h"
 #include "JsonText.h"
+#include "LobbyScreens.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
 #include "SocketHandler.h"
+#include "TableScreens.h"
 
 namespace {
+
+// The codes the table's handlers take.
+const std::vector<std::string> kTableCodes{"GT",   "JT",    "RTS",  "DEALER",    "BLIND",
+                                           "SDC",  "UTS",   "TUT",  "LT",        "CALL",
+                                           "ALLIN", "CHECK", "FOLD", "DEALERPOT", "ADJUSTPOT",
+                                           "WD"};
 
 struct App {
     Runtime rt;
@@ -33,10 +45,15 @@ struct App {
         BuildSettings settings = BuildSettings::Load(BuildSettings::kDefaultPath);
         settings.debugLog = true;
         gs = std::make_unique<GS>(fakes.services(), settings);
-        ui = std::make_unique<AppUI>(*gs);
+        gs->ShuffleCardAssign();
+        gs->myProfile.Modify([](PlayerDetail& me) { me._id = "me"; });
+        ScreenMakers makers;
+        AddLobbyScreens(makers);
+        AddTableScreens(makers);
+        ui = std::make_unique<AppUI>(*gs, makers);
         session = std::make_unique<SocketHandler>(*gs, std::make_unique<FakeSocketIo>());
         for (const std::string& code : GS::DispatchCodes()) {
-            if (code == "ALLIN") continue;
+            if (std::count(kTableCodes.begin(), kTableCodes.end(), code)) continue;
             gs->RegisterHandler(code, [this](const Json& frame) {
                 const Json& data = JsonAccess::Child(frame, "data");
                 const auto si = JsonAccess::RequiredInt(data, "si");
@@ -49,13 +66,14 @@ struct App {
         }
     }
 
-    // The alerts of the last frame go, as a player would close them.
+    // The alerts of the last input go, as a player would close them; the table's routines
+    // and flights run a little.
     void Clear() {
         for (Node* layer : {ui->screens, static_cast<Node*>(ui->dashboard),
                             static_cast<Node*>(ui->play)})
             for (Node* child : layer->dynamicChildren())
                 if (qobject_cast<AlertUI*>(child)) child->Destroy();
-        drive.Frames(1);
+        drive.Frames(3);
     }
 };
 
