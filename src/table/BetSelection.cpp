@@ -1,26 +1,12 @@
 #include "BetSelection.h"
 
 #include "GS.h"
+#include "PlayUI.h"
+#include "Requests.h"
 
 BetSelection* BetSelection::inst_ = nullptr;
 
-BetSelection::BetSelection() : Controller("BetSelection") {
-    popup = AddNode("popup");
-    Title = AddNode("Title", popup);
-    ValueText = AddNode("ValueText", popup);
-    slider = AddNode("slider", popup);
-    minLabel = AddNode("minLabel", popup);
-    maxLabel = AddNode("maxLabel", popup);
-    btnHalfPot = AddNode("btnHalfPot", popup);
-    btnFullPot = AddNode("btnFullPot", popup);
-    btnMinus = AddNode("btnMinus", popup);
-    btnPlus = AddNode("btnPlus", popup);
-    btnConfirm = AddNode("btnConfirm", popup);
-    btnAllIn = AddNode("btnAllIn", popup);
-    btnClose = AddNode("btnClose", popup);
-    ValueText->setText("0");
-    setScale(0);
-    popup->setScale(0);
+BetSelection::BetSelection() : BetSelector("BetSelection") {
     inst_ = this;
 }
 
@@ -28,17 +14,24 @@ BetSelection::~BetSelection() {
     if (inst_ == this) inst_ = nullptr;
 }
 
-void BetSelection::setInitValue(int64_t, int64_t) {}
-void BetSelection::GetSetMainAmountArray(int64_t) {}
-void BetSelection::UpdateSlider() {}
-void BetSelection::show(bool visible) {
-    shown_ = visible;
-}
-void BetSelection::OnUIClick(const std::string&) {}
-int BetSelection::sliderPosition() const {
-    return 0;
-}
 int64_t BetSelection::balance() {
     const GS& gs = GS::Inst();
     return gs.playType == TableMode::Chips ? gs.myProfile->userchips : gs.myProfile->userdiamonds;
+}
+
+int64_t BetSelection::Step() const {
+    const PlayUI* table = PlayUI::Instance();
+    return table ? table->_tableInfo.boot_amount : 0;
+}
+
+bool BetSelection::Diamonds() const {
+    return GS::Inst().playType == TableMode::Diamonds;
+}
+
+void BetSelection::Confirm(int64_t chosen) {
+    Requests::Send(Requests::Call(chosen, Requests::Busy::None));
+}
+
+void BetSelection::AllIn() {
+    Requests::Send(Requests::AllIn(Requests::Busy::None));
 }

@@ -206,6 +206,10 @@ private:
     Routine TurnHint(std::string text, double seconds);
     Routine CollectPot(int64_t pot, std::vector<int> indexes);
     Routine Showdown(Json data);
+    // A flying chip's top-left corner that puts it on the centre of node.
+    QPointF ChipPointOf(const Node* node) const;
+    // The pot counter shown exactly when it holds something.
+    void ShowPotIfAny();
     Routine WatchBackKey();
 
     static PlayUI* inst_;

@@ -27,13 +27,14 @@ void TotalBet::playSound() {
 }
 
 TotalBet* TotalBet::Fly(Node* parent, int64_t amount, QPointF from, QPointF to, double seconds,
-                        std::function<void()> arrived) {
+                        std::function<void()> arrived, QEasingCurve::Type ease, bool realtime) {
     auto* chip = Instantiate<TotalBet>(parent);
     chip->Init();
     chip->UpdateAmount(amount);
     chip->setWorldPosition(from);
     Tweens::Move(chip, to, seconds, Tweens::Space::World)
-        .SetEase(QEasingCurve::OutCubic)
+        .SetEase(ease)
+        .SetUpdate(realtime)
         .OnComplete([chip, arrived = std::move(arrived)] {
             const bool gone = BeingDestroyed(chip);
             chip->Destroy();

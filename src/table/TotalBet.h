@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QPointF>
 #include <cstdint>
 #include <functional>
@@ -32,9 +33,10 @@ public:
     void playSound();
 
     // A flying chip: a new counter under parent with the table currency's icon and amount,
-    // standing at `from` (world), moving to `to` (world) in `seconds` of game time; on arrival
-    // it is destroyed, then `arrived` runs. Destroying the parent on the way ends the flight
-    // without `arrived`.
+    // standing at `from` (world), moving to `to` (world) in `seconds` of game time (real time
+    // when realtime is set) with that easing; on arrival it is destroyed, then `arrived` runs.
+    // Destroying the parent on the way ends the flight without `arrived`.
     static TotalBet* Fly(Node* parent, int64_t amount, QPointF from, QPointF to, double seconds,
-                         std::function<void()> arrived = {});
+                         std::function<void()> arrived = {},
+                         QEasingCurve::Type ease = QEasingCurve::OutCubic, bool realtime = false);
 };

@@ -32,6 +32,7 @@
 
 #include "AlertUI.h"
 #include "AppUI.h"
+#include "BetSelection.h"
 #include "BetSelectionOffline.h"
 #include "BootPopup.h"
 #include "BuildSettings.h"
@@ -485,6 +486,16 @@ const TemplateCase kTemplates[] = {
          return view;
      },
      {124, 146}},
+    {"BetSelection",
+     [](QmlFixture& f) {
+         // A diamond table's selector, open at a turn.
+         f.gs.playType = TableMode::Diamonds;
+         f.gs.myProfile.Modify([](PlayerDetail& me) { me.userdiamonds = 400; });
+         auto* bets = new BetSelection;
+         bets->setInitValue(50, 300);
+         bets->show(true);
+         return bets;
+     }},
     {"BetSelectionOffline",
      [](QmlFixture&) {
          auto* bets = new PracticeBetSelection;
@@ -860,6 +871,15 @@ const AccessibleCase kAccessible[] = {
       {"WithdrawBtn", QAccessible::Button, "Withdraw"}}},
     {"ParticleBurst", {}},
     {"HUDPlayerOffline", {}},
+    {"BetSelection",
+     {{"btnClose", QAccessible::Button, "Close"},
+      {"btnHalfPot", QAccessible::Button, "Half pot"},
+      {"btnFullPot", QAccessible::Button, "Full pot"},
+      {"btnMinus", QAccessible::Button, "Lower bet"},
+      {"slider", QAccessible::Slider, "Bet amount"},
+      {"btnPlus", QAccessible::Button, "Raise bet"},
+      {"btnAllIn", QAccessible::Button, "ALL IN"},
+      {"btnConfirm", QAccessible::Button, "BET"}}},
     {"BetSelectionOffline",
      {{"btnClose", QAccessible::Button, "Close"},
       {"btnHalfPot", QAccessible::Button, "Half pot"},
