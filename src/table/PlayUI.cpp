@@ -1,11 +1,13 @@
 #include "PlayUI.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "AlertUI.h"
 #include "BetSelection.h"
 #include "CardCell.h"
 #include "HUDPlayer.h"
+#include "IMGLoader.h"
 #include "PreLoader.h"
 #include "Runtime.h"
 #include "TableHandlers.h"
@@ -14,6 +16,8 @@
 PlayUI* PlayUI::inst_ = nullptr;
 
 namespace {
+
+const char* const kOptionCommands[] = {"callany", "raise", "AllIn", "fold", "check"};
 
 std::vector<Node*> AddMarkers(Controller& screen, const QString& prefix, Node* parent, int n) {
     std::vector<Node*> markers;
@@ -29,6 +33,11 @@ PlayUI::PlayUI() : ScreenUI("PlayUI", "Play", UIState::Play) {
     GS& gs = GS::Inst();
     titleTxt->setActive(false);
 
+    // The five looks: 0 online diamonds, 1 online chips, 2 tournament diamonds, 3 every other
+    // mode, 4 tournament chips.
+    for (int i = 0; i < 5; ++i)
+        tableCategoryList.push_back({QStringLiteral("qrc:/Art/play_bg_%1.png").arg(i),
+                                     QStringLiteral("qrc:/Art/play_felt_%1.png").arg(i)});
     playBG = AddNode("playBG");
     playTable = AddNode("playTable");
     logo1IMG1 = AddNode("logo1IMG1");
@@ -77,16 +86,26 @@ PlayUI::PlayUI() : ScreenUI("PlayUI", "Play", UIState::Play) {
     TurnHintObj->setActive(false);
 
     backBtn = AddNode("backBtn");
+    backBtn->setText("Leave table");
     settingBtn = AddNode("settingBtn");
+    settingBtn->setText("Settings");
     buddiesBtn = AddNode("buddiesBtn");
+    buddiesBtn->setText("Buddies");
     chatBtn = AddNode("chatBtn");
+    chatBtn->setText("Chat");
     inviteBtn = AddNode("inviteBtn");
+    inviteBtn->setText("Invite");
     btnFold = AddNode("btnFold");
+    btnFold->setText("Fold");
     btnCheck = AddNode("btnCheck");
+    btnCheck->setText("Check");
     btnCall = AddNode("btnCall");
+    btnCall->setText("Call");
     CallBtnText = AddNode("CallBtnText", btnCall);
     btnBet = AddNode("btnBet");
+    btnBet->setText("Bet");
     btnAllIn = AddNode("btnAllIn");
+    btnAllIn->setText("All-In");
     for (Node* b : {btnFold, btnCheck, btnCall, btnBet, btnAllIn}) b->setActive(false);
 
     selectorArea = AddNode("selectorArea");
@@ -96,10 +115,18 @@ PlayUI::PlayUI() : ScreenUI("PlayUI", "Play", UIState::Play) {
 
     SelectLayout(9);
     RegisterTableHandlers(gs);
+    StartRoutine(WatchBackKey());
+    gs.seams.playClearResetTable = [] {
+        if (!inst_) return;
+        inst_->ClearResetTable(true);
+        inst_->ReInitPlayer();
+    };
 }
 
 PlayUI::~PlayUI() {
-    if (inst_ == this) inst_ = nullptr;
+    if (inst_ != this) return;
+    inst_ = nullptr;
+    if (GS* gs = GS::Instance()) gs->seams.playClearResetTable = nullptr;
 }
 
 PlayUI& PlayUI::Inst() {
@@ -107,8 +134,54 @@ PlayUI& PlayUI::Inst() {
     return *inst_;
 }
 
-void PlayUI::OnOpened() {}
-void PlayUI::OnUIClick(const std::string&) {}
+// ---- opening: the look by mode and currency ----
+
+void PlayUI::OnOpened() {
+    GS& gs = GS::Inst();
+    if (AudioService* audio = gs.services.audio.get()) audio->StopMusic();
+    TotalBetObj->Init();
+    minMaxBlindText->setText(MinMaxBlindText(_tableInfo));
+    ShowInvitePlaceholders();
+    const bool diamonds = gs.playType == TableMode::Diamonds;
+    const PlayMode mode = gs.playMode;
+    const bool online = mode == PlayMode::Online;
+    logo1IMG1->setActive(online && diamonds);
+    logo2IMG->setActive(online && diamonds);
+    logo1IMGPink->setActive(online && !diamonds);
+    logo2IMGPink->setActive(online && !diamonds);
+    logoCenter->setActive(!online);
+    const size_t category = TableCategoryIndex(mode, gs.playType);
+    if (category < tableCategoryList.size()) {
+        playBG->setSprite(tableCategoryList[category].bg);
+        playTable->setSprite(tableCategoryList[category].table);
+    }
+    // Decoded off the GUI thread now, so that no deal, flip or showdown decodes a card.
+    cardPictures->setOptions(CardCell::PictureSources(gs.totalCards()));
+}
+
+void PlayUI::OnClosed() {
+    cardPictures->setOptions({});
+}
+
+size_t PlayUI::TableCategoryIndex(PlayMode mode, TableMode currency) {
+    const bool diamonds = currency == TableMode::Diamonds;
+    if (mode == PlayMode::Online) return diamonds ? 0 : 1;
+    if (mode == PlayMode::Tournament) return diamonds ? 2 : 4;
+    return 3;
+}
+
+QString PlayUI::MinMaxBlindText(const TableInfo& table) {
+    return QStringLiteral("Min/Max Blind : %1/%2").arg(table.minBlind).arg(table.maxBlind);
+}
+
+void PlayUI::ShowInvitePlaceholders() {
+    const bool shown = GS::Inst().playMode != PlayMode::Tournament;
+    for (Node* marker : _userRef) marker->setActive(shown);
+    // A placeholder under a seated player stays hidden.
+    for (HUDPlayer* seat : _Players)
+        if (seat->invitePos >= 0 && seat->invitePos < int(_userRef.size()))
+            _userRef[size_t(seat->invitePos)]->setActive(false);
+}
 
 void PlayUI::SelectLayout(int seats) {
     _userRef = seats == 3 ? threePlayers : seats == 5 ? fivePlayers : ninePlayers;
@@ -118,33 +191,327 @@ void PlayUI::SelectLayout(int seats) {
     ninePlayerParent->setActive(seats == 9);
 }
 
-void PlayUI::SetupTable(const Json&) {}
+// ---- the table and its seats ----
+
+void PlayUI::SetupTable(const Json& data) {
+    GS& gs = GS::Inst();
+    TableInfo info;
+    info._id =
+        std::string(JsonAccess::TrimQuotes(JsonAccess::STRING_ParseAndGetValue(data, "_id", "")));
+    info.minBlind = JsonAccess::LONG_ParseAndGetValue(data, "min_blind", 0);
+    info.maxBlind = JsonAccess::LONG_ParseAndGetValue(data, "max_blind", 0);
+    info.boot_amount = JsonAccess::LONG_ParseAndGetValue(data, "bv", 0);
+    info.maxSeat = JsonAccess::INT_ParseAndGetValue(data, "ms", 0);
+    info.end_tournament_time = JsonAccess::LONG_ParseAndGetValue(data, "end_tournament_time", 0);
+    gs.playType = JsonAccess::STRING_ParseAndGetValue(data, "tm", "") == "free"
+                      ? TableMode::Chips
+                      : TableMode::Diamonds;
+    const std::string mode = JsonAccess::STRING_ParseAndGetValue(data, "table_mode", "");
+    if (mode == "Online")
+        gs.playMode = PlayMode::Online;
+    else if (mode == "Tournament")
+        gs.playMode = PlayMode::Tournament;
+    else if (mode == "CNP")
+        gs.playMode = PlayMode::ComePlay;
+
+    maxSeat = info.maxSeat;
+    SelectLayout(maxSeat);
+    _tableInfo = info;
+    GS::OpenScreenUI("Play");
+    ClearResetTable(true);
+    // The old seats' placeholders came back with them: the new table's mode decides.
+    ShowInvitePlaceholders();
+    if (gs.playMode == PlayMode::Tournament && info.end_tournament_time > 0)
+        StartTournamentEndTimer(info.end_tournament_time);
+
+    // The local player's own seat first: every other seat's position is counted from it.
+    const Json& entries = JsonAccess::Child(data, "pi");
+    int ownSi = -1;
+    if (entries.is_array())
+        for (const Json& entry : entries) {
+            const Json& player = JsonAccess::Child(entry, "ui");
+            if (!player.is_object()) continue;
+            if (JsonAccess::TrimQuotes(JsonAccess::STRING_ParseAndGetValue(player, "_id", "")) ==
+                gs.myProfile->_id) {
+                ownSi = JsonAccess::INT_ParseAndGetValue(entry, "si", -1);
+                break;
+            }
+        }
+    gs.myProfile.Modify([ownSi](PlayerDetail& me) { me.si = ownSi; });
+
+    if (entries.is_array())
+        for (const Json& entry : entries) {
+            const Json& player = JsonAccess::Child(entry, "ui");
+            if (!player.is_object()) continue;
+            const bool active = !JsonAccess::STRING_ParseAndGetValue(entry, "s", "").empty();
+            if (HUDPlayer* seat = AddTablePlayerDetail(player, active)) seat->setRejoinData(entry);
+        }
+    if (_Players.size() <= 1) SetCountDownWaitLbl(kSearchingText, true);
+
+    if (!JsonAccess::STRING_ParseAndGetValue(data, "tst", "").empty()) {
+        RestoreHand(data);
+        SetDealer(JsonAccess::INT_ParseAndGetValue(data, "cd", -1));
+    }
+}
+
 int PlayUI::getPlayerPosIndex(int si) const {
     int position = si - GS::Inst().myProfile->si;
     if (position < 0) position += maxSeat;
     return position;
 }
-HUDPlayer* PlayUI::AddTablePlayerDetail(const Json&, bool) {
+
+HUDPlayer* PlayUI::AddTablePlayerDetail(const Json& player, bool _isActive) {
+    GS& gs = GS::Inst();
+    PlayerDetail p;
+    p._id =
+        std::string(JsonAccess::TrimQuotes(JsonAccess::STRING_ParseAndGetValue(player, "_id", "")));
+    p.username =
+        std::string(JsonAccess::TrimQuotes(JsonAccess::STRING_ParseAndGetValue(player, "un", "")));
+    p.si = JsonAccess::INT_ParseAndGetValue(player, "si", 0);
+    p.userchips = JsonAccess::LONG_ParseAndGetValue(player, "chips", 0);
+    p.userdiamonds = JsonAccess::LONG_ParseAndGetValue(player, "diamonds", 0);
+    p.profileUrl = JsonAccess::STRING_ParseAndGetValue(player, "pp", "");
+
+    // Only a seat of the table, counted from a known own seat, has a place in the layout.
+    const int own = gs.myProfile->si;
+    const int seats = std::min(maxSeat, int(_userRef.size()));
+    const int position = getPlayerPosIndex(p.si);
+    if (p.si < 0 || p.si >= maxSeat || own < 0 || own >= maxSeat || position < 0 ||
+        position >= seats) {
+        qWarning("table: seat %d of player %s has no place at a table of %d seats (own seat %d)",
+                 p.si, p._id.c_str(), maxSeat, own);
+        return nullptr;
+    }
+    if (HUDPlayer* seated = SeatById(p._id)) {
+        qWarning("table: player %s is seated already", p._id.c_str());
+        return seated;
+    }
+
+    const bool local = p._id == gs.myProfile->_id;
+    auto* seat = Instantiate<HUDPlayer>(_playerParent, local);
+    seat->isActive = _isActive;
+    seat->UpdatePlayer(position, p, _userRef[size_t(position)]);
+    // The bet counter stands between the seat and the pot, wherever the layout and the seat
+    // view's own layout put them.
+    const auto placeBet = [this, seat] { PlaceBet(seat); };
+    if (size_t(position) < _betRef.size())
+        connect(_betRef[size_t(position)], &Node::layoutChanged, seat, placeBet);
+    connect(seat, &Node::positionChanged, seat, placeBet);
+    connect(seat->betSlot, &Node::layoutChanged, seat, placeBet);
+    PlaceBet(seat);
+    seat->ShowPlayerChip();
+    if (local) {
+        // The picture the dashboard has already loaded, without a second download.
+        if (const IMGLoader* own = DashboardPicture(); own && own->isLoaded())
+            seat->_profileImg->LoadedImage(own->loadedPic());
+        else
+            seat->_profileImg->LoadIMG(gs.myProfile->profileUrl);
+    } else {
+        seat->_profileImg->LoadIMG(p.profileUrl);
+    }
+    _Players.push_back(seat);
+    if (!local) seat->PlaySitSound();
+    return seat;
+}
+
+const IMGLoader* PlayUI::DashboardPicture() {
+    auto* dashboard = qobject_cast<Controller*>(GS::Inst().router.Screen("Dashboard"));
+    Node* area = dashboard ? dashboard->Find("avatarArea") : nullptr;
+    if (!area) return nullptr;
+    for (Node* child : area->dynamicChildren())
+        if (auto* picture = qobject_cast<IMGLoader*>(child)) return picture;
     return nullptr;
 }
-void PlayUI::LeaveUser(const std::string&) {}
-void PlayUI::LeaveToDashboard() {}
-void PlayUI::ClearResetTable(bool) {}
-void PlayUI::ReInitPlayer() {}
-void PlayUI::ResetTable() {}
-void PlayUI::ClearUserData() {}
+
+void PlayUI::PlaceBet(HUDPlayer* seat) {
+    if (!seat || seat->invitePos < 0 || seat->invitePos >= int(_betRef.size())) return;
+    Node* slot = seat->betSlot;
+    // The offset that puts the counter's centre on the layout's place for this seat's bet.
+    const QPointF laidOut = slot->worldCenter() - slot->position();
+    slot->setPosition(_betRef[size_t(seat->invitePos)]->worldCenter() - laidOut);
+}
+
+void PlayUI::LeaveUser(const std::string& playerId) {
+    HUDPlayer* seat = SeatById(playerId);
+    if (!seat) return;
+    seat->showInvite();
+    if (seat->isLocalUser()) UserCards.clear();
+    // Its tweens, routines and delayed calls (turn timer, flights, balance) go with it.
+    seat->Destroy();
+    _Players.erase(std::find(_Players.begin(), _Players.end(), seat));
+}
+
+void PlayUI::LeaveToDashboard() {
+    GS& gs = GS::Inst();
+    if (gs.playType == TableMode::Diamonds && gs.myProfile->userdiamonds == 0 &&
+        gs.seams.dashboardClick)
+        gs.seams.dashboardClick("store");
+    ClearResetTable(true);
+    ReInitPlayer();
+    GS::OpenScreenUI("Dashboard");
+}
+
+void PlayUI::ClearResetTable(bool) {
+    CancelInvoke(kTournamentTimer);
+    TournamentEndTimer->setActive(false);
+    _tEndstime = 0;
+    GS::Inst().ShuffleCardAssign();
+    // Nothing of the table goes on: countdown, dealing, hints, collections, the showdown,
+    // delayed calls, and the chips in flight.
+    hand.StopAllRoutines();
+    _roundTimerRoutine.Stop();
+    flyLayer->DestroyChildren();
+    TurnHintObj->setActive(false);
+    SetCountDownWaitLbl("", false);
+    // No question stays about leaving a table that is gone.
+    for (Node* child : dynamicChildren())
+        if (auto* alert = qobject_cast<AlertUI*>(child); alert && alert->isExitPopup)
+            alert->onCloseScreen();
+    ReInitPlayer();
+    ResetTable();
+}
+
+void PlayUI::ReInitPlayer() {
+    for (HUDPlayer* seat : _Players) {
+        seat->showInvite();
+        seat->Destroy();
+    }
+    _Players.clear();
+    UserCards.clear();
+}
+
+void PlayUI::ResetTable() {
+    TotalBetObj->setActive(false);
+    TotalBetObj->UpdateAmount(0);
+    for (CardCell* card : pileCards) {
+        Tweens::Kill(card);
+        card->setScale(1);
+        card->setRotation(0);
+        card->SetCard(CardPtr());
+        card->closeCard();
+        card->HighLightCard(false, false);
+        card->setActive(false);
+    }
+    WinnerLblObj->setActive(false);
+    ClearUserData();
+}
+
+void PlayUI::ClearUserData() {
+    for (HUDPlayer* seat : _Players) seat->ClearPlayer();
+    for (CardCell* card : UserCards) card->Destroy();
+    UserCards.clear();
+    userTurn = false;
+    UserShowOptions();
+}
+
 void PlayUI::SetCountDownWaitLbl(const std::string& text, bool visible) {
     waitingLbl->setText(QString::fromStdString(text));
     waitingParent->setActive(visible);
 }
-void PlayUI::StartTournamentEndTimer(int64_t) {}
-void PlayUI::UpdateTEndsTimer() {}
-std::string PlayUI::TournamentTimeText(int64_t) {
-    return {};
+
+// ---- the tournament's end ----
+
+void PlayUI::StartTournamentEndTimer(int64_t seconds) {
+    _tEndstime = seconds;
+    CancelInvoke(kTournamentTimer);
+    // The end of a tournament is a time of the world: the countdown counts real seconds.
+    InvokeRepeating(
+        kTournamentTimer, 1, 1, [this] { UpdateTEndsTimer(); }, true);
 }
+
+void PlayUI::UpdateTEndsTimer() {
+    if (_tEndstime <= 0) {
+        _tEndstime = 0;
+        TournamentEndTimerText->setText(kTournamentEndedText);
+        CancelInvoke(kTournamentTimer);
+        return;
+    }
+    if (_tEndstime <= kTournamentBannerSeconds) TournamentEndTimer->setActive(true);
+    --_tEndstime;
+    TournamentEndTimerText->setText(
+        QString::fromStdString(kTournamentEndsText + TournamentTimeText(_tEndstime)));
+}
+
+std::string PlayUI::TournamentTimeText(int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    const int64_t days = seconds / 86400;
+    const int64_t hours = seconds / 3600 % 24;
+    const int64_t minutes = seconds / 60 % 60;
+    const int64_t secs = seconds % 60;
+    char buffer[64];
+    std::string text;
+    if (days > 0) text += std::to_string(days) + " Day ";
+    if (hours > 0) {
+        std::snprintf(buffer, sizeof buffer, "%02lld:", static_cast<long long>(hours));
+        text += buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", static_cast<long long>(minutes),
+                  static_cast<long long>(secs));
+    return text + buffer;
+}
+
+// ---- commands ----
+
 bool PlayUI::AlertOpen() const {
+    return AlertUI::Inst() != nullptr;
+}
+
+bool PlayUI::DialogOpen() const {
+    if (AlertOpen()) return true;
+    // A popup over the table (settings, a profile, the invitation list): the network warning
+    // is no dialog.
+    for (Node* child : dynamicChildren())
+        if (child != NetworkPreLoader::Instance() && child->active() && child->scaleX() != 0)
+            return true;
     return false;
 }
+
+void PlayUI::ShowExitDialog() {
+    if (AlertOpen()) return;
+    const bool diamonds = GS::Inst().playType == TableMode::Diamonds;
+    auto* alert = Instantiate<AlertUI>(this);
+    alert->Init(kExitTitle, std::string(kExitMessage) + (diamonds ? "diamonds" : "chips") + ".");
+    alert->MakeExitPopup();
+    alert->ShowButton(1);
+    alert->ShowButton(2);
+}
+
+void PlayUI::SetPopupOpener(const std::string& name, PopupOpener opener) {
+    if (opener)
+        openers_[name] = std::move(opener);
+    else
+        openers_.erase(name);
+}
+
+void PlayUI::OpenPopup(const std::string& name) {
+    auto it = openers_.find(name);
+    if (it == openers_.end()) {
+        GS::Inst().ShowToastMsg(kComingSoon, 2);
+        return;
+    }
+    // A copy: the opener may replace itself.
+    PopupOpener open = it->second;
+    open(*this);
+}
+
+void PlayUI::OnUIClick(const std::string& command) {
+    for (const char* option : kOptionCommands)
+        if (command == option) return OnPlayOptionClick(command);
+    GS::Inst().PlaySFX(kClickSound);
+    if (command == "back")
+        ShowExitDialog();
+    else if (command == "setting" || command == "buddie" || command == "chat" ||
+             command == "invite")
+        OpenPopup(command);
+}
+
+Routine PlayUI::WatchBackKey() {
+    for (;;) {
+        co_await WaitForBackKey();
+        if (GS::Inst().currentState == UIState::Play && !DialogOpen()) OnUIClick("back");
+    }
+}
+
 HUDPlayer* PlayUI::SeatBySi(int si) const {
     for (HUDPlayer* seat : _Players)
         if (seat->_player.si == si) return seat;
@@ -159,9 +526,4 @@ HUDPlayer* PlayUI::LocalSeat() const {
     for (HUDPlayer* seat : _Players)
         if (seat->isLocalUser()) return seat;
     return nullptr;
-}
-void PlayUI::PlaceBet(HUDPlayer*) {}
-void PlayUI::ShowExitDialog() {}
-Routine PlayUI::WatchBackKey() {
-    co_return;
 }

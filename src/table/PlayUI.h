@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 class BetSelection;
 class CardCell;
 class HUDPlayer;
+class IMGLoader;
 class TotalBet;
 
 // One look of the table: the screen's background and the felt.
@@ -38,6 +40,15 @@ class PlayUI : public ScreenUI {
     Q_OBJECT
 public:
     static constexpr const char* kExitTitle = "Exit Table";
+    // Followed by "diamonds" or "chips" and ".".
+    static constexpr const char* kExitMessage =
+        "Are you sure ? \n If you leave, you will lose your ";
+    static constexpr const char* kSearchingText = "Searching for a player..";
+    static constexpr const char* kTournamentEndsText = "Tournament will ends \n";
+    static constexpr const char* kTournamentEndedText = "Tournament has ended";
+    static constexpr const char* kComingSoon = "Coming soon";
+    // The tournament banner shows from ten minutes before the end.
+    static constexpr int64_t kTournamentBannerSeconds = 600;
     // Flights of chips (world space, ease-out exponential, real time).
     static constexpr double kCollectDelay = 0.5;    // DealerPot: before the chips leave
     static constexpr double kCollectSeconds = 0.5;  // a bet into the pot
@@ -90,6 +101,19 @@ public:
     static std::string TournamentTimeText(int64_t seconds);
     // Whether an alert (the exit dialog or any other) is open over the table.
     bool AlertOpen() const;
+    // An alert, or a popup over the table (the network warning is none): the back key then
+    // leaves the table alone.
+    bool DialogOpen() const;
+
+    // The popups other parts of the client build, by name ("setting", "buddie", "chat",
+    // "invite"): without an opener the player is told "Coming soon".
+    using PopupOpener = std::function<void(PlayUI& table)>;
+    void SetPopupOpener(const std::string& name, PopupOpener opener);
+    void OpenPopup(const std::string& name);
+    // The look of a table: the index into tableCategoryList.
+    static size_t TableCategoryIndex(PlayMode mode, TableMode currency);
+    // "Min/Max Blind : 50/100".
+    static QString MinMaxBlindText(const TableInfo& table);
 
     HUDPlayer* SeatBySi(int si) const;
     HUDPlayer* SeatById(const std::string& playerId) const;
@@ -196,9 +220,15 @@ public:
 
 protected:
     void OnOpened() override;
+    void OnClosed() override;
 
 private:
+    static constexpr const char* kTournamentTimer = "tournamentEnds";
     void SelectLayout(int seats);
+    // Every placeholder of the layout shown (none in a tournament), but under a seat.
+    void ShowInvitePlaceholders();
+    // The dashboard's own picture element, which has the local player's picture loaded.
+    static const IMGLoader* DashboardPicture();
     void PlaceBet(HUDPlayer* seat);
     void ShowExitDialog();
     Routine RoundTimer(int seconds);
@@ -213,4 +243,5 @@ private:
     Routine WatchBackKey();
 
     static PlayUI* inst_;
+    std::map<std::string, PopupOpener> openers_;
 };
