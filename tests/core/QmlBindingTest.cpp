@@ -49,6 +49,7 @@
 #include "OfflinePlayUI.h"
 #include "ParticleBurst.h"
 #include "PictureImages.h"
+#include "PlayUI.h"
 #include "PracticeTable.h"
 #include "PreLoader.h"
 #include "QmlModules.h"
@@ -516,6 +517,34 @@ const TemplateCase kTemplates[] = {
          table->WinnerLblObj->setActive(true);
          return table;
      }},
+    {"PlayUI",
+     [](QmlFixture& f) {
+         // A tournament table in diamonds near its end, at the local player's turn, with a
+         // hint and the winner label shown.
+         f.gs.ShuffleCardAssign();
+         auto* table = new PlayUI;
+         table->SetupTable({{"_id", "T1"},
+                            {"tm", "paid"},
+                            {"table_mode", "Tournament"},
+                            {"min_blind", 50},
+                            {"max_blind", 100},
+                            {"ms", 9},
+                            {"end_tournament_time", 300},
+                            {"pi", Json::array()}});
+         table->TournamentEndTimer->setActive(true);
+         table->TournamentEndTimerText->setText("Tournament will ends \n05:00");
+         for (Node* option : {table->btnFold, table->btnCall, table->btnBet})
+             option->setActive(true);
+         table->CallBtnText->setText("300");
+         table->TurnHintObj->setActive(true);
+         table->callTurnHint->setText("Call for 300 ");
+         table->TurnHintTxt->setActive(false);
+         table->diamondsTurnHintIcon->setActive(true);
+         table->chipsTurnHintIcon->setActive(false);
+         table->WinnerLblTxt->setText("FullHouse");
+         table->WinnerLblObj->setActive(true);
+         return table;
+     }},
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -896,6 +925,15 @@ const AccessibleCase kAccessible[] = {
       {"btnBet", QAccessible::Button, "Bet"},
       {"btnAllIn", QAccessible::Button, "All-In"},
       {"backBtn", QAccessible::Button, "Leave table"}}},
+    {"PlayUI",
+     {{"btnFold", QAccessible::Button, "Fold"},
+      {"btnCall", QAccessible::Button, "Call"},
+      {"btnBet", QAccessible::Button, "Bet"},
+      {"backBtn", QAccessible::Button, "Leave table"},
+      {"settingBtn", QAccessible::Button, "Settings"},
+      {"buddiesBtn", QAccessible::Button, "Buddies"},
+      {"chatBtn", QAccessible::Button, "Chat"},
+      {"inviteBtn", QAccessible::Button, "Invite"}}},
 };
 
 void PrintTo(const AccessibleCase& c, std::ostream* os) {
