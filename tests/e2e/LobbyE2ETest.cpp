@@ -217,9 +217,21 @@ TEST_F(LobbyE2E, ChipsAStakeAndATableSizeSendTheJoinRequestAndPracticeNeedsNoSer
             {{"game_type", "free"}, {"bv", stake}, {"_ip", 0}, {"ms", 5}, {"table_mode", "Online"}})
             .dump());
 
-    // Practice: its stake popup opens the practice table and asks the server nothing.
+    // The server seats the player at a table: its leave button and the exit question bring
+    // them back to the dashboard.
     ASSERT_TRUE(WaitFor([&] { return client.Find("BootPopup").empty(); }));
-    ASSERT_TRUE(WaitForScreen("Dashboard"));  // the table screen may have come and gone
+    ASSERT_TRUE(WaitForScreen("Play"));
+    ASSERT_TRUE(client.Click("Play/backBtn", "back", &why)) << why;
+    std::string question;
+    ASSERT_TRUE(WaitFor([&] {
+        const auto alerts = client.Find("AlertUI");
+        question = alerts.empty() ? "" : alerts.back();
+        return !question.empty() && client.Shown(question + "/btn1");
+    }));
+    ASSERT_TRUE(client.Click(question + "/btn1", "exit", &why)) << why;
+    ASSERT_TRUE(WaitForScreen("Dashboard"));
+
+    // Practice: its stake popup opens the practice table and asks the server nothing.
     server.Control("POST", "clear");
     ASSERT_TRUE(client.Click("Dashboard/btnOffline", "offline", &why)) << why;
     ASSERT_TRUE(WaitFor([&] {
