@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QUrl>
+#include <algorithm>
 
 #include "JsonText.h"
 #include "PreLoader.h"
@@ -181,7 +182,12 @@ Routine SocketHandler::Reconnect() {
                 co_return;
             }
             Connect();
-            co_await WaitForSecondsRealtime(3);
+            // The next try 3 s later; logged in again as soon as the socket is up meanwhile,
+            // so the table is back within moments of the server, not at the next look.
+            const Clock& clock = Runtime::Current().clock();
+            const double next = clock.realTime() + kRetrySeconds;
+            while (!isSocketConnected() && clock.realTime() < next)
+                co_await WaitForSecondsRealtime(std::min(kConnectedPoll, next - clock.realTime()));
         } else {
             co_await WaitForSecondsRealtime(0.5);
         }

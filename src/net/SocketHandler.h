@@ -48,6 +48,10 @@ public:
     void TestOpen();
     void TestError();
     void TestClose();
+    // A lost connection is tried again every kRetrySeconds; a try that succeeds is seen
+    // within kConnectedPoll and the login goes out again at once.
+    static constexpr double kRetrySeconds = 3;
+    static constexpr double kConnectedPoll = 0.1;
 
     // ---- discovery ----
     void ChooseServer();

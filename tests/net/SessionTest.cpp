@@ -77,13 +77,17 @@ TEST_F(Session, ALostConnectionIsRetriedEveryThreeSecondsThenLogsInAgain) {
     drive.Advance(6);
     EXPECT_EQ(socket->connectCalls, before + 3);
 
-    // Back at the next try; the look after it finds the socket up and logs in.
-    socket->acceptConnections = true;
+    // The next try reaches the server again, whose handshake takes a moment: the login goes
+    // out again as soon as the socket is up, not at the look 3 s after the try.
     drive.Advance(3);
-    EXPECT_TRUE(session->isSocketConnected());
+    EXPECT_EQ(socket->connectCalls, before + 4);
+    drive.Advance(1.5);
     EXPECT_EQ(logins, 0);
-    drive.Advance(3);
+    socket->Open();
+    drive.Advance(SocketHandler::kConnectedPoll + 0.05);
+    EXPECT_TRUE(session->isSocketConnected());
     EXPECT_EQ(logins, 1);
+    EXPECT_EQ(socket->connectCalls, before + 4);
     EXPECT_TRUE(gs->isReloginCalled);
     // The flags stay set until the login reply succeeds.
     EXPECT_TRUE(gs->isSocketDisconnect);
@@ -103,7 +107,7 @@ TEST_F(Session, ALossOnTheLoginScreenClearsTheFlagsWithoutALogin) {
     gs->seams.loginUser = [&] { ++logins; };
     gs->currentState = UIState::Login;
     socket->Drop();
-    drive.Advance(4.1);  // reconnected at 1 s, found connected 3 s later
+    drive.Advance(4.1);  // reconnected at 1 s
     EXPECT_EQ(logins, 0);
     EXPECT_FALSE(gs->isSocketDisconnect);
     EXPECT_FALSE(gs->onceTry);
@@ -190,7 +194,7 @@ TEST_F(Session, AHeldRequestWaitsForTheReLoginNotJustTheSocket) {
     drive.Advance(2);
     socket->acceptConnections = true;
 
-    // Reconnected, then logged in again a few seconds later: nothing leaves in between.
+    // Reconnected and logged in again: nothing leaves in between.
     for (int frame = 0; frame < 600 && logins == 0; ++frame) {
         drive.Frames(1);
         if (socket->IsConnected()) {
