@@ -119,8 +119,7 @@ std::vector<Scripted> Hand(int n, double* length) {
             {"pot", pot},
             {"call", true},
             {"allin", false}});
-        at(0.75, code,
-           {{"c", std::to_string(amount)}, {"chips", std::to_string(chips[si])}, {"si", si}});
+        at(0.75, code, {{"c", amount}, {"chips", chips[si]}, {"si", si}});
     };
 
     at(0, "RTS", {{"min_blind", 50}, {"max_blind", 100}, {"RTS", 3}, {"bv", 50}});
@@ -155,7 +154,7 @@ std::vector<Scripted> Hand(int n, double* length) {
             bet(si, k == kSeats + 1 ? 50 : 100);
         }
     }
-    at(0.3, "DEALERPOT", {{"pot", std::to_string(pot)}, {"dealerflip", Json::array({0, 1, 2})}});
+    at(0.3, "DEALERPOT", {{"pot", pot}, {"dealerflip", Json::array({0, 1, 2})}});
     t += 1.8;
     // The flop: two seats fold, the others bet 200 each.
     for (int k = 1; k <= kSeats; ++k) {
@@ -173,7 +172,7 @@ std::vector<Scripted> Hand(int n, double* length) {
             bet(si, 200);
         }
     }
-    at(0.3, "DEALERPOT", {{"pot", std::to_string(pot)}, {"dealerflip", Json::array({3})}});
+    at(0.3, "DEALERPOT", {{"pot", pot}, {"dealerflip", Json::array({3})}});
     t += 1.8;
     // The turn: one seat goes all in with 5000, four call it, two fold.
     int callers = 0;
@@ -203,7 +202,7 @@ std::vector<Scripted> Hand(int n, double* length) {
     for (int k = 1; k <= kSeats; ++k)
         if (in[seat(k)]) left.push_back(seat(k));
     bet(left.back(), 1000);
-    at(0.3, "DEALERPOT", {{"pot", std::to_string(pot - 1000)}, {"dealerflip", Json::array({4})}});
+    at(0.3, "DEALERPOT", {{"pot", pot - 1000}, {"dealerflip", Json::array({4})}});
     at(0.1, "ADJUSTPOT",
        Json::array({{{"si", left.back()}, {"userbet", 1000}, {"pot", pot - 1000}}}));
     pot -= 1000;
