@@ -3,6 +3,7 @@
 #include <set>
 
 #include "AlertQueries.h"
+#include "IMGLoader.h"
 #include "PlayFixture.h"
 #include "PreLoader.h"
 
@@ -132,6 +133,19 @@ TEST_F(PlayScreenTest, ALoneSeatWaitsForAPlayerAndTwoDoNot) {
     EXPECT_EQ(play().waitingLbl->text(), PlayUI::kSearchingText);
     Receive("GT", Table(5, Json::array({Entry("me", 0), Entry("p1", 1)})));
     EXPECT_FALSE(play().waitingParent->active()) << "nothing left of the previous table";
+}
+
+TEST_F(PlayScreenTest, TheLocalSeatShowsTheDashboardsPictureAndOthersTheirOwn) {
+    // The dashboard shows the player's avatar 1; the table's record of the player says 7.
+    Json me = Entry("me", 0);
+    me["ui"]["pp"] = "7";
+    Json other = Entry("p1", 1);
+    other["ui"]["pp"] = "3";
+    Receive("GT", Table(5, Json::array({me, other})));
+    ASSERT_NE(play().LocalSeat(), nullptr);
+    EXPECT_EQ(play().LocalSeat()->_profileImg->loadedPic().name, "1");
+    ASSERT_NE(play().SeatById("p1"), nullptr);
+    EXPECT_EQ(play().SeatById("p1")->_profileImg->loadedPic().name, "3");
 }
 
 // ---- the look ----
