@@ -10,6 +10,12 @@ constexpr double kFrame = 1.0 / 60.0;
 // Seats placed straight on the table (si, balance), bets shown on their counters, cards on
 // the board; the showdown's steps are then timed from the call.
 struct PlayShowdownTest : PlayFixture {
+    size_t settledRoutines = 0, settledTweens = 0;  // once the app's opening animations are over
+    PlayShowdownTest() {
+        drive.Advance(30);
+        settledRoutines = routines();
+        settledTweens = tweens();
+    }
     HUDPlayer* Seat(int si, bool local = false, int64_t balance = 10000) {
         auto* seat = Instantiate<HUDPlayer>(play()._playerParent, local);
         PlayerDetail player;
@@ -330,6 +336,102 @@ TEST_F(PlayShowdownTest, AMissingSeatsCardsAreNotHighlighted) {
     EXPECT_EQ(boardLook(), "-----");
     play().HighlightTableCards({"K-12"});
     EXPECT_EQ(boardLook(), "dgddd");  // a card not known yet is dimmed with the others
+}
+
+TEST_F(PlayShowdownTest, TheLocalWinnerIsToldWhatTheyWon) {
+    const struct {
+        const char* what;
+        TableMode currency;
+        int si;  // the winner: 0 is the local player
+        int64_t win;
+        const char* hint;  // empty: none
+    } cases[] = {
+        {"chips", TableMode::Chips, 0, 1500, "You won 1,500 Chips"},
+        {"diamonds", TableMode::Diamonds, 0, 40, "You won 40 Diamonds"},
+        {"another player", TableMode::Chips, 1, 1500, ""},
+        {"nothing won", TableMode::Chips, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (HUDPlayer* seat : play()._Players) seat->Destroy();
+        play()._Players.clear();
+        play().TurnHintObj->setActive(false);
+        play().TurnHintTxt->setText("");
+        drive.Frames(1);
+        gs->playType = c.currency;
+        Seat(0, true);
+        Seat(1);
+        ShowPot(c.win);
+        play().WinDeclare({{"pi", Json::array({Winner(c.si, "true", c.win, "Pair")})}});
+        drive.Advance(PlayUI::kRevealDelay + kFrame);
+        EXPECT_EQ(play().TurnHintObj->active(), *c.hint != 0);
+        EXPECT_EQ(play().TurnHintTxt->text().toStdString(), c.hint);
+        drive.Advance(PlayUI::kHintSeconds);
+        EXPECT_FALSE(play().TurnHintObj->active());
+        drive.Advance(PlayUI::kWinnerGap);
+    }
+}
+
+TEST_F(PlayShowdownTest, ServerEventsReachThePotsAndTheShowdown) {
+    Seat(0, true);
+    HUDPlayer* other = Seat(1);
+    ShowBet(other, 400);
+    Receive("DEALERPOT", {{"pot", "400"}, {"dealerflip", {0, 1, 2}}});
+    drive.Advance(PlayUI::kCollectDelay + PlayUI::kFlipDelay + 2 * kFrame);
+    EXPECT_EQ(pot()->totalAmount, 400);
+    EXPECT_EQ(shownCards(), (std::vector<bool>{true, true, true, false, false}));
+
+    Receive("ADJUSTPOT", Json::array({{{"si", 1}, {"userbet", 100}, {"pot", 300}}}));
+    EXPECT_EQ(other->balance(), 10100);
+    EXPECT_EQ(pot()->totalAmount, 300);
+
+    Receive("WD", {{"pi", Json::array({Winner(1, "true", 300, "High Card")})}});
+    drive.Advance(PlayUI::kRevealDelay + kFrame);
+    EXPECT_EQ(other->balance(), 10400);
+    EXPECT_EQ(play().WinnerLblTxt->text(), "High Card");
+}
+
+TEST_F(PlayShowdownTest, ANewHandStopsWhatTheLastOneLeftRunning) {
+    const struct {
+        const char* what;
+        double after;   // seconds into the routine when the next hand's countdown starts
+        bool showdown;  // else a collection
+    } cases[] = {
+        {"chips on their way to the pot", PlayUI::kCollectDelay + 0.1, false},
+        {"before the cards turn", PlayUI::kCollectDelay + PlayUI::kCollectSeconds + 0.1, false},
+        {"before the reveal", 1.0, true},
+        {"a winner's chip on its way", PlayUI::kRevealDelay + 0.1, true},
+        {"between two winners", PlayUI::kRevealDelay + 1.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (HUDPlayer* seat : play()._Players) seat->Destroy();
+        play()._Players.clear();
+        drive.Frames(1);
+        Seat(0, true);
+        HUDPlayer* first = Seat(1);
+        HUDPlayer* second = Seat(2);
+        ShowBet(first, 300);
+        ShowPot(c.showdown ? 900 : 0);
+        if (c.showdown)
+            play().WinDeclare({{"pi", Json::array({Winner(1, "true", 600, "Pair"),
+                                                   Winner(2, "true", 300, "Pair")})}});
+        else
+            play().DealerPot(300, {0, 1, 2});
+        drive.Advance(c.after);
+
+        play().StartRoundTIMER(1);
+        EXPECT_EQ(flying(), 0);
+        const bool potShown = pot()->active();
+        const int64_t potAmount = pot()->totalAmount;
+        drive.Advance(PlayUI::kRevealDelay + 2 * PlayUI::kWinnerGap + 2);
+        EXPECT_EQ(second->balance(), 10000);
+        EXPECT_EQ(shownCards(), std::vector<bool>(5, false));
+        EXPECT_EQ(pot()->active(), potShown);  // no chip of the old hand arrived
+        EXPECT_EQ(pot()->totalAmount, potAmount);
+        EXPECT_EQ(routines(), settledRoutines);
+        EXPECT_EQ(tweens(), settledTweens);
+    }
 }
 
 }  // namespace
