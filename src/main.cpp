@@ -14,6 +14,7 @@
 #include "AlertUI.h"
 #include "AppUI.h"
 #include "Automation.h"
+#include "BetSelectionOffline.h"
 #include "BootPopup.h"
 #include "BuildSettings.h"
 #include "DesktopPushService.h"
@@ -147,8 +148,9 @@ bool ShowLobbyPopup(GS& gs, AppUI& ui, const QString& name) {
 
 // Opens the practice table with `seats` seats and, when `at` is positive, plays it on virtual
 // time up to that moment, the local player checking or calling at each turn, then on to the
-// next moment `until` names ("turn": the local player's options are shown; "showdown": the
-// winner is named), so that a screenshot shows the table at once.
+// next moment `until` names ("turn": the local player's options are shown; "bet": the same
+// with the bet selector open; "showdown": the winner is named), so that a screenshot shows the
+// table at once.
 void ShowPracticeTable(GS& gs, Runtime& runtime, int seats, double at, const QString& until) {
     gs.offlineMaxSeat = seats;
     gs.ShuffleCardAssign();  // the deck with its pictures, before the start builds it
@@ -160,6 +162,7 @@ void ShowPracticeTable(GS& gs, Runtime& runtime, int seats, double at, const QSt
     OfflinePlayUI& table = OfflinePlayUI::Inst();
     const auto reached = [&table, &until] {
         if (until == "turn") return table.btnFold->active();
+        if (until == "bet") return table.betSelection->shown();
         if (until == "showdown") return table.WinnerLblObj->active();
         return true;
     };
@@ -167,7 +170,11 @@ void ShowPracticeTable(GS& gs, Runtime& runtime, int seats, double at, const QSt
     for (double t = 0; t < at + kLongest; t += kStep) {
         if (t >= at && reached()) break;
         drive.Advance(kStep);
-        if (!table.engine().userTurn() || (t + kStep >= at && until == "turn")) continue;
+        if (!table.engine().userTurn()) continue;
+        if (t + kStep >= at && (until == "turn" || until == "bet")) {
+            if (until == "bet" && table.btnBet->active()) table.OnPlayOptionClick("raise");
+            continue;
+        }
         if (table.btnCall->active())
             table.OnPlayOptionClick("callany");
         else if (table.btnCheck->active())
@@ -294,7 +301,8 @@ int main(int argc, char** argv) {
         "FILE");
     QCommandLineOption untilOpt("until",
                                 "With --practice: then play on to the local player's next turn "
-                                "(turn) or to the next showdown (showdown).",
+                                "(turn), the same with the bet selector open (bet) or to the "
+                                "next showdown (showdown).",
                                 "MOMENT");
     parser.addOptions({configOpt,   screenOpt,   shotOpt,       afterOpt,       offscreenOpt,
                        alertOpt,    chooserOpt,  popupOpt,      listDemoOpt,    sizeOpt,
@@ -383,8 +391,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const QString until = parser.value(untilOpt);
-        if (!until.isEmpty() && until != "turn" && until != "showdown") {
-            std::fprintf(stderr, "quillora: --until wants turn or showdown\n");
+        if (!until.isEmpty() && until != "turn" && until != "bet" && until != "showdown") {
+            std::fprintf(stderr, "quillora: --until wants turn, bet or showdown\n");
             return 2;
         }
         ShowPracticeTable(gs, runtime, seats, parser.value(atOpt).toDouble(), until);
