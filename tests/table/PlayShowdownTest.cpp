@@ -434,4 +434,44 @@ TEST_F(PlayShowdownTest, ANewHandStopsWhatTheLastOneLeftRunning) {
     }
 }
 
+TEST_F(PlayShowdownTest, LeavingTheTableLeavesNothingRunning) {
+    const struct {
+        const char* what;
+        double after;   // seconds into the routine when the player leaves
+        bool showdown;  // else a collection
+    } cases[] = {
+        {"chips on their way to the pot", PlayUI::kCollectDelay + 0.1, false},
+        {"cards turning", PlayUI::kCollectDelay + PlayUI::kFlipDelay + 0.1, false},
+        {"a winner's chip on its way", PlayUI::kRevealDelay + 0.1, true},
+        {"between two winners", PlayUI::kRevealDelay + 1.0, true},
+        {"the leftover on its way", PlayUI::kRevealDelay + 2 * PlayUI::kWinnerGap + 0.1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receive("GT", Table(3, Json::array({Entry("me", 0), Entry("p1", 1), Entry("p2", 2)})));
+        drive.Advance(1);
+        ASSERT_EQ(play()._Players.size(), 3u);
+        const size_t routinesBefore = routines(), tweensBefore = tweens();
+        Board({"f-1", "k-12", "l-5", "c-9", "f-3"});
+        ShowBet(play().SeatBySi(1), 300);
+        ShowPot(c.showdown ? 1000 : 0);
+        if (c.showdown)
+            play().WinDeclare({{"pi", Json::array({Winner(1, "true", 600, "Pair"),
+                                                   Winner(2, "true", 300, "Pair")})}});
+        else
+            play().DealerPot(300, {0, 1, 2});
+        drive.Advance(c.after);
+
+        play().ClearResetTable(true);
+        drive.Frames(1);
+        EXPECT_EQ(flying(), 0);
+        EXPECT_EQ(routines(), routinesBefore);
+        EXPECT_EQ(tweens(), tweensBefore);
+        drive.Advance(PlayUI::kRevealDelay + 2 * PlayUI::kWinnerGap + 2);
+        EXPECT_FALSE(pot()->active());
+        EXPECT_FALSE(waiting());
+        EXPECT_FALSE(play().WinnerLblObj->active());
+    }
+}
+
 }  // namespace
