@@ -41,6 +41,7 @@
 #include "FakeServices.h"
 #include "FakeSocketIo.h"
 #include "GS.h"
+#include "HUDPlayer.h"
 #include "HUDPlayerOffline.h"
 #include "IMGLoader.h"
 #include "ListDemoUI.h"
@@ -497,6 +498,29 @@ const TemplateCase kTemplates[] = {
          bets->show(true);
          return bets;
      }},
+    {"HUDPlayer",
+     [](QmlFixture& f) {
+         // Another player at a chips table who bet 50 with its two cards, holding the dealer
+         // button and saying something.
+         PlayerDetail player;
+         player._id = "p1";
+         player.username = "Ada Lovelace";
+         player.userchips = 2500000;
+         player.profileUrl = "3";
+         f.gs.playType = TableMode::Chips;
+         f.gs.ShuffleCardAssign();
+         auto* view = new HUDPlayer(false);
+         view->UpdatePlayer(1, player, nullptr);
+         view->ShowPlayerChip();
+         view->ShowLastTurnStatus(PlayerStatus::Call);
+         view->SetDealerIcon(true);
+         view->UpdateAmount(50);
+         view->DealCard(f.gs.deck.getCardFromDeck("k-12"), 0, nullptr);
+         view->DealCard(f.gs.deck.getCardFromDeck("f-1"), 1, nullptr);
+         view->OpenChatMsg("Nice Game");
+         return view;
+     },
+     {124, 146}},
     {"BetSelectionOffline",
      [](QmlFixture&) {
          auto* bets = new PracticeBetSelection;
@@ -909,6 +933,7 @@ const AccessibleCase kAccessible[] = {
       {"btnPlus", QAccessible::Button, "Raise bet"},
       {"btnAllIn", QAccessible::Button, "ALL IN"},
       {"btnConfirm", QAccessible::Button, "BET"}}},
+    {"HUDPlayer", {{"frame", QAccessible::Button, "Player profile"}}},
     {"BetSelectionOffline",
      {{"btnClose", QAccessible::Button, "Close"},
       {"btnHalfPot", QAccessible::Button, "Half pot"},

@@ -1,0 +1,324 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quillora.Platform
+
+// One seat of the online table, in the practice table's look: the avatar in the seat frame
+// with the turn ring over its window, the player's name on a tag above the frame, the balance
+// of the table's currency on the frame's plate, the last action's mark, the dealer button,
+// the hole cards and the chat bubble. The local player's seat (kind "local") has the gold
+// frame and its cards stand large beside it; another player's cards peek out from behind
+// its frame. A tap on the frame asks for the player's profile.
+// The frame is 124 x 146 (its art at twice that): the avatar window is a circle of radius
+// 42 round (62, 55), the plate's text area runs from (10, 111) to (114, 139).
+NodeItem {
+    id: root
+    required property Controller ctl
+    node: ctl
+    readonly property bool local: ctl.kind === "local"
+    readonly property real frameWidth: 124
+    readonly property real frameHeight: 146
+    implicitWidth: local ? 310 : frameWidth
+    implicitHeight: frameHeight
+    width: implicitWidth
+    height: implicitHeight
+
+    NodeItem {
+        id: seat
+        node: root.ctl.node("_playerBG")
+        anchors.fill: parent
+
+        NodeItem {
+            node: root.ctl.node("winnerGlow")
+            x: -24
+            y: -24
+            width: 172
+            height: 194
+            Image {
+                anchors.fill: parent
+                source: "qrc:/Art/glow_winner.png"
+                sourceSize.width: 344
+                sourceSize.height: 388
+            }
+        }
+        NodeItem {
+            node: root.ctl.node("turnGlow")
+            x: -24
+            y: -24
+            width: 172
+            height: 194
+            Image {
+                anchors.fill: parent
+                source: "qrc:/Art/glow_turn.png"
+                sourceSize.width: 344
+                sourceSize.height: 388
+            }
+        }
+        // Another player holds its cards behind its frame, on the side towards the table.
+        NodeItem {
+            id: otherCards
+            node: root.local ? null : root.ctl.node("tmpCardParent")
+            visible: !root.local
+            x: node && node.kind === "left" ? -56 : 70
+            y: -12
+            width: 1
+            height: 1
+            NodeChildren {
+                anchors.fill: parent
+                node: otherCards.node
+            }
+        }
+        NodeItem {
+            id: avatar
+            node: root.ctl.node("avatarArea")
+            x: 20
+            y: 13
+            width: 84
+            height: 84
+            NodeChildren {
+                anchors.fill: parent
+                node: avatar.node
+            }
+        }
+        NodeItem {
+            node: root.ctl.node("frame")
+            width: root.frameWidth
+            height: root.frameHeight
+            Accessible.role: Accessible.Button
+            Accessible.name: "Player profile"
+            Accessible.onPressAction: root.ctl.click("profile")
+            Image {
+                anchors.fill: parent
+                source: root.local ? "qrc:/Art/seat_frame_local.png" : "qrc:/Art/seat_frame_robot.png"
+                sourceSize.width: 248
+                sourceSize.height: 292
+                smooth: true
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.ctl.click("profile")
+            }
+        }
+        // The turn ring over the frame's own ring: the share of the turn gone, in a colour
+        // that C++ gives as a blend from calm to urgent.
+        NodeItem {
+            id: ring
+            node: root.ctl.node("Filledimg")
+            x: 10
+            y: 3
+            width: 104
+            height: 104
+            Canvas {
+                id: ringCanvas
+                anchors.fill: parent
+                readonly property string art: "qrc:/Art/timer_ring.png"
+                readonly property real fill: ring.node ? ring.node.fill : 0
+                readonly property real blend: ring.node && ring.node.value !== undefined
+                                              ? Number(ring.node.value) : 0
+                readonly property color tint: Theme.mix(Theme.timerCalm, Theme.timerUrgent, blend)
+                onFillChanged: requestPaint()
+                onTintChanged: requestPaint()
+                onImageLoaded: requestPaint()
+                Component.onCompleted: loadImage(art)
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    if (fill <= 0 || !isImageLoaded(art))
+                        return
+                    const cx = width / 2
+                    const cy = height / 2
+                    ctx.save()
+                    ctx.beginPath()
+                    ctx.moveTo(cx, cy)
+                    ctx.arc(cx, cy, width, -Math.PI / 2,
+                            -Math.PI / 2 + 2 * Math.PI * Math.min(1, fill), false)
+                    ctx.closePath()
+                    ctx.clip()
+                    ctx.drawImage(art, 0, 0, width, height)
+                    ctx.globalCompositeOperation = "source-atop"
+                    ctx.fillStyle = tint
+                    ctx.fillRect(0, 0, width, height)
+                    ctx.restore()
+                }
+            }
+        }
+        // The balance of the table's currency on the plate: the chip row at a chips table,
+        // the diamond row at a diamonds table.
+        Repeater {
+            model: [
+                { row: "chipsRow", amount: "userChips", icon: "qrc:/Art/chip.png" },
+                { row: "coinsRow", amount: "userCoins", icon: "qrc:/Art/diamond.png" }
+            ]
+            delegate: NodeItem {
+                id: balance
+                required property var modelData
+                node: root.ctl.node(modelData.row)
+                x: 12
+                y: 111
+                width: 100
+                height: 28
+                Image {
+                    x: 2
+                    y: 4
+                    width: 20
+                    height: 20
+                    source: balance.modelData.icon
+                    sourceSize.width: 40
+                    sourceSize.height: 40
+                    smooth: true
+                }
+                NodeText {
+                    node: root.ctl.node(balance.modelData.amount)
+                    x: 24
+                    width: 74
+                    height: 28
+                    defaultColor: Theme.chipsText
+                    shrinkToFit: true
+                    font.pixelSize: Theme.fontBody
+                    font.bold: true
+                }
+            }
+        }
+        // The name on a tag above the frame.
+        Rectangle {
+            x: 4
+            y: -26
+            width: root.frameWidth - 8
+            height: 24
+            radius: height / 2
+            color: Theme.panel
+            border.color: root.local ? Theme.panelEdge : Theme.divider
+            border.width: Theme.edgeThin
+            NodeText {
+                node: root.ctl.node("userName")
+                anchors.fill: parent
+                anchors.leftMargin: Theme.spacingSmall
+                anchors.rightMargin: Theme.spacingSmall
+                shrinkToFit: true
+                font.pixelSize: Theme.fontSmall
+                font.weight: Font.Medium
+            }
+        }
+        // The mark of the last action, across the foot of the avatar window.
+        Repeater {
+            model: [
+                { name: "callObj", art: "qrc:/Art/mark_call.png" },
+                { name: "checkObj", art: "qrc:/Art/mark_check.png" },
+                { name: "foldObj", art: "qrc:/Art/mark_fold.png" },
+                { name: "blindObj", art: "qrc:/Art/mark_blind.png" }
+            ]
+            delegate: NodeItem {
+                id: mark
+                required property var modelData
+                node: root.ctl.node(modelData.name)
+                x: (root.frameWidth - width) / 2
+                y: 82
+                width: 84
+                height: 30
+                Image {
+                    anchors.fill: parent
+                    source: mark.modelData.art
+                    sourceSize.width: 168
+                    sourceSize.height: 60
+                    smooth: true
+                }
+            }
+        }
+        // The dealer button on the frame's edge, on the side away from the local player's
+        // cards.
+        NodeItem {
+            node: root.ctl.node("dealerIcon")
+            x: root.local ? -6 : root.frameWidth - 34
+            y: 70
+            width: 40
+            height: 40
+            Image {
+                anchors.fill: parent
+                source: "qrc:/Art/dealer_button.png"
+                sourceSize.width: 80
+                sourceSize.height: 80
+                smooth: true
+            }
+        }
+        // The local player's cards stand beside the frame.
+        NodeItem {
+            id: localCards
+            node: root.local ? root.ctl.node("tmpCardParent") : null
+            visible: root.local
+            x: root.frameWidth + 8
+            y: -6
+            width: 1
+            height: 1
+            NodeChildren {
+                anchors.fill: parent
+                node: localCards.node
+            }
+        }
+    }
+    // The bet counter; the table places it towards the pot (the node's offset).
+    NodeItem {
+        id: bet
+        node: root.ctl.node("betSlot")
+        x: (root.frameWidth - width) / 2
+        y: root.frameHeight + 6
+        width: Theme.counterWidth
+        height: Theme.counterHeight
+        NodeChildren {
+            anchors.fill: parent
+            node: bet.node
+        }
+    }
+    // Chips in flight to the bet counter, from the middle of the seat.
+    NodeItem {
+        id: chips
+        node: root.ctl.node("chipLayer")
+        x: (root.frameWidth - width) / 2
+        y: (root.frameHeight - height) / 2
+        width: Theme.counterWidth
+        height: Theme.counterHeight
+        NodeChildren {
+            anchors.fill: parent
+            node: chips.node
+        }
+    }
+    // The chat bubble over the avatar, opening towards the middle of the table: up from a
+    // seat in the lower half, down from one in the upper half (kind "below"), and to the left
+    // from a seat right of the middle. It pops in and out by its scale.
+    NodeItem {
+        id: bubble
+        node: root.ctl.node("chatRectObj")
+        readonly property bool below: node ? node.kind === "below" : false
+        readonly property bool leftward: {
+            const cards = root.ctl.node("tmpCardParent")
+            return cards ? cards.kind === "left" : false
+        }
+        width: 160
+        height: 72
+        x: leftward ? root.frameWidth / 2 + 12 - width : root.frameWidth / 2 - 12
+        y: below ? root.frameHeight - 8 : -height - 22
+        Image {
+            anchors.fill: parent
+            source: "qrc:/Art/chat_bubble.png"
+            sourceSize.width: 320
+            sourceSize.height: 144
+            mirror: bubble.leftward
+            smooth: true
+            transform: Scale {
+                origin.y: bubble.height / 2
+                yScale: bubble.below ? -1 : 1
+            }
+        }
+        NodeText {
+            node: root.ctl.node("chatMsg")
+            x: Theme.spacingMedium
+            y: bubble.below ? 18 : 4
+            width: bubble.width - 2 * Theme.spacingMedium
+            height: 48
+            defaultColor: Theme.panel
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            shrinkToFit: true
+            font.pixelSize: Theme.fontSmall
+            font.weight: Font.Medium
+        }
+    }
+}
