@@ -415,14 +415,8 @@ void OfflinePlayUI::OnReturn(const Json& entry) {
 void OfflinePlayUI::OnReveal() {
     HideOptions();
     betSelection->show(false);
-    for (size_t i = 0; i < _Players.size(); ++i) {
-        HUDPlayerOffline* seat = _Players[i];
-        if (!seat) continue;
-        seat->OpenCards();
-        // A robot's small cards grow to be read.
-        if (!engine_.seats()[i].isLocal)
-            for (CardCell* card : seat->playerCardList()) card->CardScaleRePos(kRevealScale);
-    }
+    for (HUDPlayerOffline* seat : _Players)
+        if (seat) seat->OpenCards();
     GS::Inst().PlaySFX(11);
 }
 

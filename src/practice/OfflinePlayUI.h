@@ -30,8 +30,6 @@ public:
     static constexpr double kHouseSeconds = 0.5;
     // A seat's balance after a return is shown when the chips have arrived.
     static constexpr double kReturnBalanceDelay = 1.0;
-    // A robot's cards at the showdown (they are dealt at half size).
-    static constexpr double kRevealScale = 0.9;
     // The seat layouts, by their number of seats.
     static constexpr int kLayoutSeats[3] = {3, 5, 9};
 

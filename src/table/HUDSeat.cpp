@@ -188,8 +188,11 @@ void HUDSeat::OpenCards() {
     for (size_t i = 0; i < cards.size(); ++i) {
         cards[i]->openCard();
         if (local_) continue;
-        Tweens::Move(cards[i], OpenSlot(int(i)), kOpenSeconds).SetEase(QEasingCurve::OutExpo);
+        const QPointF slot = OpenSlot(int(i));
+        cards[i]->setY(slot.y());
+        Tweens::MoveX(cards[i], slot.x(), kOpenSeconds).SetEase(QEasingCurve::OutExpo);
         Tweens::Rotate(cards[i], 0, kOpenSeconds).SetEase(QEasingCurve::OutExpo);
+        cards[i]->CardScaleRePos(kOpenScale);
     }
 }
 

@@ -34,12 +34,13 @@ public:
     static constexpr double kFoldedOpacity = 0.5;
     // Above this share of the turn the ring pulses between its calm and urgent colours.
     static constexpr double kUrgentFill = 0.7;
-    // Another player's opened cards (grown by the table to 72 x 99) stand upright beside the
+    // Another player's opened cards grow to 0.9 (72 x 99, to be read) and stand upright beside the
     // frame, level with the avatar window, each 38 right of the one before so that both
     // indexes read. The slots are in the card holder, which stands at x 70 of the frame, or
     // at -56 when the seat holds its cards on its left (see the views' QML): the pair starts
     // at the frame's right edge (or ends at its left one) and stays within the frame's height.
     static constexpr double kOpenSeconds = 0.3;
+    static constexpr double kOpenScale = 0.9;
     static constexpr double kOpenStep = 38;
     static constexpr double kOpenRightX = 40, kOpenLeftX = -48, kOpenY = 12;
     static constexpr int kSitSound = 7;  // a soft pop
@@ -58,7 +59,9 @@ public:
     void resetBet();
     // Every card view destroyed at once.
     void FindAllCardAndClear();
-    // Turns the cards face up; another player's also go upright to their open slots.
+    // Turns the cards face up; another player's also grow and go upright to their open slots
+    // (they drop into their row at once and slide along it, so that a lift that follows at
+    // once, the winning hand's, stays).
     void OpenCards();
 
     std::vector<CardCell*> playerCardList() const;

@@ -229,7 +229,7 @@ TEST_F(SeatViewTest, OpenedCardsStandUprightSideBySideOnTheHoldersSide) {
         EXPECT_EQ(cards[1]->position().x() - cards[0]->position().x(), HUDPlayerOffline::kOpenStep);
         // Grown for the showdown, the first card still shows half its width.
         EXPECT_GE(HUDPlayerOffline::kOpenStep,
-                  0.5 * CardCell::kOtherWidth * OfflinePlayUI::kRevealScale);
+                  0.5 * CardCell::kOtherWidth * HUDPlayerOffline::kOpenScale);
         const bool left = x > 640;
         EXPECT_EQ(cards[0]->position().x(),
                   left ? HUDPlayerOffline::kOpenLeftX : HUDPlayerOffline::kOpenRightX);

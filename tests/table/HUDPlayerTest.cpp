@@ -313,6 +313,43 @@ TEST_F(SeatFixture, AFoldSendsTheCardsToTheDealerPointDimsTheSeatAndUnlistsTheLo
     EXPECT_TRUE(play().UserCards.empty());
 }
 
+// At the showdown another player's small cards grow, go upright and stand apart beside the
+// frame so that both read; the winning hand's lift, which follows at once, stays. The local
+// player's cards stay where they were dealt.
+TEST_F(SeatFixture, OpenedCardsOfAnotherPlayerStandUprightBesideTheFrameAndKeepTheirLift) {
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "local" : "other");
+        HUDPlayer* seat = Seat(local, local ? 0 : 1);
+        Deal(seat);
+        drive.Advance(1);
+        const std::vector<CardCell*> cards = seat->playerCardList();
+        ASSERT_EQ(cards.size(), 2u);
+        const QPointF dealt[] = {cards[0]->position(), cards[1]->position()};
+        const double tilt = cards[1]->rotation();
+
+        seat->OpenCards();
+        cards[0]->UpCard();  // the winner's highlighting, in the same frame
+        drive.Advance(HUDPlayer::kOpenSeconds + kFrame);
+        for (CardCell* card : cards) EXPECT_TRUE(card->faceUp());
+        if (local) {
+            EXPECT_EQ(cards[1]->position(), dealt[1]);
+            EXPECT_EQ(cards[1]->rotation(), tilt);
+            EXPECT_EQ(cards[0]->position().x(), dealt[0].x());
+        } else {
+            EXPECT_EQ(cards[0]->position(), QPointF(seat->OpenSlot(0).x(), -CardCell::kLift));
+            EXPECT_EQ(cards[1]->position(), seat->OpenSlot(1));
+            for (CardCell* card : cards) {
+                EXPECT_EQ(card->rotation(), 0);
+                EXPECT_EQ(card->scaleX(), HUDPlayer::kOpenScale);
+            }
+            // Grown, the first card still shows half its width.
+            EXPECT_GE(HUDPlayer::kOpenStep, 0.5 * CardCell::kOtherWidth * HUDPlayer::kOpenScale);
+        }
+        seat->showInvite();
+        seat->Destroy();
+    }
+}
+
 // ---- the chat bubble ----
 
 TEST_F(SeatFixture, AChatBubbleStaysFiveSecondsFromTheLatestMessage) {
