@@ -67,9 +67,12 @@ void HUDPlayer::setRejoinData(const Json& entry) {
         ShowLastTurnStatus(PlayerStatus::Call);
     else if (status == "c")
         ShowLastTurnStatus(PlayerStatus::Check);
-    else if (status == "f")
+    else if (status == "f") {
+        // Folded earlier in this hand: out of it, as a fold seen live leaves the seat.
+        isActive = false;
+        _playerBG->setOpacity(kFoldedOpacity);
         ShowLastTurnStatus(PlayerStatus::Fold);
-    else if (status == "bl")
+    } else if (status == "bl")
         ShowLastTurnStatus(PlayerStatus::Blind);
 }
 

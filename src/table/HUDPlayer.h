@@ -46,7 +46,8 @@ public:
     // Name and balances; the balance row of the table currency shown. The local player's
     // seat hands both balances to GS.myProfile.
     void ShowPlayerChip() override;
-    // "s" (status), "cbet" (the round's bet, shown when above 0) and the mark of the status.
+    // "s" (status), "cbet" (the round's bet, shown when above 0) and the mark of the status;
+    // a seat that folded ("f") is out of the hand and dimmed.
     void setRejoinData(const Json& entry);
     using HUDSeat::ShowLastTurnStatus;
     void ShowLastTurnStatus(int s) { ShowLastTurnStatus(static_cast<PlayerStatus>(s)); }

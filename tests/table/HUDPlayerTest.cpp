@@ -158,7 +158,7 @@ TEST_F(SeatFixture, AChipStillFlyingWhenTheBetIsCollectedShowsNothing) {
 
 // ---- joining a hand in progress ----
 
-TEST_F(SeatFixture, RejoinDataShowsTheRoundsBetAboveZeroAndTheMarkOfAKnownStatus) {
+TEST_F(SeatFixture, RejoinDataShowsTheRoundsBetAboveZeroTheMarkOfAKnownStatusAndDimsAFold) {
     const struct {
         const char* status;
         int64_t cbet;
@@ -179,6 +179,12 @@ TEST_F(SeatFixture, RejoinDataShowsTheRoundsBetAboveZeroAndTheMarkOfAKnownStatus
         const std::vector<Node*> expected =
             c.mark < 0 ? std::vector<Node*>{} : std::vector<Node*>{marks[c.mark]};
         EXPECT_EQ(ShownMarks(seat), expected);
+        const bool folded = c.mark == 2;
+        EXPECT_EQ(seat->isActive, !folded);
+        EXPECT_EQ(seat->_playerBG->opacity(), folded ? HUDPlayer::kFoldedOpacity : 1);
+        // Its cards are not rebuilt: a folded hand has none.
+        seat->ReInstantiateCard(PlayFixture::Entry("p1", 1, c.status, 10000, 0, {"k-12", "f-1"}));
+        EXPECT_EQ(seat->playerCardList().size(), folded ? 0u : 2u);
         seat->showInvite();
         seat->Destroy();
     }
