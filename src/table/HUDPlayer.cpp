@@ -5,7 +5,6 @@
 #include "BeingDestroyed.h"
 #include "CardCell.h"
 #include "GS.h"
-#include "IMGLoader.h"
 #include "PlayUI.h"
 #include "Requests.h"
 #include "Runtime.h"
@@ -31,7 +30,6 @@ void HUDPlayer::UpdatePlayer(int position, const PlayerDetail& player, Node* mar
     invitePos = position;
     SitOn(marker);
     TotalBetObj->Init();
-    _profileImg->LoadIMG(_player.profileUrl);
 }
 
 void HUDPlayer::OnPlaced(bool upperHalf) {
