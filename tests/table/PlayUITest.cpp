@@ -6,6 +6,7 @@
 #include "IMGLoader.h"
 #include "PlayFixture.h"
 #include "PreLoader.h"
+#include "TableReplay.h"
 
 namespace {
 
@@ -385,6 +386,38 @@ TEST_F(PlayScreenTest, LeavingLeavesNothingRunning) {
     drive.Advance(2);  // the exit dialog's own closing, the busy indicator's hiding
     EXPECT_EQ(routines(), idle);
     EXPECT_EQ(tweens(), idleTweens);
+}
+
+TEST_F(PlayScreenTest, LeavingAtAnyMomentOfARecordedHandLeavesNothingRunning) {
+    std::string error;
+    const auto frames = TableReplay::Load(
+        qEnvironmentVariable("QUILLORA_SOURCE_DIR").toStdString() + "/tests/table/data/nine.jsonl",
+        &error);
+    ASSERT_TRUE(frames) << error;
+    // The whole recording once, to its own leaving: what runs after it is the measure.
+    TableReplay(*gs, *frames).PlayTo(drive, 1000);
+    drive.Advance(10);
+    ASSERT_EQ(gs->currentState, UIState::Dashboard);
+    const size_t idle = routines();
+    const size_t idleTweens = tweens();
+
+    // Dealing, a bet's chip in flight, the collection with a card turning, the showdown before
+    // the cards open, the winner paid.
+    for (double moment : {3.15, 8.45, 14.5, 38.0, 40.6}) {
+        SCOPED_TRACE(testing::Message() << "left " << moment << " s in");
+        TableReplay(*gs, *frames).PlayTo(drive, moment);
+        ASSERT_EQ(gs->currentState, UIState::Play);
+        ASSERT_EQ(play()._Players.size(), 9u);
+        Receive("LT", {{"uid", gs->myProfile->_id}});
+        EXPECT_EQ(gs->currentState, UIState::Dashboard);
+        EXPECT_TRUE(play()._Players.empty());
+        EXPECT_EQ(play().FlyingChips(), 0);
+        drive.Advance(10);
+        EXPECT_EQ(routines(), idle);
+        EXPECT_EQ(tweens(), idleTweens);
+        EXPECT_FALSE(play().TotalBetObj->active());
+        for (const CardCell* card : play().pileCards) EXPECT_FALSE(card->active());
+    }
 }
 
 // ---- the other buttons ----
