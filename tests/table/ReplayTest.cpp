@@ -1,6 +1,6 @@
 // Recorded hands of the local game server (tests/table/data, written by
 // tools/gameserver/record.js) played back through the dispatcher on the virtual clock.
-#include <QDir>
+#include <set>
 
 #include "PlayFixture.h"
 #include "TableReplay.h"
@@ -20,6 +20,143 @@ std::vector<TableReplay::Frame> Recording(const std::string& name) {
 
 const Json& Event(const TableReplay::Frame& f) {
     return f.frame["data"];
+}
+
+// Who sits at the table by the frames alone: "GT" seats its list, "JT" adds, "LT" removes
+// (the local player's own "LT" empties the table).
+struct SeatModel {
+    std::string me;
+    std::set<std::string> ids;
+
+    void Apply(const Json& event) {
+        const std::string en = event.value("en", "");
+        const Json& data = event.contains("data") ? event["data"] : Json();
+        if (en == "GAME_LOGIN") me = data.value("_id", "");
+        if (en == "GT") {
+            ids.clear();
+            for (const Json& entry : data["pi"]) ids.insert(entry["ui"]["_id"].get<std::string>());
+        }
+        if (en == "JT") ids.insert(data["_id"].get<std::string>());
+        if (en == "LT") {
+            const std::string uid = data["uid"].get<std::string>();
+            if (uid == me)
+                ids.clear();
+            else
+                ids.erase(uid);
+        }
+    }
+};
+
+struct Recorded {
+    const char* file;
+    int seats;
+    int hands;
+};
+
+void PrintTo(const Recorded& r, std::ostream* os) {
+    *os << r.file;
+}
+
+struct ReplayTest : PlayFixture, ::testing::WithParamInterface<Recorded> {
+    std::set<std::string> SeatedIds() {
+        std::set<std::string> ids;
+        for (HUDPlayer* seat : play()._Players) ids.insert(seat->_player._id);
+        return ids;
+    }
+    // What must hold between any two frames of a table.
+    void ExpectConsistent(const SeatModel& model) {
+        EXPECT_EQ(SeatedIds(), model.ids);
+        EXPECT_EQ(SeatedIds().size(), play()._Players.size()) << "a player seated twice";
+        std::set<int> positions;
+        for (HUDPlayer* seat : play()._Players) {
+            EXPECT_GE(seat->invitePos, 0);
+            EXPECT_LT(seat->invitePos, play().maxSeat);
+            positions.insert(seat->invitePos);
+            EXPECT_EQ(seat->isLocalUser(), seat->_player._id == model.me);
+        }
+        EXPECT_EQ(positions.size(), play()._Players.size()) << "two seats on one place";
+    }
+};
+
+TEST_P(ReplayTest, EveryFrameLeavesAConsistentTableAndLeavingLeavesNothingRunning) {
+    const Recorded r = GetParam();
+    TableReplay replay(*gs, Recording(r.file));
+    ASSERT_FALSE(replay.frames().empty());
+    SeatModel model;
+    int hands = 0;
+    bool sawTable = false;
+    for (const TableReplay::Frame& f : replay.frames()) {
+        replay.PlayTo(drive, f.at);
+        model.Apply(Event(f));
+        SCOPED_TRACE(std::string(r.file) + " at " + std::to_string(f.at) + " " +
+                     Event(f).value("en", ""));
+        if (Event(f).value("en", "") == "GT") {
+            sawTable = true;
+            EXPECT_EQ(play().maxSeat, r.seats);
+            for (const Json& entry : Event(f)["data"]["pi"]) {
+                if (entry["ui"]["_id"] == model.me) {
+                    EXPECT_EQ(gs->myProfile->si, entry["si"].get<int>());
+                }
+            }
+        }
+        if (Event(f).value("en", "") == "WD") ++hands;
+        ExpectConsistent(model);
+    }
+    EXPECT_TRUE(sawTable);
+    EXPECT_EQ(hands, r.hands);
+    // The balance the dashboard shows is the server's last word on it.
+    int64_t lastChips = -1;
+    for (const TableReplay::Frame& f : replay.frames())
+        if (Event(f).value("en", "") == "UC") lastChips = Event(f)["data"]["chips"].get<int64_t>();
+    EXPECT_EQ(gs->myProfile->userchips, lastChips);
+    // Each recording ends with the player's own "LT": the table is gone with everything it ran.
+    drive.Advance(1);
+    EXPECT_TRUE(play()._Players.empty());
+    EXPECT_EQ(gs->currentState.get(), UIState::Dashboard);
+    EXPECT_EQ(play().FlyingChips(), 0);
+    EXPECT_EQ(routines(), baseRoutines);
+    EXPECT_EQ(tweens(), baseTweens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, ReplayTest,
+                         ::testing::Values(Recorded{"three.jsonl", 3, 1},
+                                           Recorded{"five.jsonl", 5, 2},
+                                           Recorded{"nine.jsonl", 9, 1},
+                                           Recorded{"rejoin.jsonl", 5, 1}));
+
+// The connection drops after the flop and the player logs in again: the table comes back as
+// it stands, with the three cards of the flop face up and every seat holding its two cards.
+TEST_F(PlayFixture, ARejoinAfterTheFlopShowsTheHandAsItStands) {
+    TableReplay replay(*gs, Recording("rejoin.jsonl"));
+    double rejoinedAt = -1;
+    int logins = 0;
+    for (const TableReplay::Frame& f : replay.frames()) {
+        if (Event(f).value("en", "") == "GAME_LOGIN") ++logins;
+        if (logins == 2 && Event(f).value("en", "") == "GT") {
+            rejoinedAt = f.at;
+            break;
+        }
+    }
+    ASSERT_GT(rejoinedAt, 0);
+    replay.PlayTo(drive, rejoinedAt + 0.9);  // before the next turn
+    PlayUI& t = play();
+    ASSERT_EQ(t._Players.size(), 5u);
+    for (int i = 0; i < PlayUI::kPileCards; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(t.pileCards[size_t(i)]->_card);
+        EXPECT_EQ(t.pileCards[size_t(i)]->active(), i < 3);
+        EXPECT_EQ(t.pileCards[size_t(i)]->faceUp(), i < 3);
+    }
+    for (HUDPlayer* seat : t._Players) {
+        SCOPED_TRACE(seat->_player._id);
+        EXPECT_EQ(seat->playerCardList().size(), 2u);
+        EXPECT_TRUE(seat->isActive);
+    }
+    ASSERT_NE(t.LocalSeat(), nullptr);
+    EXPECT_EQ(t.LocalSeat()->invitePos, 0);
+    EXPECT_EQ(t.UserCards.size(), 2u);
+    for (CardCell* card : t.UserCards) EXPECT_TRUE(card->faceUp());
+    EXPECT_EQ(gs->currentState.get(), UIState::Play);
 }
 
 // Each recording is a session at one table: the login first, the table, and the player's own

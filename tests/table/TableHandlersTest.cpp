@@ -1,9 +1,307 @@
-// The table's server events, fed through the dispatcher as the socket hands them on.
+// The table's server events, fed through the dispatcher as the socket hands them on: what
+// each reads (with its defaults), the payloads refused whole, and events that are repeated,
+// out of order or for seats that are not at the table.
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
 #include "PlayFixture.h"
 
 namespace {
 
-struct TableHandlersTest : PlayFixture {};
+// The table as a player sees it, in one text: equal texts mean nothing visible changed.
+std::string Look(PlayUI& t, size_t sounds) {
+    std::vector<HUDPlayer*> seats = t._Players;
+    std::sort(seats.begin(), seats.end(),
+              [](HUDPlayer* a, HUDPlayer* b) { return a->_player.si < b->_player.si; });
+    std::ostringstream out;
+    for (HUDPlayer* s : seats) {
+        out << "seat " << s->_player.si << " " << s->_player._id << " at " << s->invitePos
+            << ": balance " << s->balance() << " bet " << s->totalBetAmount
+            << (s->isTurn ? " turn" : "") << (s->isActive ? " active" : "") << " opacity "
+            << s->_playerBG->opacity() << " marks " << s->callObj->active() << s->checkObj->active()
+            << s->foldObj->active() << s->blindObj->active() << " cards "
+            << s->playerCardList().size() << (s->dealerIcon->active() ? " dealer" : "")
+            << (s->winnerGlow->active() ? " won" : "") << "\n";
+    }
+    out << "pile";
+    for (CardCell* c : t.pileCards)
+        out << " " << (c->_card ? c->_card->card_name : "-") << (c->active() ? "" : "(hidden)")
+            << (c->faceUp() ? "(up)" : "");
+    out << "\npot " << (t.TotalBetObj->active() ? "shown " : "hidden ")
+        << t.TotalBetObj->totalAmount << "\nuserTurn " << t.userTurn << " options";
+    for (Node* b : {t.btnFold, t.btnCheck, t.btnCall, t.btnAllIn, t.btnBet})
+        if (b->active()) out << " " << b->name().toStdString();
+    out << "\nwaiting " << (t.waitingParent->active() ? t.waitingLbl->text().toStdString() : "-")
+        << "\nwinner " << t.WinnerLblObj->active() << "\nflying " << t.FlyingChips() << "\nsounds "
+        << sounds << "\n";
+    return out.str();
+}
+
+Json Codes(std::initializer_list<const char*> codes) {
+    Json list = Json::array();
+    for (const char* c : codes) list.push_back(c);
+    return list;
+}
+
+struct TableHandlersTest : PlayFixture {
+    // Seats of a five-seat chips table: me on seat 0, "a" on 1, "b" on 2.
+    void SeatThree() {
+        Receive("GT", Table(5, {Entry("me", 0), Entry("a", 1), Entry("b", 2)}));
+        drive.Advance(0.5);
+    }
+    // A hand up to the turn of "a": countdown, dealer, blinds, the deal.
+    void DealHand() {
+        Receive("RTS", {{"min_blind", 50}, {"max_blind", 100}, {"RTS", 1}, {"bv", 50}});
+        drive.Advance(1.5);
+        Receive("DEALER", {{"cd", 0}});
+        Receive("BLIND", Json::array({{{"si", 1}, {"chips", 9950}, {"blind", 50}},
+                                      {{"si", 2}, {"chips", 9900}, {"blind", 100}}}));
+        Receive("SDC", Deal());
+        drive.Advance(3);
+        Receive("UTS", {{"turnSeatIndex", 1}, {"initbet", 100}, {"pot", 150}, {"call", true}});
+        drive.Advance(1);
+    }
+    static Json Deal(Json pile = Codes({"k-12", "f-9", "l-6", "c-4", "f-11"})) {
+        return {{"s", Json::array({{{"si", 1}, {"cards", Codes({"l-1", "c-13"})}},
+                                   {{"si", 2}, {"cards", Codes({"f-2", "k-7"})}},
+                                   {{"si", 0}, {"cards", Codes({"c-1", "l-13"})}}})},
+                {"pile", pile}};
+    }
+    std::string Look() { return ::Look(play(), played().size()); }
+    // The seat of server seat si; a test without it stops there.
+    HUDPlayer& At(int si) {
+        HUDPlayer* seat = play().SeatBySi(si);
+        if (!seat) throw std::runtime_error("no seat " + std::to_string(si) + " at the table");
+        return *seat;
+    }
+    int Played(int id) { return int(std::count(played().begin(), played().end(), id)); }
+    std::string Waiting() {
+        return play().waitingParent->active() ? play().waitingLbl->text().toStdString() : "";
+    }
+};
+
+// ---- payloads refused whole ----
+
+struct Refused {
+    const char* name;
+    const char* code;
+    Json bad;   // refused: nothing changes
+    Json good;  // the same event whole: something does
+};
+void PrintTo(const Refused& r, std::ostream* os) {
+    *os << r.name;
+}
+
+struct RefusedPayloadTest : TableHandlersTest, ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedPayloadTest, ChangesNothingWhileTheWholeEventDoes) {
+    const Refused& r = GetParam();
+    SeatThree();
+    DealHand();
+    const std::string before = Look();
+    Receive(r.code, r.bad);
+    drive.Advance(3);
+    EXPECT_EQ(Look(), before);
+    Receive(r.code, r.good);
+    drive.Advance(3);
+    EXPECT_NE(Look(), before) << "the whole event should have changed the table";
+}
+
+const Json kPile = Codes({"k-12", "f-9", "l-6", "c-4", "f-11"});
+const Json kOtherPile = Codes({"k-2", "f-3", "l-4", "c-5", "f-6"});
+const Json kSeats = TableHandlersTest::Deal()["s"];
+const Json kCall = {{"c", 100}, {"chips", 9900}, {"si", 1}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedPayloadTest,
+    ::testing::Values(
+        Refused{"CallWithoutSeat", "CALL", {{"c", 100}, {"chips", 9900}}, kCall},
+        Refused{"CallWithATextSeat", "CALL", {{"c", 100}, {"chips", 9900}, {"si", "one"}}, kCall},
+        Refused{"CallWithAFractionSeat", "CALL", {{"c", 100}, {"chips", 9900}, {"si", 1.5}}, kCall},
+        Refused{"CallWithANullSeat", "CALL", {{"c", 100}, {"chips", 9900}, {"si", nullptr}}, kCall},
+        Refused{"CallWithoutAmount", "CALL", {{"chips", 9900}, {"si", 1}}, kCall},
+        Refused{"CallWithoutBalance", "CALL", {{"c", 100}, {"si", 1}}, kCall},
+        Refused{"AllInWithoutSeat",
+                "ALLIN",
+                {{"c", 9900}, {"chips", 0}},
+                {{"c", 9900}, {"chips", 0}, {"si", 1}}},
+        Refused{"CheckWithoutSeat", "CHECK", Json::object(), {{"si", 1}}},
+        Refused{"CheckWithATextSeat", "CHECK", {{"si", "x"}}, {{"si", 1}}},
+        Refused{"FoldWithoutSeat", "FOLD", Json::object(), {{"si", 1}}},
+        Refused{"FoldWithABoolSeat", "FOLD", {{"si", true}}, {{"si", 1}}},
+        Refused{"PotWithoutFlips",
+                "DEALERPOT",
+                {{"pot", 250}},
+                {{"pot", 250}, {"dealerflip", {0, 1, 2}}}},
+        Refused{"PotWithATextFlip",
+                "DEALERPOT",
+                {{"pot", 250}, {"dealerflip", {0, "x"}}},
+                {{"pot", 250}, {"dealerflip", {0, 1, 2}}}},
+        Refused{"PotWithAFractionFlip",
+                "DEALERPOT",
+                {{"pot", 250}, {"dealerflip", {0, 1.5}}},
+                {{"pot", 250}, {"dealerflip", {0, 1, 2}}}},
+        Refused{"PotWithFlipsThatAreNoList",
+                "DEALERPOT",
+                {{"pot", 250}, {"dealerflip", "0,1"}},
+                {{"pot", 250}, {"dealerflip", {0, 1, 2}}}},
+        Refused{"PotWithoutAmount",
+                "DEALERPOT",
+                {{"dealerflip", {0, 1, 2}}},
+                {{"pot", 250}, {"dealerflip", {0, 1, 2}}}},
+        Refused{"DealWithoutSeats",
+                "SDC",
+                {{"pile", kOtherPile}},
+                {{"s", kSeats}, {"pile", kOtherPile}}},
+        Refused{"DealWithSeatsThatAreNoList",
+                "SDC",
+                {{"s", Json::object()}, {"pile", kOtherPile}},
+                {{"s", kSeats}, {"pile", kOtherPile}}},
+        Refused{"DealWithFourCommunityCards",
+                "SDC",
+                {{"s", kSeats}, {"pile", Codes({"k-2", "f-3", "l-4", "c-5"})}},
+                {{"s", kSeats}, {"pile", kOtherPile}}},
+        Refused{"DealWithoutCommunityCards",
+                "SDC",
+                {{"s", kSeats}},
+                {{"s", kSeats}, {"pile", kOtherPile}}},
+        Refused{"LeaveWithoutPlayer", "LT", Json::object(), {{"uid", "a"}}},
+        Refused{"JoinWithoutId",
+                "JT",
+                {{"un", "C"}, {"si", 3}, {"s", ""}},
+                {{"_id", "c"}, {"un", "C"}, {"si", 3}, {"s", ""}}},
+        Refused{"JoinWithoutName",
+                "JT",
+                {{"_id", "c"}, {"si", 3}, {"s", ""}},
+                {{"_id", "c"}, {"un", "C"}, {"si", 3}, {"s", ""}}},
+        Refused{"JoinWithoutStatus",
+                "JT",
+                {{"_id", "c"}, {"un", "C"}, {"si", 3}},
+                {{"_id", "c"}, {"un", "C"}, {"si", 3}, {"s", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- seats that are not at the table ----
+
+struct Absent {
+    const char* name;
+    const char* code;
+    Json data;
+};
+void PrintTo(const Absent& a, std::ostream* os) {
+    *os << a.name;
+}
+
+struct AbsentSeatTest : TableHandlersTest, ::testing::WithParamInterface<Absent> {};
+
+TEST_P(AbsentSeatTest, AnEventForASeatNotAtTheTableChangesNothing) {
+    SeatThree();
+    DealHand();
+    const std::string before = Look();
+    Receive(GetParam().code, GetParam().data);
+    drive.Advance(3);
+    EXPECT_EQ(Look(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbsentSeatTest,
+    ::testing::Values(Absent{"Call", "CALL", {{"c", 100}, {"chips", 900}, {"si", 4}}},
+                      Absent{"AllIn", "ALLIN", {{"c", 900}, {"chips", 0}, {"si", 7}}},
+                      Absent{"Check", "CHECK", {{"si", 4}}}, Absent{"Fold", "FOLD", {{"si", -1}}},
+                      Absent{"Leave", "LT", {{"uid", "nobody"}}},
+                      Absent{"Blind", "BLIND",
+                             Json::array({{{"si", 4}, {"chips", 9}, {"blind", 1}}})},
+                      Absent{"Deal",
+                             "SDC",
+                             {{"s", Json::array({{{"si", 4}, {"cards", Codes({"l-2", "l-3"})}}})},
+                              {"pile", kPile}}},
+                      Absent{"Return", "ADJUSTPOT",
+                             Json::array({{{"si", 4}, {"userbet", 100}, {"pot", 0}},
+                                          {{"si", -1}, {"userbet", 100}, {"pot", 0}}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A turn for a seat that is not there still takes the turn from everyone, and starts none.
+TEST_F(TableHandlersTest, ATurnForAnAbsentSeatOnlyEndsTheTurnThatRan) {
+    SeatThree();
+    DealHand();
+    ASSERT_TRUE(At(1).isTurn);
+    Receive("UTS", {{"turnSeatIndex", 4}, {"initbet", 100}, {"call", true}});
+    drive.Advance(0.5);
+    for (HUDPlayer* seat : play()._Players) EXPECT_FALSE(seat->isTurn) << seat->_player._id;
+    EXPECT_FALSE(play().userTurn);
+}
+
+// ---- repeated and out-of-order events ----
+
+TEST_F(TableHandlersTest, AFoldedSeatsTurnShowsNoOptionsOnceFoldedAgain) {
+    SeatThree();
+    DealHand();
+    Receive("FOLD", {{"si", 0}});
+    drive.Advance(1);
+    ASSERT_NE(play().LocalSeat(), nullptr);
+    ASSERT_EQ(play().LocalSeat()->playerCardList().size(), 0u);
+    // The server names the folded seat again: whatever the turn shows, the fold that follows
+    // leaves the seat folded, with no options, and never crashes.
+    Receive("UTS", {{"turnSeatIndex", 0}, {"initbet", 100}, {"call", true}});
+    Receive("FOLD", {{"si", 0}});
+    drive.Advance(1);
+    EXPECT_FALSE(play().userTurn);
+    EXPECT_FALSE(play().btnFold->active());
+    EXPECT_FALSE(play().LocalSeat()->isActive);
+    EXPECT_EQ(play().LocalSeat()->playerCardList().size(), 0u);
+}
+
+TEST_F(TableHandlersTest, TwoShowdownsADealDuringOneAndTheNextRoundStartEndClean) {
+    SeatThree();
+    DealHand();
+    Receive("DEALERPOT", {{"pot", 250}, {"dealerflip", {0, 1, 2, 3, 4}}});
+    drive.Advance(2);
+    const Json winners = {{"pi", Json::array({{{"si", 1},
+                                               {"w", "true"},
+                                               {"win", 250},
+                                               {"status", "Pair"},
+                                               {"player_hand", Codes({"l-1"})},
+                                               {"table_hand", Codes({"k-12"})}}})}};
+    Receive("WD", winners);
+    drive.Advance(1);
+    Receive("WD", winners);
+    drive.Advance(2);
+    Receive("SDC", Deal());  // a deal in the middle of the showdown
+    drive.Advance(1);
+    Receive("WD", winners);
+    drive.Advance(3.5);  // the last showdown is under way: a winner shown, its chips flying
+
+    // The next round starts from a clean table, whatever the old hand left running.
+    Receive("RTS", {{"min_blind", 50}, {"max_blind", 100}, {"RTS", 3}, {"bv", 50}});
+    drive.Advance(0.5);
+    EXPECT_EQ(play()._Players.size(), 3u);
+    for (HUDPlayer* seat : play()._Players) {
+        SCOPED_TRACE(seat->_player._id);
+        EXPECT_FALSE(seat->isTurn);
+        EXPECT_EQ(seat->totalBetAmount, 0);
+        EXPECT_EQ(seat->playerCardList().size(), 0u);
+        EXPECT_FALSE(seat->winnerGlow->active());
+        EXPECT_FALSE(seat->foldObj->active() || seat->callObj->active() ||
+                     seat->checkObj->active() || seat->blindObj->active());
+    }
+    for (CardCell* card : play().pileCards) EXPECT_FALSE(card->active());
+    EXPECT_FALSE(play().TotalBetObj->active());
+    EXPECT_EQ(play().TotalBetObj->totalAmount, 0);
+    EXPECT_FALSE(play().WinnerLblObj->active());
+    EXPECT_EQ(play().FlyingChips(), 0);
+    EXPECT_TRUE(play().UserCards.empty());
+    EXPECT_EQ(Waiting(), "Game Starting in 3 Second..");
+    // The old showdown's reset never comes back to clear the new hand.
+    drive.Advance(3);
+    Receive("DEALER", {{"cd", 1}});
+    Receive("SDC", Deal());
+    drive.Advance(10);
+    for (HUDPlayer* seat : play()._Players)
+        EXPECT_EQ(seat->playerCardList().size(), 2u) << seat->_player._id;
+}
+
+// ---- what the events read ----
 
 TEST_F(TableHandlersTest, RoundStartSetsTheBlindsAndBootAndShowsTheWaitingPanel) {
     play().waitingParent->setActive(false);
@@ -19,6 +317,157 @@ TEST_F(TableHandlersTest, RoundStartSetsTheBlindsAndBootAndShowsTheWaitingPanel)
     EXPECT_EQ(play()._tableInfo.minBlind, 0);
     EXPECT_EQ(play()._tableInfo.maxBlind, 0);
     EXPECT_EQ(play()._tableInfo.boot_amount, 0);
+}
+
+// "RTS" without its seconds counts the configuration's round seconds, 5 without one.
+TEST_F(TableHandlersTest, ARoundStartWithoutSecondsCountsTheConfiguredSeconds) {
+    const struct {
+        std::optional<int> configured;
+        const char* first;
+    } cases[] = {{std::nullopt, "Game Starting in 5 Second.."}, {8, "Game Starting in 8 Second.."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        if (c.configured) {
+            Config config;
+            config.RST = *c.configured;
+            gs->_config = config;
+        } else {
+            gs->_config.reset();
+        }
+        SeatThree();
+        Receive("RTS", {{"min_blind", 50}, {"max_blind", 100}});
+        drive.Advance(0.1);
+        EXPECT_EQ(Waiting(), c.first);
+        drive.Advance(double(c.configured.value_or(5)));
+        EXPECT_EQ(Waiting(), "Start playing..");
+    }
+}
+
+TEST_F(TableHandlersTest, AJoinForASeatedPlayerAddsNothingAndPlaysNoSound) {
+    SeatThree();
+    const Json join = {{"_id", "c"}, {"un", "C"}, {"si", 3}, {"chips", 500}, {"s", ""}};
+    const int before = Played(PlayUI::kJoinSound);
+    Receive("JT", join);
+    drive.Advance(0.5);
+    ASSERT_EQ(play()._Players.size(), 4u);
+    const int joined = Played(PlayUI::kJoinSound);
+    ASSERT_GT(joined, before);
+    const size_t sounds = played().size();
+    for (const Json& again : {join, Json{{"_id", "a"}, {"un", "A"}, {"si", 4}, {"s", "cl"}}}) {
+        Receive("JT", again);
+        drive.Advance(0.5);
+    }
+    EXPECT_EQ(play()._Players.size(), 4u);
+    EXPECT_EQ(played().size(), sounds);
+    EXPECT_EQ(At(1)._player._id, "a");
+    EXPECT_EQ(At(1).invitePos, 1);
+}
+
+TEST_F(TableHandlersTest, ATableWithoutItsTypeIsADiamondTable) {
+    Json table = Table(5, {Entry("me", 0), Entry("a", 1)});
+    table.erase("tm");
+    gs->playType = TableMode::Chips;
+    Receive("GT", table);
+    EXPECT_EQ(gs->playType.get(), TableMode::Diamonds);
+    Receive("GT", Table(5, {Entry("me", 0), Entry("a", 1)}, "free"));
+    EXPECT_EQ(gs->playType.get(), TableMode::Chips);
+}
+
+// Joining a table in each of its states: the dealer is marked only when there is a state.
+TEST_F(TableHandlersTest, JoiningMarksTheDealerOnlyWithATableState) {
+    const struct {
+        const char* name;
+        std::optional<std::string> state;
+        int activePlayers;
+        bool dealerMarked;
+        std::string waiting;
+    } cases[] = {
+        {"no state", std::nullopt, 3, false, ""},
+        {"empty state", std::string(), 3, false, ""},
+        {"showdown, one active", std::string("winnerDeclare"), 1, true, ""},
+        {"showdown, two active", std::string("winnerDeclare"), 2, true,
+         "Wait for next round to start.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json table = Table(5, {Entry("me", 0, ""), Entry("a", 1), Entry("b", 2)});
+        if (c.state) table["tst"] = *c.state;
+        table["ap"] = c.activePlayers;
+        table["cd"] = 2;
+        Receive("GT", table);
+        drive.Advance(0.5);
+        ASSERT_EQ(play()._Players.size(), 3u);
+        EXPECT_EQ(At(2).dealerIcon->active(), c.dealerMarked);
+        EXPECT_FALSE(At(1).dealerIcon->active());
+        EXPECT_EQ(Waiting(), c.waiting);
+    }
+}
+
+// A player entry without its status, or whose player lacks an id or a name, ends the list
+// there: the players before it are seated, the hand is not restored from what is left.
+TEST_F(TableHandlersTest, AMalformedPlayerEntryEndsTheListAndTheRestore) {
+    const auto without = [](Json entry, const char* key, bool inPlayer) {
+        (inPlayer ? entry["ui"] : entry).erase(key);
+        return entry;
+    };
+    const struct {
+        const char* name;
+        Json broken;
+    } cases[] = {{"no status", without(Entry("b", 2), "s", false)},
+                 {"no id", without(Entry("b", 2), "_id", true)},
+                 {"no name", without(Entry("b", 2), "un", true)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json table = Table(5, {Entry("me", 0), Entry("a", 1), c.broken, Entry("c", 3)});
+        table["tst"] = "winnerDeclare";
+        table["cd"] = 1;
+        Receive("GT", table);
+        drive.Advance(0.5);
+        std::vector<std::string> ids;
+        for (HUDPlayer* seat : play()._Players) ids.push_back(seat->_player._id);
+        EXPECT_EQ(ids, (std::vector<std::string>{"me", "a"}));
+        EXPECT_FALSE(At(1).dealerIcon->active());
+    }
+}
+
+// "ALLIN" is "CALL": the bet and the remaining balance, read from texts or numbers; an
+// amount that does not parse is 0.
+TEST_F(TableHandlersTest, CallAndAllInShowTheBetAndTheBalanceTheyCarry) {
+    const struct {
+        const char* code;
+        Json c, chips;
+        int64_t bet, balance;
+    } cases[] = {{"CALL", 100, 9800, 100, 9800},
+                 {"ALLIN", "9800", "0", 9800, 0},
+                 {"CALL", "lots", "9000000000", 0, 9000000000LL},
+                 {"ALLIN", 300, "x", 300, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.c.dump());
+        SeatThree();
+        Receive(c.code, {{"c", c.c}, {"chips", c.chips}, {"si", "1"}});
+        drive.Advance(1);
+        HUDPlayer& seat = At(1);
+        EXPECT_EQ(seat.totalBetAmount, c.bet);
+        EXPECT_EQ(seat.balance(), c.balance);
+        EXPECT_TRUE(seat.callObj->active());
+    }
+}
+
+// A winner is marked by "w" true, as a JSON literal or as text; anything else is no winner.
+TEST_F(TableHandlersTest, AWinnerIsNamedByTrueAsTextOrLiteral) {
+    const struct {
+        Json w;
+        bool winner;
+    } cases[] = {{"true", true}, {true, true},   {"false", false},
+                 {false, false}, {"yes", false}, {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w.dump());
+        SeatThree();
+        DealHand();
+        Receive("WD", {{"pi", Json::array({{{"si", 1}, {"w", c.w}, {"win", 0}}})}});
+        drive.Advance(3);
+        EXPECT_EQ(At(1).winnerGlow->active(), c.winner);
+    }
 }
 
 // Every table event with a payload of the wrong shape, before any table was set up: none of
@@ -44,6 +493,9 @@ TEST_F(TableHandlersTest, PayloadsOfTheWrongShapeAreTakenWithoutHarm) {
         }
     EXPECT_TRUE(play()._Players.empty());
     EXPECT_EQ(play().FlyingChips(), 0);
+    // A table set up after all that is whole.
+    SeatThree();
+    EXPECT_EQ(play()._Players.size(), 3u);
 }
 
 }  // namespace
