@@ -3,6 +3,7 @@
 #include <set>
 
 #include "PlayFixture.h"
+#include "SplashUI.h"
 #include "TableReplay.h"
 
 namespace {
@@ -47,6 +48,8 @@ struct SeatModel {
     }
 };
 
+constexpr double kLoginSeconds = 3;
+
 struct Recorded {
     const char* file;
     int seats;
@@ -57,7 +60,15 @@ void PrintTo(const Recorded& r, std::ostream* os) {
     *os << r.file;
 }
 
-struct ReplayTest : PlayFixture, ::testing::WithParamInterface<Recorded> {
+// The table screen fed by recordings; the splash's start animation (its sounds, the login it
+// opens) stays out of it.
+struct Replayed : PlayFixture {
+    Replayed() {
+        if (SplashUI* splash = SplashUI::Instance()) splash->StopAllRoutines();
+    }
+};
+
+struct ReplayTest : Replayed, ::testing::WithParamInterface<Recorded> {
     std::set<std::string> SeatedIds() {
         std::set<std::string> ids;
         for (HUDPlayer* seat : play()._Players) ids.insert(seat->_player._id);
@@ -80,8 +91,14 @@ struct ReplayTest : PlayFixture, ::testing::WithParamInterface<Recorded> {
 
 TEST_P(ReplayTest, EveryFrameLeavesAConsistentTableAndLeavingLeavesNothingRunning) {
     const Recorded r = GetParam();
-    TableReplay replay(*gs, Recording(r.file));
-    ASSERT_FALSE(replay.frames().empty());
+    // The login first, on its own: what the screens it opens run is the measure of "nothing
+    // left running" once the player has left the table.
+    auto frames = Recording(r.file);
+    ASSERT_FALSE(frames.empty());
+    for (size_t i = 1; i < frames.size(); ++i) frames[i].at += kLoginSeconds;
+    TableReplay replay(*gs, std::move(frames));
+    replay.PlayTo(drive, kLoginSeconds - 0.1);
+    const size_t loggedInRoutines = routines(), loggedInTweens = tweens();
     SeatModel model;
     int hands = 0;
     bool sawTable = false;
@@ -114,8 +131,8 @@ TEST_P(ReplayTest, EveryFrameLeavesAConsistentTableAndLeavingLeavesNothingRunnin
     EXPECT_TRUE(play()._Players.empty());
     EXPECT_EQ(gs->currentState.get(), UIState::Dashboard);
     EXPECT_EQ(play().FlyingChips(), 0);
-    EXPECT_EQ(routines(), baseRoutines);
-    EXPECT_EQ(tweens(), baseTweens);
+    EXPECT_EQ(routines(), loggedInRoutines);
+    EXPECT_EQ(tweens(), loggedInTweens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, ReplayTest,
@@ -126,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ReplayTest,
 
 // The connection drops after the flop and the player logs in again: the table comes back as
 // it stands, with the three cards of the flop face up and every seat holding its two cards.
-TEST_F(PlayFixture, ARejoinAfterTheFlopShowsTheHandAsItStands) {
+TEST_F(Replayed, ARejoinAfterTheFlopShowsTheHandAsItStands) {
     TableReplay replay(*gs, Recording("rejoin.jsonl"));
     double rejoinedAt = -1;
     int logins = 0;
@@ -220,7 +237,7 @@ TEST(TableReplayParse, RefusesLinesThatAreNotTimedFrames) {
 }
 
 // A replay feeds each frame at its time and lets the runtime run in between.
-TEST_F(PlayFixture, AReplayFeedsEachFrameAtItsTime) {
+TEST_F(Replayed, AReplayFeedsEachFrameAtItsTime) {
     const auto frames = TableReplay::Parse(
         "{\"at\":0.5,\"frame\":{\"data\":{\"status\":\"success\",\"en\":\"RTS\",\"data\":"
         "{\"min_blind\":1}}}}\n"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "PlayFixture.h"
+#include "SplashUI.h"
 
 namespace {
 
@@ -46,13 +47,18 @@ Json Codes(std::initializer_list<const char*> codes) {
 }
 
 struct TableHandlersTest : PlayFixture {
+    // The splash's start animation (its sounds, the login it opens) stays out of the table.
+    TableHandlersTest() {
+        if (SplashUI* splash = SplashUI::Instance()) splash->StopAllRoutines();
+    }
     // Seats of a five-seat chips table: me on seat 0, "a" on 1, "b" on 2.
     void SeatThree() {
         Receive("GT", Table(5, {Entry("me", 0), Entry("a", 1), Entry("b", 2)}));
         drive.Advance(0.5);
     }
-    // A hand up to the turn of "a": countdown, dealer, blinds, the deal.
-    void DealHand() {
+    // A hand up to the turn of seat turnSi ("a" unless asked): countdown, dealer, blinds, the
+    // deal.
+    void DealHand(int turnSi = 1) {
         Receive("RTS", {{"min_blind", 50}, {"max_blind", 100}, {"RTS", 1}, {"bv", 50}});
         drive.Advance(1.5);
         Receive("DEALER", {{"cd", 0}});
@@ -60,7 +66,7 @@ struct TableHandlersTest : PlayFixture {
                                       {{"si", 2}, {"chips", 9900}, {"blind", 100}}}));
         Receive("SDC", Deal());
         drive.Advance(3);
-        Receive("UTS", {{"turnSeatIndex", 1}, {"initbet", 100}, {"pot", 150}, {"call", true}});
+        Receive("UTS", {{"turnSeatIndex", turnSi}, {"initbet", 100}, {"pot", 150}, {"call", true}});
         drive.Advance(1);
     }
     static Json Deal(Json pile = Codes({"k-12", "f-9", "l-6", "c-4", "f-11"})) {
@@ -99,7 +105,8 @@ struct RefusedPayloadTest : TableHandlersTest, ::testing::WithParamInterface<Ref
 TEST_P(RefusedPayloadTest, ChangesNothingWhileTheWholeEventDoes) {
     const Refused& r = GetParam();
     SeatThree();
-    DealHand();
+    DealHand(0);  // the local player's turn: a refused event does not even take the options
+    ASSERT_TRUE(play().userTurn);
     const std::string before = Look();
     Receive(r.code, r.bad);
     drive.Advance(3);
@@ -232,6 +239,29 @@ TEST_F(TableHandlersTest, ATurnForAnAbsentSeatOnlyEndsTheTurnThatRan) {
     EXPECT_FALSE(play().userTurn);
 }
 
+// Every action the server reports, and the end of a betting round, take the local player's
+// options away, whoever acted.
+TEST_F(TableHandlersTest, AnyActionOrTheRoundsEndTakesTheLocalOptions) {
+    const struct {
+        const char* code;
+        Json data;
+    } cases[] = {{"CALL", {{"c", 100}, {"chips", 9800}, {"si", 1}}},
+                 {"ALLIN", {{"c", 9900}, {"chips", 0}, {"si", 2}}},
+                 {"CHECK", {{"si", 2}}},
+                 {"FOLD", {{"si", 1}}},
+                 {"DEALERPOT", {{"pot", 300}, {"dealerflip", {0, 1, 2}}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        SeatThree();
+        DealHand(0);
+        ASSERT_TRUE(play().btnFold->active());
+        Receive(c.code, c.data);
+        drive.Advance(0.1);
+        EXPECT_FALSE(play().userTurn);
+        EXPECT_FALSE(play().btnFold->active());
+    }
+}
+
 // ---- repeated and out-of-order events ----
 
 TEST_F(TableHandlersTest, AFoldedSeatsTurnShowsNoOptionsOnceFoldedAgain) {
@@ -352,13 +382,12 @@ TEST_F(TableHandlersTest, AJoinForASeatedPlayerAddsNothingAndPlaysNoSound) {
     ASSERT_EQ(play()._Players.size(), 4u);
     const int joined = Played(PlayUI::kJoinSound);
     ASSERT_GT(joined, before);
-    const size_t sounds = played().size();
     for (const Json& again : {join, Json{{"_id", "a"}, {"un", "A"}, {"si", 4}, {"s", "cl"}}}) {
         Receive("JT", again);
         drive.Advance(0.5);
     }
     EXPECT_EQ(play()._Players.size(), 4u);
-    EXPECT_EQ(played().size(), sounds);
+    EXPECT_EQ(Played(PlayUI::kJoinSound), joined);
     EXPECT_EQ(At(1)._player._id, "a");
     EXPECT_EQ(At(1).invitePos, 1);
 }
