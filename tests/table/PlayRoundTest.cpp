@@ -56,7 +56,7 @@ struct PlayRoundTest : PlayFixture {
 TEST_F(PlayRoundTest, CountdownWithTwoPlayersTicksEachSecondThenStartsPlaying) {
     Sit("me", 0);
     Sit("b", 1);
-    play().StartRoundTIMER(3);
+    Receive("RTS", {{"min_blind", 50}, {"max_blind", 100}, {"RTS", 3}, {"bv", 50}});
     struct Step {
         double at;
         const char* label;
@@ -83,7 +83,7 @@ TEST_F(PlayRoundTest, CountdownAloneSearchesForAPlayerAtOnceWithTheLeaveButtonUs
         SCOPED_TRACE(players);
         if (players == 1) Sit("me", 0);
         play().backBtn->setInteractable(false);
-        play().StartRoundTIMER(3);
+        Receive("RTS", {{"RTS", 3}});
         EXPECT_EQ(Waiting(), "Searching for a player..");
         EXPECT_TRUE(play().backBtn->interactable());
         EXPECT_EQ(Played(PlayUI::kTickSound), 0);
@@ -130,27 +130,37 @@ TEST_F(PlayRoundTest, DealerButtonStandsOnTheNamedSeatOnly) {
     HUDPlayer* a = Sit("me", 0);
     HUDPlayer* b = Sit("b", 1);
     HUDPlayer* c = Sit("c", 2);
-    play().SetDealer(1);
+    Receive("DEALER", {{"cd", 1}});
     EXPECT_FALSE(a->dealerIcon->active());
     EXPECT_TRUE(b->dealerIcon->active());
     EXPECT_FALSE(c->dealerIcon->active());
-    play().SetDealer(-1);
+    Receive("DEALER", Json::object());
     for (HUDPlayer* seat : {a, b, c}) EXPECT_FALSE(seat->dealerIcon->active());
 }
 
 TEST_F(PlayRoundTest, BlindsAndCallsSetTheBalanceAndGrowTheBet) {
     HUDPlayer* a = Sit("me", 0);
     HUDPlayer* b = Sit("b", 1);
-    play().SetBlindBet(Json::array({{{"si", 0}, {"chips", 9950}, {"blind", 50}},
-                                    {{"si", 1}, {"chips", 9900}, {"blind", 100}},
-                                    {{"si", 7}, {"chips", 1}, {"blind", 1}}}));
+    Receive("BLIND", Json::array({{{"si", 0}, {"chips", 9950}, {"blind", 50}},
+                                  {{"si", 1}, {"chips", 9900}, {"blind", 100}},
+                                  {{"si", 7}, {"chips", 1}, {"blind", 1}}}));
     EXPECT_EQ(a->balance(), 9950);
     EXPECT_EQ(a->totalBetAmount, 50);
     EXPECT_EQ(b->balance(), 9900);
     EXPECT_EQ(b->totalBetAmount, 100);
-    play().CallBet(50, 0, 9900, false);
+    EXPECT_TRUE(a->blindObj->active());
+    Receive("CALL", {{"c", "50"}, {"chips", "9900"}, {"si", 0}});
     EXPECT_EQ(a->balance(), 9900);
     EXPECT_EQ(a->totalBetAmount, 100);
+    EXPECT_TRUE(a->callObj->active());
+    EXPECT_FALSE(a->blindObj->active());
+    Receive("CHECK", {{"si", 1}});
+    EXPECT_TRUE(b->checkObj->active());
+    // The chips reach the counters, which show the round's totals.
+    drive.Advance(0.5);
+    EXPECT_TRUE(a->TotalBetObj->active());
+    EXPECT_EQ(a->TotalBetObj->totalAmount, 100);
+    EXPECT_EQ(b->TotalBetObj->totalAmount, 100);
 }
 
 TEST_F(PlayRoundTest, ABlindWithoutItsAmountsChangesNeitherBalanceNorBet) {
@@ -206,7 +216,9 @@ TEST_P(PlayRoundOptionTest, TheLocalTurnShowsItsOptionsAndHint) {
     Sit("me", 0);
     Sit("b", 1);
     gs->isVibrate = true;
-    play().TurnStart(0, c.turn);
+    Json turn = c.turn;
+    turn["turnSeatIndex"] = 0;
+    Receive("UTS", turn);
     EXPECT_TRUE(play().userTurn);
     EXPECT_EQ(ShownOptions(), c.options);
     EXPECT_EQ(play().CallBtnText->text().toStdString(), c.callText);
@@ -349,13 +361,19 @@ TEST_F(PlayRoundTest, RaiseOpensTheAmountChooserAndAllInClosesIt) {
     EXPECT_FALSE(play().betSelection->shown());
 }
 
-TEST_F(PlayRoundTest, TheBusyIndicatorOfAFoldGoesWithTheNextEvent) {
-    Sit("me", 0);
+TEST_F(PlayRoundTest, TheBusyIndicatorOfAFoldGoesWithTheFoldThatFollows) {
+    HUDPlayer* me = Sit("me", 0);
     Sit("b", 1);
+    Receive("UTS", {{"turnSeatIndex", 0}, {"initbet", 100}, {"call", true}});
     play().OnPlayOptionClick("fold");
     EXPECT_TRUE(Busy());
+    EXPECT_EQ(SentWith("FOLD").size(), 1u);
     Receive("FOLD", {{"si", 0}});
     EXPECT_FALSE(Busy());
+    EXPECT_DOUBLE_EQ(me->_playerBG->opacity(), HUDPlayer::kFoldedOpacity);
+    EXPECT_TRUE(me->foldObj->active());
+    EXPECT_FALSE(me->isActive);
+    EXPECT_TRUE(ShownOptions().empty());
 }
 
 TEST_F(PlayRoundTest, TheBusyIndicatorGoesAfterTenSecondsWithoutAnswer) {
@@ -364,6 +382,159 @@ TEST_F(PlayRoundTest, TheBusyIndicatorGoesAfterTenSecondsWithoutAnswer) {
     EXPECT_TRUE(Busy());
     drive.Advance(1);
     EXPECT_FALSE(Busy());
+}
+
+// ---- the deal ----
+
+// How many cards each seat holds, in seat order.
+std::vector<size_t> Held(const std::vector<HUDPlayer*>& seats) {
+    std::vector<size_t> held;
+    for (HUDPlayer* seat : seats) held.push_back(seat->playerCardList().size());
+    return held;
+}
+
+Json Deal(Json seats) {
+    return {{"s", seats}, {"pile", Json::array({"k-12", "l-1", "c-5", "f-9", "k-2"})}};
+}
+
+TEST_F(PlayRoundTest, CardsGoRoundTheSeatsOneTenthOfASecondApart) {
+    const std::vector<HUDPlayer*> seats = {Sit("me", 0), Sit("b", 1), Sit("c", 2)};
+    Receive("SDC", Deal(Json::array({{{"si", 0}, {"cards", {"k-1", "k-2"}}},
+                                     {{"si", 1}, {"cards", {"l-1", "l-2"}}},
+                                     {{"si", 2}, {"cards", {"c-1", "c-2"}}}})));
+    struct Step {
+        double at;
+        std::vector<size_t> held;
+    };
+    const Step steps[] = {{0, {1, 0, 0}},    {0.05, {1, 0, 0}}, {0.12, {1, 1, 0}},
+                          {0.22, {1, 1, 1}}, {0.32, {2, 1, 1}}, {0.42, {2, 2, 1}},
+                          {0.52, {2, 2, 2}}, {2, {2, 2, 2}}};
+    double now = 0;
+    for (const Step& step : steps) {
+        drive.Advance(step.at - now);
+        now = step.at;
+        EXPECT_EQ(Held(seats), step.held) << "at " << step.at << " s";
+    }
+    EXPECT_EQ(Played(CardCell::kDealSound), 6);
+    // Each seat's first card is the first of its list, tilted one way, the second the other.
+    for (HUDPlayer* seat : seats) {
+        const std::vector<CardCell*> cards = seat->playerCardList();
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_GT(cards[0]->rotation(), 0);
+        EXPECT_LT(cards[1]->rotation(), 0);
+    }
+    EXPECT_EQ(seats[1]->playerCardList()[0]->_card->card_name, "L-1");
+    EXPECT_EQ(play().UserCards.size(), 2u);
+    EXPECT_EQ(Waiting(), "");
+}
+
+TEST_F(PlayRoundTest, ADealtCardFliesFourTenthsOfASecondToItsSlot) {
+    HUDPlayer* b = Sit("b", 1);
+    Sit("me", 0);
+    play().DealingCard(Deal(Json::array({{{"si", 1}, {"cards", {"l-1", "l-2"}}}})));
+    CardCell* first = b->playerCardList().at(0);
+    drive.Advance(0.3);
+    EXPECT_NE(first->position(), b->CardSlot(0));
+    drive.Advance(0.15);
+    EXPECT_EQ(first->position(), b->CardSlot(0));
+}
+
+TEST_F(PlayRoundTest, ASeatWithOneCardIsSkippedInTheSecondPass) {
+    const std::vector<HUDPlayer*> seats = {Sit("me", 0), Sit("b", 1), Sit("c", 2)};
+    play().DealingCard(Deal(Json::array({{{"si", 0}, {"cards", {"k-1", "k-2"}}},
+                                         {{"si", 1}, {"cards", {"l-1"}}},
+                                         {{"si", 2}, {"cards", {"c-1", "c-2"}}},
+                                         {{"si", 5}, {"cards", {"f-1", "f-2"}}},
+                                         {{"si", 1}}})));
+    drive.Advance(0.32);
+    // me, b, c, me; then c at once: b has no second card and seat 5 no seat.
+    EXPECT_EQ(Held(seats), (std::vector<size_t>{2, 1, 1}));
+    drive.Advance(0.1);
+    EXPECT_EQ(Held(seats), (std::vector<size_t>{2, 1, 2}));
+    drive.Advance(2);
+    EXPECT_EQ(Played(CardCell::kDealSound), 5);
+}
+
+TEST_F(PlayRoundTest, ANewDealClearsTheOldCardsAndStoresTheBoardFaceDown) {
+    const std::vector<HUDPlayer*> seats = {Sit("me", 0), Sit("b", 1)};
+    const Json cards = Json::array(
+        {{{"si", 0}, {"cards", {"k-1", "k-2"}}}, {{"si", 1}, {"cards", {"l-1", "l-2"}}}});
+    play().DealingCard(Deal(cards));
+    drive.Advance(2);
+    play().DealingCard(Deal(cards));
+    EXPECT_EQ(Held(seats), (std::vector<size_t>{1, 0}));
+    EXPECT_EQ(play().UserCards.size(), 1u);
+    for (CardCell* card : play().pileCards) {
+        EXPECT_FALSE(card->active());
+        EXPECT_FALSE(card->faceUp());
+        EXPECT_NE(card->_card, nullptr);
+    }
+    drive.Advance(2);
+    EXPECT_EQ(Held(seats), (std::vector<size_t>{2, 2}));
+}
+
+TEST_F(PlayRoundTest, DealingToALonePlayerEndsSearchingForAnother) {
+    Sit("me", 0);
+    play().SetCountDownWaitLbl("Start playing..", true);
+    play().backBtn->setInteractable(false);
+    play().DealingCard(Deal(Json::array({{{"si", 0}, {"cards", {"k-1", "k-2"}}}})));
+    EXPECT_EQ(Waiting(), "");
+    drive.Advance(1.1);
+    EXPECT_EQ(Waiting(), "");
+    drive.Advance(0.2);
+    EXPECT_EQ(Waiting(), "Searching for a player..");
+    EXPECT_TRUE(play().backBtn->interactable());
+}
+
+TEST_F(PlayRoundTest, APlayerLeavingWhileTheCardsGoRoundStopsNothing) {
+    const std::vector<HUDPlayer*> seats = {Sit("me", 0), Sit("b", 1)};
+    play().DealingCard(Deal(Json::array(
+        {{{"si", 1}, {"cards", {"l-1", "l-2"}}}, {{"si", 0}, {"cards", {"k-1", "k-2"}}}})));
+    std::erase(play()._Players, seats[1]);
+    seats[1]->Destroy();
+    drive.Advance(2);
+    EXPECT_EQ(seats[0]->playerCardList().size(), 2u);
+}
+
+// ---- the turn ring ----
+
+TEST_F(PlayRoundTest, ANewTurnEndsThePreviousSeatsRing) {
+    HUDPlayer* me = Sit("me", 0);
+    HUDPlayer* b = Sit("b", 1);
+    Receive("UTS", {{"turnSeatIndex", 1}, {"initbet", 100}, {"call", true}});
+    drive.Advance(1);
+    EXPECT_TRUE(b->timerRunning());
+    EXPECT_GT(b->ringFill(), 0);
+    Receive("UTS", {{"turnSeatIndex", 0}, {"initbet", 100}, {"call", true}});
+    drive.Frames(2);
+    EXPECT_FALSE(b->timerRunning());
+    EXPECT_EQ(b->ringFill(), 0);
+    EXPECT_FALSE(b->turnGlow->active());
+    EXPECT_TRUE(me->timerRunning());
+    EXPECT_TRUE(me->turnGlow->active());
+}
+
+TEST_F(PlayRoundTest, TheTurnRingRunsTheConfiguredSeconds) {
+    struct Case {
+        int configured;  // 0: no configuration
+        double seconds;
+    };
+    for (const Case& c : {Case{0, 10}, Case{4, 4}}) {
+        SCOPED_TRACE(c.configured);
+        if (c.configured) {
+            Config config;
+            config.STT = c.configured;
+            gs->_config = config;
+        }
+        HUDPlayer* b = Sit("b" + std::to_string(c.configured), 1);
+        play().TurnStart(1, Json::object());
+        drive.Advance(c.seconds * 0.7);
+        EXPECT_NEAR(b->ringFill(), 0.7, 0.02);
+        drive.Advance(c.seconds * 0.3 + 0.1);
+        EXPECT_FALSE(b->timerRunning());
+        std::erase(play()._Players, b);
+        b->Destroy();
+    }
 }
 
 // ---- cards ----
@@ -443,6 +614,11 @@ TEST_F(PlayRoundTest, RejoinHoldingTheTurnGivesTheLocalPlayerItsOptions) {
     EXPECT_TRUE(play().userTurn);
     EXPECT_EQ(ShownOptions(), (std::vector<std::string>{"btnFold", "btnCall", "btnBet"}));
     EXPECT_EQ(play().CallBtnText->text(), GS::FormatNumber(200));
+    // The ring runs the time left of the turn: 7 s.
+    drive.Advance(3.5);
+    EXPECT_NEAR(me->ringFill(), 0.5, 0.02);
+    drive.Advance(3.6);
+    EXPECT_FALSE(me->timerRunning());
 }
 
 TEST_F(PlayRoundTest, RejoinWhileAnotherPlayerActsShowsNoOptions) {
