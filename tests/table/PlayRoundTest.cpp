@@ -662,4 +662,66 @@ TEST_F(PlayRoundTest, RejoinInTheOtherTableStates) {
     }
 }
 
+// The same, from the table description a rejoining player receives.
+
+Json Rejoin(const std::string& state, Json flipped, int turnSeat) {
+    Json table = PlayFixture::Table(
+        5, Json::array({PlayFixture::Entry("me", 3, "cl", 9000, 100, {"k-1", "\"k-13\""}),
+                        PlayFixture::Entry("b", 1, "c", 8000, 0, {"l-4", "l-5"}),
+                        PlayFixture::Entry("c", 4, "", 7000)}));
+    table["tst"] = state;
+    table["pile"] = Pile();
+    table["dealerflip"] = flipped;
+    table["tos"] = turnSeat;
+    table["Timer"] = 6;
+    table["UTS"] = {{"initbet", 0}, {"pot", 300}, {"call", false}};
+    table["cd"] = 1;
+    return table;
+}
+
+TEST_F(PlayRoundTest, RejoinedWhileDealingTheBoardIsStoredAndTheHandsRebuilt) {
+    Receive("GT", Rejoin("StartDealingCard", Json::array(), 1));
+    PlayUI& t = play();
+    ASSERT_EQ(t._Players.size(), 3u);
+    EXPECT_EQ(PileNames(t), (std::vector<std::string>{"K-12", "L-1", "C-5", "F-9", "K-2"}));
+    EXPECT_EQ(PileShown(t), (std::vector<bool>(5, false)));
+    HUDPlayer* me = t.SeatById("me");
+    HUDPlayer* b = t.SeatById("b");
+    HUDPlayer* c = t.SeatById("c");
+    ASSERT_TRUE(me && b && c);
+    ASSERT_EQ(me->playerCardList().size(), 2u);
+    EXPECT_EQ(me->playerCardList()[1]->_card->card_name, "K-13");
+    for (CardCell* card : me->playerCardList()) EXPECT_TRUE(card->faceUp());
+    EXPECT_EQ(t.UserCards.size(), 2u);
+    ASSERT_EQ(b->playerCardList().size(), 2u);
+    for (CardCell* card : b->playerCardList()) EXPECT_FALSE(card->faceUp());
+    // The player waiting for the next hand only dims.
+    EXPECT_TRUE(c->playerCardList().empty());
+    EXPECT_DOUBLE_EQ(c->_playerBG->opacity(), HUDPlayer::kFoldedOpacity);
+    // Another player acts: the ring runs there, no options here; the dealer is marked.
+    EXPECT_TRUE(b->isTurn);
+    EXPECT_TRUE(b->timerRunning());
+    EXPECT_FALSE(t.userTurn);
+    EXPECT_TRUE(b->dealerIcon->active());
+    EXPECT_EQ(t.waitingLbl->text(), "Wait for next round to start..");
+    EXPECT_FALSE(t.waitingParent->active());
+}
+
+TEST_F(PlayRoundTest, RejoinedAtTheOwnTurnTheOptionsAndTheRingComeBack) {
+    Receive("GT", Rejoin("RoundStarted", Json::array({"0", "1", "2"}), 3));
+    PlayUI& t = play();
+    EXPECT_EQ(PileShown(t), (std::vector<bool>{true, true, true, false, false}));
+    HUDPlayer* me = t.SeatById("me");
+    ASSERT_NE(me, nullptr);
+    EXPECT_TRUE(me->isTurn);
+    EXPECT_TRUE(t.userTurn);
+    EXPECT_EQ(ShownOptions(), (std::vector<std::string>{"btnFold", "btnCheck", "btnBet"}));
+    EXPECT_EQ(Played(PlayUI::kTurnSound), 1);
+    EXPECT_EQ(me->totalBetAmount, 100);
+    drive.Advance(3);
+    EXPECT_NEAR(me->ringFill(), 0.5, 0.02);
+    drive.Advance(3.1);
+    EXPECT_FALSE(me->timerRunning());
+}
+
 }  // namespace
