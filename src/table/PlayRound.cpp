@@ -1,7 +1,6 @@
 // The betting round of the online table: countdown, dealer, blinds, dealing, rejoining a
 // hand, turns and the local player's options.
 #include <QLoggingCategory>
-#include <set>
 
 #include "BetSelection.h"
 #include "CardCell.h"
@@ -39,6 +38,7 @@ void PlayUI::StartRoundTIMER(int seconds) {
     hand.StopAllRoutines();
     flyLayer->DestroyChildren();
     TurnHintObj->setActive(false);
+    foldedSeats_.clear();
     ResetTable();
     backBtn->setInteractable(true);
     _roundTimerRoutine = hand.StartRoutine(RoundTimer(seconds));
@@ -99,6 +99,7 @@ void PlayUI::Fold(int si) {
     HUDPlayer* seat = SeatBySi(si);
     if (!seat) return;
     GS::Inst().PlaySFX(kFoldSound);
+    foldedSeats_.insert(si);
     if (seat->isLocalUser()) {
         userTurn = false;
         UserShowOptions();
@@ -118,6 +119,7 @@ CardPtr PlayUI::getCardFromDeck(const std::string& code) const {
 }
 
 void PlayUI::DealingCard(const Json& data) {
+    foldedSeats_.clear();
     const Json& pile = JsonAccess::Child(data, "pile");
     for (size_t i = 0; i < pileCards.size(); ++i) {
         CardCell* card = pileCards[i];
@@ -180,6 +182,7 @@ void PlayUI::ReInitPileCard(const Json& pile, const Json& dealerflip) {
 
 void PlayUI::RestoreHand(const Json& data) {
     const std::string state = JsonAccess::STRING_ParseAndGetValue(data, "tst", "");
+    foldedSeats_.clear();
     const int timer = JsonAccess::INT_ParseAndGetValue(data, "Timer", 0);
     if (state == "winnerDeclare") {
         if (JsonAccess::INT_ParseAndGetValue(data, "ap", 0) > 1)
@@ -196,6 +199,8 @@ void PlayUI::RestoreHand(const Json& data) {
                 JsonAccess::STRING_ParseAndGetValue(JsonAccess::Child(entry, "ui"), "_id", ""));
             if (!seat) continue;
             seat->ReInstantiateCard(entry);
+            if (JsonAccess::STRING_ParseAndGetValue(entry, "s", "") == "f")
+                foldedSeats_.insert(seat->_player.si);
             if (turnSeat != seat->_player.si) continue;
             seat->isTurn = true;
             if (seat->isLocalUser()) UserTurnEnable(seat, JsonAccess::Child(data, "UTS"));
@@ -213,7 +218,7 @@ void PlayUI::TurnStart(int turnSeatIndex, const Json& turn) {
     DisableTurnEnable();
     for (HUDPlayer* seat : _Players) seat->isTurn = false;
     HUDPlayer* seat = SeatBySi(turnSeatIndex);
-    if (!seat) return;
+    if (!seat || foldedSeats_.count(turnSeatIndex)) return;
     seat->isTurn = true;
     if (seat->isLocalUser()) UserTurnEnable(seat, turn);
     const GS& gs = GS::Inst();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,4 +245,7 @@ private:
 
     static PlayUI* inst_;
     std::map<std::string, PopupOpener> openers_;
+    // The server seats that folded in the hand under way: a turn named for one of them is
+    // not given (a late or repeated turn event must not bring a folded player's options back).
+    std::set<int> foldedSeats_;
 };

@@ -11,6 +11,11 @@
 
 namespace {
 
+// Five community cards.
+Json Pile() {
+    return Json::array({"k-12", "l-1", "c-5", "f-9", "k-2"});
+}
+
 struct PlayRoundTest : PlayFixture {
     // A player sat straight on the screen at server seat si; "me" is the local player.
     HUDPlayer* Sit(const std::string& id, int si, int64_t chips = 10000) {
@@ -287,6 +292,24 @@ TEST_F(PlayRoundTest, AnotherSeatsTurnHidesTheLocalOptions) {
     EXPECT_FALSE(b->isTurn);
 }
 
+TEST_F(PlayRoundTest, ATurnForAFoldedSeatIsNotGivenUntilTheNextDeal) {
+    HUDPlayer* me = Sit("me", 0);
+    HUDPlayer* b = Sit("b", 1);
+    Receive("UTS", {{"turnSeatIndex", 0}, {"initbet", 100}, {"call", true}});
+    Receive("FOLD", {{"si", 0}});
+    Receive("UTS", {{"turnSeatIndex", 1}, {"initbet", 100}, {"call", true}});
+    Receive("UTS", {{"turnSeatIndex", 0}, {"initbet", 100}, {"call", true}});
+    EXPECT_FALSE(me->isTurn);
+    EXPECT_FALSE(b->isTurn);
+    EXPECT_FALSE(play().userTurn);
+    EXPECT_TRUE(ShownOptions().empty());
+    EXPECT_EQ(Played(PlayUI::kTurnSound), 1);
+    Receive("SDC", {{"s", Json::array()}, {"pile", Pile()}});
+    Receive("UTS", {{"turnSeatIndex", 0}, {"initbet", 100}, {"call", true}});
+    EXPECT_TRUE(me->isTurn);
+    EXPECT_TRUE(play().userTurn);
+}
+
 TEST_F(PlayRoundTest, OverlappingHintsEachHideTheBannerAtTheirOwnEnd) {
     play().showTurnHint("Check or Raise", 2);
     drive.Advance(1);
@@ -394,7 +417,7 @@ std::vector<size_t> Held(const std::vector<HUDPlayer*>& seats) {
 }
 
 Json Deal(Json seats) {
-    return {{"s", seats}, {"pile", Json::array({"k-12", "l-1", "c-5", "f-9", "k-2"})}};
+    return {{"s", seats}, {"pile", Pile()}};
 }
 
 TEST_F(PlayRoundTest, CardsGoRoundTheSeatsOneTenthOfASecondApart) {
@@ -554,10 +577,6 @@ TEST_F(PlayRoundTest, CardsAreFoundByCodeInAnyCaseAndQuotes) {
 }
 
 // ---- joining during a hand ----
-
-Json Pile() {
-    return Json::array({"k-12", "l-1", "c-5", "f-9", "k-2"});
-}
 
 std::vector<std::string> PileNames(const PlayUI& t) {
     std::vector<std::string> names;
