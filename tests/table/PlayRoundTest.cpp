@@ -17,20 +17,20 @@ Json Pile() {
 }
 
 struct PlayRoundTest : PlayFixture {
-    // A player sat straight on the screen at server seat si; "me" is the local player.
-    HUDPlayer* Sit(const std::string& id, int si, int64_t chips = 10000) {
-        PlayUI& t = play();
-        auto* seat = Instantiate<HUDPlayer>(t._playerParent, id == "me");
-        PlayerDetail player;
-        player._id = id;
-        player.username = "Player " + id;
-        player.si = si;
-        player.userchips = chips;
-        player.userdiamonds = chips;
-        const int position = si < int(t._userRef.size()) ? si : 0;
-        seat->UpdatePlayer(position, player, t._userRef[size_t(position)]);
-        seat->isActive = true;
-        t._Players.push_back(seat);
+    // An empty nine-seat chips table, opened as the server opens one; the local player's seat
+    // counts as 0 until Sit says otherwise.
+    PlayRoundTest() {
+        Receive("GT", Table(9, Json::array()));
+        gs->myProfile.Modify([](PlayerDetail& me) { me.si = 0; });
+    }
+
+    // A player seated as a joining one is, at server seat si; "me" is the local player.
+    HUDPlayer* Sit(const std::string& id, int si, int64_t chips = 10000, int64_t diamonds = 10000) {
+        if (id == "me") gs->myProfile.Modify([si](PlayerDetail& me) { me.si = si; });
+        Json player = Entry(id, si, "cl", chips)["ui"];
+        player["diamonds"] = diamonds;
+        HUDPlayer* seat = play().AddTablePlayerDetail(player, true);
+        EXPECT_NE(seat, nullptr) << id;
         return seat;
     }
     // The waiting label as a player reads it: its text, or "" while its panel is hidden.
@@ -348,7 +348,7 @@ class PlayRoundClickTest : public PlayRoundTest, public ::testing::WithParamInte
 TEST_P(PlayRoundClickTest, AnOptionSendsItsRequest) {
     const ClickCase& c = GetParam();
     gs->playType = c.currency;
-    Sit("me", 0);
+    Sit("me", 0, 50000, 100);
     play().betSelection->amount = 300;
     play().OnPlayOptionClick(c.command);
     std::vector<Json> requests;
