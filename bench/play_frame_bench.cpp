@@ -18,12 +18,15 @@
 //   - "view model only": the same table without any window.
 // Each run is reported for all its frames, for the frames after the first hand (every kind
 // of view made once already), and for the pots-and-showdown part of the hands after the
-// first (from the river's collection to the reset, where most animations overlap).
+// first (from the river's collection to the reset, where most animations overlap), with the
+// slowest frames after the first hand: when in the hand they ran and the server frames that
+// landed in them, which points at the work that made them slow.
 // Goal: p99 of the frame under 1 ms.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +56,7 @@ constexpr int64_t kStack = 100000;
 // as the session receives it, and whether it belongs to the pots and showdown.
 struct Scripted {
     double at;
+    std::string code;
     std::string text;
     bool showdown;
 };
@@ -103,7 +107,7 @@ std::vector<Scripted> Hand(int n, double* length) {
     bool showdown = false;
     auto at = [&](double gap, const std::string& code, const Json& data) {
         t += gap;
-        out.push_back({t, Frame(code, data), showdown});
+        out.push_back({t, code, Frame(code, data), showdown});
     };
     std::vector<int64_t> chips(kSeats, kStack);
     std::vector<bool> in(kSeats, true);
@@ -282,10 +286,21 @@ private:
     QQuickWindow* window_ = nullptr;
 };
 
+// A frame of a hand after the first: when it ran and what the server sent in it.
+struct Slow {
+    double us;
+    int hand;
+    double at;
+    std::string codes;
+};
+
 struct Frames {
     std::vector<double> frameUs, laterUs, showdownUs, drawMs;
+    std::vector<Slow> slowest;  // the slowest frames after the first hand, slowest first
     size_t serverFrames = 0;
 };
+
+constexpr size_t kSlowest = 8;
 
 double MicrosSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
@@ -314,16 +329,33 @@ Frames Play(int hands, bool window) {
         for (long f = 0; f < frames; ++f) {
             const double now = f * kFrame;
             bool showdown = next > 0 && script[next - 1].showdown;
+            const size_t first = next;
             const auto start = std::chrono::steady_clock::now();
             for (; next < script.size() && script[next].at <= now; ++next) {
                 app.Receive(script[next].text);
                 showdown = script[next].showdown;
-                ++out.serverFrames;
             }
             app.Frame();
             const double us = MicrosSince(start);
+            out.serverFrames += next - first;
             out.frameUs.push_back(us);
-            if (n > 0) out.laterUs.push_back(us);
+            if (n > 0) {
+                out.laterUs.push_back(us);
+                // The server frames of this frame, or how long ago the last one came.
+                std::string codes;
+                for (size_t i = first; i < next; ++i)
+                    codes += (codes.empty() ? "" : " ") + script[i].code;
+                if (codes.empty() && next > 0) {
+                    char ago[64];
+                    std::snprintf(ago, sizeof ago, "%.2f s after %s", now - script[next - 1].at,
+                                  script[next - 1].code.c_str());
+                    codes = ago;
+                }
+                out.slowest.push_back({us, n, now, codes});
+                std::sort(out.slowest.begin(), out.slowest.end(),
+                          [](const Slow& a, const Slow& b) { return a.us > b.us; });
+                if (out.slowest.size() > kSlowest) out.slowest.pop_back();
+            }
             if (n > 0 && showdown) out.showdownUs.push_back(us);
             if (window) {
                 const auto drawStart = std::chrono::steady_clock::now();
@@ -350,6 +382,11 @@ void Report(const char* title, int hands, const Frames& f) {
     Line("frame (C++)", f.frameUs);
     Line("after the first", f.laterUs);
     Line("pots and showdown", f.showdownUs);
+    std::printf("  slowest after the first:");
+    for (const Slow& slow : f.slowest)
+        std::printf(" %.0f us (hand %d at %.2f s%s%s)", slow.us, slow.hand + 1, slow.at,
+                    slow.codes.empty() ? "" : ": ", slow.codes.c_str());
+    std::printf("\n");
     if (!f.drawMs.empty())
         std::printf("  drawn (software)   p50 %8.2f ms   p99 %8.2f ms   max %8.2f ms\n",
                     bench::Percentile(f.drawMs, 0.5), bench::Percentile(f.drawMs, 0.99),
