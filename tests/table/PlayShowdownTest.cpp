@@ -474,4 +474,39 @@ TEST_F(PlayShowdownTest, LeavingTheTableLeavesNothingRunning) {
     }
 }
 
+TEST_F(PlayShowdownTest, TheWinnersCardsAreTurnedAndTheHandHighlighted) {
+    Seat(0, true);
+    HUDPlayer* winner = Seat(1);
+    winner->DealCard(gs->deck.getCardFromDeck("l-1"), 0, play().dealerRef);
+    winner->DealCard(gs->deck.getCardFromDeck("c-7"), 1, play().dealerRef);
+    drive.Advance(1);
+    const std::vector<CardCell*> cards = winner->playerCardList();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_FALSE(cards[0]->faceUp());
+
+    play().WinDeclare({{"pi", Json::array({Winner(1, "true", 0, "Pair", {}, {"\"L-1\""})})}});
+    drive.Advance(PlayUI::kRevealDelay + 1);
+    EXPECT_TRUE(winner->winnerGlow->active());
+    EXPECT_FALSE(winner->turnGlow->active());
+    EXPECT_TRUE(cards[0]->faceUp());
+    EXPECT_TRUE(cards[1]->faceUp());
+    EXPECT_TRUE(cards[0]->cardGlow->active());
+    EXPECT_FALSE(cards[0]->dimmed());
+    EXPECT_FALSE(cards[1]->cardGlow->active());
+    EXPECT_TRUE(cards[1]->dimmed());
+    EXPECT_EQ(cards[0]->rotation(), 0);
+}
+
+TEST_F(PlayShowdownTest, AReturnShowsTheSeatsNewBalanceASecondLater) {
+    Seat(0, true);
+    HUDPlayer* seat = Seat(1);
+    seat->ShowPlayerChip();
+    ShowPot(1000);
+    play().ReturnBet(Json::array({{{"si", 1}, {"userbet", 250}, {"pot", 750}}}));
+    drive.Advance(PlayUI::kReturnBalanceDelay - kFrame);
+    EXPECT_EQ(seat->userChips->text(), GS::FormatNumber(10000));
+    drive.Advance(2 * kFrame);
+    EXPECT_EQ(seat->userChips->text(), GS::FormatNumber(10250));
+}
+
 }  // namespace
