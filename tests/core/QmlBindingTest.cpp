@@ -543,9 +543,17 @@ const TemplateCase kTemplates[] = {
      }},
     {"PlayUI",
      [](QmlFixture& f) {
-         // A tournament table in diamonds near its end, at the local player's turn, with a
-         // hint and the winner label shown.
+         // A tournament table in diamonds near its end, the local player and one other
+         // seated, at the local player's turn, with a hint and the winner label shown.
          f.gs.ShuffleCardAssign();
+         f.gs.myProfile.Modify([](PlayerDetail& me) { me._id = "me"; });
+         const auto entry = [](const char* id, int si) {
+             return Json{
+                 {"ui", {{"_id", id}, {"un", id}, {"si", si}, {"diamonds", 250}, {"pp", "2"}}},
+                 {"si", si},
+                 {"s", "cl"},
+                 {"cbet", 100}};
+         };
          auto* table = new PlayUI;
          table->SetupTable({{"_id", "T1"},
                             {"tm", "paid"},
@@ -554,7 +562,7 @@ const TemplateCase kTemplates[] = {
                             {"max_blind", 100},
                             {"ms", 9},
                             {"end_tournament_time", 300},
-                            {"pi", Json::array()}});
+                            {"pi", Json::array({entry("me", 2), entry("Ada", 6)})}});
          table->TournamentEndTimer->setActive(true);
          table->TournamentEndTimerText->setText("Tournament will ends \n05:00");
          for (Node* option : {table->btnFold, table->btnCall, table->btnBet})
@@ -960,7 +968,10 @@ const AccessibleCase kAccessible[] = {
       {"settingBtn", QAccessible::Button, "Settings"},
       {"buddiesBtn", QAccessible::Button, "Buddies"},
       {"chatBtn", QAccessible::Button, "Chat"},
-      {"inviteBtn", QAccessible::Button, "Invite"}}},
+      {"inviteBtn", QAccessible::Button, "Invite"},
+      // The two seats.
+      {"frame", QAccessible::Button, "Player profile"},
+      {"frame", QAccessible::Button, "Player profile"}}},
 };
 
 void PrintTo(const AccessibleCase& c, std::ostream* os) {
