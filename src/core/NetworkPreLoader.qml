@@ -10,6 +10,19 @@ NodeItem {
 
     Backdrop { color: Theme.scrim; blocksInput: true }
 
+    // The warning stands on a plate of its own: nothing of the screen under the dimmer (a
+    // waiting label, the cards) shows through the tower or the text.
+    Rectangle {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: 22
+        width: 760
+        height: 250
+        radius: Theme.radiusMedium
+        color: Theme.panel
+        border.color: Theme.panelEdge
+        border.width: Theme.edgeThin
+    }
+
     Item {
         id: tower
         anchors.centerIn: parent

@@ -178,9 +178,10 @@ NodeItem {
         centres: [Qt.point(640, 602), Qt.point(335, 560), Qt.point(150, 410),
                   Qt.point(150, 200), Qt.point(470, 106), Qt.point(810, 106),
                   Qt.point(1130, 200), Qt.point(1130, 410), Qt.point(965, 560)]
-        bets: [Qt.point(600, 470), Qt.point(430, 462), Qt.point(300, 420),
+        // The bottom row's bets stand above their name tags, clear of the local player's.
+        bets: [Qt.point(640, 478), Qt.point(470, 436), Qt.point(300, 420),
                Qt.point(300, 240), Qt.point(470, 200), Qt.point(810, 200),
-               Qt.point(980, 240), Qt.point(980, 422), Qt.point(850, 462)]
+               Qt.point(980, 240), Qt.point(980, 422), Qt.point(810, 436)]
     }
 
     // The dealer point: the deck the cards come from.
