@@ -1,6 +1,7 @@
 #include "HUDPlayer.h"
 
 #include <QEasingCurve>
+#include <QLoggingCategory>
 
 #include "BeingDestroyed.h"
 #include "CardCell.h"
@@ -10,6 +11,15 @@
 #include "Runtime.h"
 #include "TotalBet.h"
 #include "Tween.h"
+
+namespace {
+
+const QLoggingCategory& lcSeat() {
+    static const QLoggingCategory category("quillora.table");
+    return category;
+}
+
+}  // namespace
 
 HUDPlayer::HUDPlayer(bool local)
     : HUDSeat("HUDPlayer", local, "other", kLocalFactor, kOtherFactor) {
@@ -118,7 +128,7 @@ void HUDPlayer::ReInstantiateCard(const Json& entry) {
             table->SetCountDownWaitLbl("Wait for next round to start..", true);
         return;
     }
-    qInfo("ReInstantiateCard ==>>");
+    qCInfo(lcSeat) << "ReInstantiateCard ==>>";
     _playerBG->setOpacity(1);
     FindAllCardAndClear();
     _Posx = _factor * 0.5;
