@@ -181,8 +181,10 @@ void HUDPlayer::ListLocalCard(CardCell* cell) {
     if (!table) return;
     table->UserCards.push_back(cell);
     // A folded card is gone when it reaches the dealer point; the list never holds it after.
-    connect(cell, &QObject::destroyed, table,
-            [table, cell] { std::erase(table->UserCards, cell); });
+    // (Not while the screen itself goes: its list is gone before its children are.)
+    connect(cell, &QObject::destroyed, table, [table, cell] {
+        if (PlayUI::Instance() == table) std::erase(table->UserCards, cell);
+    });
 }
 
 void HUDPlayer::OpenChatMsg(const std::string& text) {
