@@ -67,8 +67,9 @@ void PlayUI::DealerPot(int64_t pot, std::vector<int> indexes) {
 }
 
 Routine PlayUI::CollectPot(int64_t pot, std::vector<int> indexes) {
-    co_await WaitForSecondsRealtime(kCollectDelay);
+    // Taken at once: a return that comes during the wait lowers it (ReturnBet).
     totalPotvalue = pot;
+    co_await WaitForSecondsRealtime(kCollectDelay);
     for (HUDPlayer* seat : _Players) {
         TotalBet* bet = seat->TotalBetObj;
         if (!bet->active()) continue;
@@ -101,8 +102,12 @@ void PlayUI::ReturnBet(const Json& list) {
         if (!seat) continue;
         const int64_t back = JsonAccess::LONG_ParseAndGetValue(entry, "userbet", 0);
         seat->setBalance(seat->balance() + back);
-        TotalBetObj->UpdateAmount(
-            JsonAccess::LONG_ParseAndGetValue(entry, "pot", TotalBetObj->totalAmount));
+        const int64_t newPot =
+            JsonAccess::LONG_ParseAndGetValue(entry, "pot", TotalBetObj->totalAmount);
+        TotalBetObj->UpdateAmount(newPot);
+        // The server hands a bet back right after it announces the collected pot: chips of
+        // that collection still in the air must not bring the old total back when they land.
+        if (entry.contains("pot")) totalPotvalue = newPot;
         if (back > 0)
             FlyChip(back, ChipPointOf(potArea), ChipPointOf(seat), kReturnSeconds, false,
                     [this] { ShowPotIfAny(); });

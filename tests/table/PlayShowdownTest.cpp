@@ -168,6 +168,29 @@ TEST_F(PlayShowdownTest, AReturnedBetGoesBackToItsSeat) {
     }
 }
 
+TEST_F(PlayShowdownTest, AReturnDuringTheCollectionKeepsThePotItLeaves) {
+    // The server's order: the collected pot, then at once the unmatched part handed back.
+    const double returnAt[] = {0.01, PlayUI::kCollectDelay + 0.1};  // before / while chips fly
+    for (double at : returnAt) {
+        SCOPED_TRACE(at);
+        for (HUDPlayer* seat : play()._Players) seat->Destroy();
+        play()._Players.clear();
+        drive.Frames(1);
+        HUDPlayer* allIn = Seat(0, true);
+        HUDPlayer* caller = Seat(1);
+        ShowBet(allIn, 20000);
+        ShowBet(caller, 10000);
+        ShowPot(0);
+        play().DealerPot(30000, {0, 1, 2});
+        drive.Advance(at);
+        play().ReturnBet(Json::array({{{"si", 0}, {"userbet", 10000}, {"pot", 20000}}}));
+        drive.Advance(PlayUI::kCollectDelay + PlayUI::kCollectSeconds + PlayUI::kReturnSeconds);
+        EXPECT_EQ(flying(), 0);
+        EXPECT_EQ(pot()->totalAmount, 20000);
+        EXPECT_TRUE(pot()->active());
+    }
+}
+
 TEST_F(PlayShowdownTest, ReturnsToTwoSeatsInOneEvent) {
     Seat(0, true, 500);
     HUDPlayer* other = Seat(3, false, 700);
