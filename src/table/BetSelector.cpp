@@ -74,9 +74,10 @@ void BetSelector::setInitValue(int64_t call, int64_t pot) {
 }
 
 void BetSelector::GetSetMainAmountArray(int64_t call) {
+    call = std::max<int64_t>(call, 0);  // a server's negative call is nothing to call
     const int64_t b = Balance();
     const int64_t p = _potvalue;
-    const int64_t step = Step();
+    int64_t step = Step();
     const int64_t half = p / 2;
     btnHalfPot->setInteractable(half >= call && b >= half);
     btnFullPot->setInteractable(p >= call && b >= p);
@@ -84,6 +85,11 @@ void BetSelector::GetSetMainAmountArray(int64_t call) {
     mainAmountList.clear();
     if (call <= b) {
         if (step > 0) {
+            // A balance of many steps is offered in wider steps (still multiples of the step),
+            // so that the list never outgrows kMaxAmounts: 10^9 chips at a step of 1 would
+            // otherwise take 8 GB.
+            const int64_t count = (b - call) / step + 1;
+            if (count > kMaxAmounts) step *= (count + kMaxAmounts - 1) / kMaxAmounts;
             mainAmountList.reserve(size_t((b - call) / step + 1));
             // Stepping stops before it could pass the largest amount there is.
             for (int64_t v = call;; v += step) {

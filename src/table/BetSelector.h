@@ -19,6 +19,8 @@ class BetSelector : public Controller {
     Q_OBJECT
 public:
     static constexpr double kShowSeconds = 0.3;
+    // The most amounts the slider offers; a longer list takes wider steps.
+    static constexpr int64_t kMaxAmounts = 10000;
 
     // A turn begins: the pot for the shortcuts, the list from call, the first amount. An
     // empty list (call above the balance) leaves the amount and the maximum as they were.

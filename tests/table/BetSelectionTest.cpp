@@ -63,6 +63,33 @@ TEST_F(BetSelectionTest, TheListRunsFromTheCallToTheBalanceInBootSteps) {
     }
 }
 
+// A balance of very many steps (a server's boot value of 1 with a billion chips) must not build
+// a list of a billion amounts: the list keeps to the selector's limit in wider steps, which
+// stay multiples of the boot value and never pass the balance. A negative call counts as 0.
+TEST_F(BetSelectionTest, AHugeBalanceTakesWiderStepsInsteadOfAHugeList) {
+    const struct {
+        const char* what;
+        int64_t call, boot, balance;
+    } cases[] = {
+        {"a billion at a step of 1", 0, 1, 1'000'000'000},
+        {"the largest balance at a step of 10", 30, 10, INT64_MAX},
+        {"just over the limit", 0, 1, BetSelector::kMaxAmounts},
+        {"a negative call", -500, 1, 1'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare(c.call, c.boot, c.balance, 0);
+        const auto& list = bets().mainAmountList;
+        ASSERT_FALSE(list.empty());
+        EXPECT_LE(int64_t(list.size()), BetSelector::kMaxAmounts);
+        EXPECT_EQ(list.front(), std::max<int64_t>(c.call, 0));
+        const int64_t step = list.size() > 1 ? list[1] - list[0] : c.boot;
+        EXPECT_EQ(step % c.boot, 0);
+        EXPECT_LE(list.back(), c.balance);
+        EXPECT_GT(list.back(), c.balance - step);
+    }
+}
+
 TEST_F(BetSelectionTest, ADiamondTableCountsTheDiamondBalance) {
     gs->playType = TableMode::Diamonds;
     play()._tableInfo.boot_amount = 5;
