@@ -37,6 +37,7 @@ struct LobbyFixture : ::testing::Test {
         options.encrypt = settings["encryption"]["enabled"].get<bool>();
         options.key = settings["encryption"]["key"];
         options.iv = settings["encryption"]["iv"];
+        ChangeServerOptions(options);
         ASSERT_TRUE(server.Start(options)) << server.Log().toStdString();
         WriteConfig();
     }
@@ -47,6 +48,9 @@ struct LobbyFixture : ::testing::Test {
                          server.Log().right(20000).toStdString().c_str());
         client.Kill();
     }
+
+    // A fixture's own server options (its table timing, say), before the server starts.
+    virtual void ChangeServerOptions(GameServer::Options&) {}
 
     // The shipped build settings, pointed at this server (its discovery, ping and push).
     void WriteConfig(const std::function<void(Json&)>& change = {}) {
