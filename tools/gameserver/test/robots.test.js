@@ -155,7 +155,9 @@ for (const { policy, person, expect } of [
 }
 
 test("seats and policies that cannot be are refused, and no table opens", async () => {
-    const before = (await server.control("GET", "tables")).tables.length;
+    // (the tables of the tests before may close meanwhile: no new one may appear)
+    const ids = async () => (await server.control("GET", "tables")).tables.map((t) => t.id);
+    const before = new Set(await ids());
     for (const [body, message] of [
         [{ robotPolicy: "bluff" }, /robotPolicy\W+must be one of random, call, allin, fold/],
         [{ seats: [{ si: 0, stack: 1000, policy: "wild" }] }, /policy\W+must be one of/],
@@ -178,5 +180,5 @@ test("seats and policies that cannot be are refused, and no table opens", async 
     ]) {
         await assert.rejects(server.control("POST", "table", body), message, JSON.stringify(body));
     }
-    assert.equal((await server.control("GET", "tables")).tables.length, before);
+    assert.deepEqual((await ids()).filter((id) => !before.has(id)), []);
 });
