@@ -263,7 +263,8 @@ TEST_F(OnlineTableE2E, AGuestPlaysTenHandsWithEveryOptionAndLeavesWithTheServers
             optionsUp = true;
             return false;
         },
-        240);
+        // About 80 s on a quiet machine; a loaded one or a sanitizer build is much slower.
+        600);
     ASSERT_TRUE(played) << "hands played: " << TableState(tbId).value("hands", 0);
     EXPECT_EQ(done, (std::set<std::string>{"allin", "bet", "call", "check", "fold"}))
         << turns << " turns";
