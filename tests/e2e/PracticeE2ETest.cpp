@@ -116,12 +116,17 @@ TEST_F(PracticeE2E, APlayerPlaysHandsAgainstRobotsAndLeavesWithTheAccountUntouch
         return client.Text(Table("waitingLbl")).rfind("Game Starting in ", 0) == 0;
     })) << client.Text(Table("waitingLbl"));
 
-    // A first hand checked or called to its end, then one folded at the first turn.
-    const auto staying = PlayHands(1, [](const std::set<std::string>& offered) {
-        if (offered.count("btnCheck")) return std::string("check");
-        if (offered.count("btnCall")) return std::string("callany");
-        return std::string("fold");  // only fold or all-in: keep the chips
-    });
+    // A first hand checked or called to its end, then one folded at the first turn. Both
+    // robots may fold before the local player's first turn, which ends a hand without one, so
+    // a few hands are given until one has a turn.
+    std::vector<std::string> staying;
+    for (int hand = 0; hand < 4 && staying.empty(); ++hand) {
+        staying = PlayHands(1, [](const std::set<std::string>& offered) {
+            if (offered.count("btnCheck")) return std::string("check");
+            if (offered.count("btnCall")) return std::string("callany");
+            return std::string("fold");  // only fold or all-in: keep the chips
+        });
+    }
     EXPECT_FALSE(staying.empty()) << "the local player was never offered a turn";
     const auto folding =
         PlayHands(1, [](const std::set<std::string>&) { return std::string("fold"); });
