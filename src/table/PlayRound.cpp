@@ -2,12 +2,15 @@
 // hand, turns and the local player's options.
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 #include "BetSelection.h"
 #include "CardCell.h"
 #include "HUDPlayer.h"
 #include "PlayUI.h"
 #include "Requests.h"
 #include "Runtime.h"
+#include "TotalBet.h"
 
 namespace {
 
@@ -193,6 +196,7 @@ void PlayUI::RestoreHand(const Json& data) {
         const int turnSeat = JsonAccess::INT_ParseAndGetValue(data, "tos", 0);
         const Json& entries = JsonAccess::Child(data, "pi");
         if (!entries.is_array()) return;
+        RestorePot(data);
         for (const Json& entry : entries) {
             if (!entry.is_object() || !entry.contains("si")) continue;
             HUDPlayer* seat = SeatById(
@@ -209,6 +213,21 @@ void PlayUI::RestoreHand(const Json& data) {
     } else if (state == "RoundTimerStarted") {
         StartRoundTIMER(timer);
     }
+}
+
+// What the pot counter held when the player left: the hand's chips (the turn data's "pot")
+// less the bets still standing before the seats.
+void PlayUI::RestorePot(const Json& data) {
+    int64_t standing = 0;
+    for (const Json& entry : JsonAccess::Child(data, "pi"))
+        if (entry.is_object() && entry.contains("si"))
+            standing += std::max<int64_t>(0, JsonAccess::LONG_ParseAndGetValue(entry, "cbet", 0));
+    const int64_t pot =
+        JsonAccess::LONG_ParseAndGetValue(JsonAccess::Child(data, "UTS"), "pot", 0) - standing;
+    if (pot <= 0) return;
+    totalPotvalue = pot;
+    TotalBetObj->UpdateAmount(pot);
+    TotalBetObj->setActive(true);
 }
 
 // ---- turns ----

@@ -232,6 +232,7 @@ private:
     static const IMGLoader* DashboardPicture();
     void PlaceBet(HUDPlayer* seat);
     void ShowExitDialog();
+    void RestorePot(const Json& data);
     Routine RoundTimer(int seconds);
     Routine Dealing(Json seats);
     Routine TurnHint(std::string text, double seconds);

@@ -743,4 +743,30 @@ TEST_F(PlayRoundTest, RejoinedAtTheOwnTurnTheOptionsAndTheRingComeBack) {
     EXPECT_FALSE(me->timerRunning());
 }
 
+// The pot counter comes back with what was collected before the player left: the hand's chips
+// less the bets still before the seats (here 100 of the local player's).
+TEST_F(PlayRoundTest, RejoinedThePotShowsWhatWasCollectedBeforeTheStandingBets) {
+    const struct {
+        const char* what;
+        int64_t handPot;
+        bool shown;
+        int64_t counter;
+    } cases[] = {
+        {"collected chips and a standing bet", 300, true, 200},
+        {"only the standing bet", 100, false, 0},
+        {"no pot in the turn data", -1, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json table = Rejoin("RoundStarted", Json::array({"0", "1", "2"}), 1);
+        if (c.handPot < 0)
+            table["UTS"].erase("pot");
+        else
+            table["UTS"]["pot"] = c.handPot;
+        Receive("GT", table);
+        EXPECT_EQ(play().TotalBetObj->active(), c.shown);
+        EXPECT_EQ(play().TotalBetObj->totalAmount, c.counter);
+    }
+}
+
 }  // namespace
