@@ -88,10 +88,11 @@ public:
     // seats' balances, set now (and taken as the table's starting balances). `robots`: decides
     // for every robot instead of the policy, until the next set-up (the delay stays).
     struct Rig {
-        std::optional<int> dealer;
-        std::vector<std::string> cards;
-        std::vector<int64_t> chips;
-        std::function<RoboDecision(int si, int64_t highest, int64_t own, int64_t chips)> robots;
+        std::optional<int> dealer = {};
+        std::vector<std::string> cards = {};
+        std::vector<int64_t> chips = {};
+        std::function<RoboDecision(int si, int64_t highest, int64_t own, int64_t chips)> robots =
+            {};
     };
     void RigForTest(const Rig& rig);
 

@@ -174,7 +174,9 @@ TEST_F(SeatFixture, RejoinDataShowsTheRoundsBetAboveZeroTheMarkOfAKnownStatusAnd
         EXPECT_EQ(seat->_player.status, c.status);
         EXPECT_EQ(seat->totalBetAmount, c.cbet);
         EXPECT_EQ(seat->TotalBetObj->active(), c.cbet > 0);
-        if (c.cbet > 0) EXPECT_EQ(seat->TotalBetObj->totalAmount, c.cbet);
+        if (c.cbet > 0) {
+            EXPECT_EQ(seat->TotalBetObj->totalAmount, c.cbet);
+        }
         Node* const marks[] = {seat->callObj, seat->checkObj, seat->foldObj, seat->blindObj};
         const std::vector<Node*> expected =
             c.mark < 0 ? std::vector<Node*>{} : std::vector<Node*>{marks[c.mark]};
@@ -202,7 +204,9 @@ TEST_F(SeatFixture, ASeatOutOfTheHandOnlyDimsAndTheLocalOneWaitsForTheNextRound)
         EXPECT_TRUE(seat->playerCardList().empty());
         EXPECT_TRUE(play().UserCards.empty());
         EXPECT_EQ(play().waitingParent->active(), local);
-        if (local) EXPECT_EQ(play().waitingLbl->text(), "Wait for next round to start..");
+        if (local) {
+            EXPECT_EQ(play().waitingLbl->text(), "Wait for next round to start..");
+        }
         seat->showInvite();
         seat->Destroy();
     }

@@ -16,6 +16,7 @@
 #include "LobbyScreens.h"
 #include "PlayUI.h"
 #include "Runtime.h"
+#include "SplashUI.h"
 #include "TableScreens.h"
 #include "TotalBet.h"
 
@@ -48,6 +49,8 @@ struct PlayFixture : ::testing::Test {
         AddLobbyScreens(makers);
         AddTableScreens(makers);
         ui = std::make_unique<AppUI>(*gs, makers);
+        // The splash's start animation (its sounds, the login it opens) stays out of the table.
+        if (SplashUI* splash = SplashUI::Instance()) splash->StopAllRoutines();
         drive.Frames(1);
         baseRoutines = rt.scheduler().Count();
         baseTweens = rt.tweens().Count();

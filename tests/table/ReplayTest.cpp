@@ -60,13 +60,8 @@ void PrintTo(const Recorded& r, std::ostream* os) {
     *os << r.file;
 }
 
-// The table screen fed by recordings; the splash's start animation (its sounds, the login it
-// opens) stays out of it.
-struct Replayed : PlayFixture {
-    Replayed() {
-        if (SplashUI* splash = SplashUI::Instance()) splash->StopAllRoutines();
-    }
-};
+// The table screen fed by recordings.
+struct Replayed : PlayFixture {};
 
 struct ReplayTest : Replayed, ::testing::WithParamInterface<Recorded> {
     std::set<std::string> SeatedIds() {

@@ -47,10 +47,6 @@ Json Codes(std::initializer_list<const char*> codes) {
 }
 
 struct TableHandlersTest : PlayFixture {
-    // The splash's start animation (its sounds, the login it opens) stays out of the table.
-    TableHandlersTest() {
-        if (SplashUI* splash = SplashUI::Instance()) splash->StopAllRoutines();
-    }
     // Seats of a five-seat chips table: me on seat 0, "a" on 1, "b" on 2.
     void SeatThree() {
         Receive("GT", Table(5, {Entry("me", 0), Entry("a", 1), Entry("b", 2)}));
