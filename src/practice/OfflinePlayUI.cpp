@@ -9,6 +9,7 @@
 #include "HUDPlayerOffline.h"
 #include "Runtime.h"
 #include "TotalBet.h"
+#include "TurnHint.h"
 
 OfflinePlayUI* OfflinePlayUI::inst_ = nullptr;
 
@@ -322,23 +323,9 @@ void OfflinePlayUI::OnHint(const std::string& text, double seconds) {
 
 void OfflinePlayUI::ShowTurnHint(const std::string& text, double seconds) {
     // The banner's routines belong to it: clearing the table stops them with it.
-    TurnHintObj->StartRoutine(TurnHint(text, seconds));
-}
-
-Routine OfflinePlayUI::TurnHint(std::string text, double seconds) {
-    const QString shown = QString::fromStdString(text);
-    const bool call = text.find("Call") != std::string::npos;
-    const bool chips = GS::Inst().playType == TableMode::Chips;
-    TurnHintObj->setActive(true);
-    TurnHintTxt->setText(shown);
-    callTurnHint->setText(shown);
-    TurnHintTxt->setActive(!call);
-    callTurnHint->setActive(call);
-    chipsTurnHintIcon->setActive(chips);
-    diamondsTurnHintIcon->setActive(!chips);
-    co_await WaitForSecondsRealtime(seconds);
-    // Each hint hides the banner when its own time is up, even over a later one.
-    TurnHintObj->setActive(false);
+    TurnHintObj->StartRoutine(ShowHintBanner(
+        {TurnHintObj, TurnHintTxt, callTurnHint, chipsTurnHintIcon, diamondsTurnHintIcon}, text,
+        seconds));
 }
 
 // ---- the pot ----

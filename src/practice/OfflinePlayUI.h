@@ -134,7 +134,6 @@ private:
     void ShowExitDialog();
     void HideOptions();
     void ShowTurnHint(const std::string& text, double seconds);
-    Routine TurnHint(std::string text, double seconds);
     void ResetTableViews();
     void ClearSeatViews();
     void ResetAllHighCards();

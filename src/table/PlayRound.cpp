@@ -11,6 +11,7 @@
 #include "Requests.h"
 #include "Runtime.h"
 #include "TotalBet.h"
+#include "TurnHint.h"
 
 namespace {
 
@@ -284,23 +285,9 @@ void PlayUI::UserShowOptions() {
 }
 
 void PlayUI::showTurnHint(const std::string& text, double seconds) {
-    hand.StartRoutine(TurnHint(text, seconds));
-}
-
-Routine PlayUI::TurnHint(std::string text, double seconds) {
-    const QString shown = QString::fromStdString(text);
-    const bool call = text.find("Call") != std::string::npos;
-    const bool chips = GS::Inst().playType == TableMode::Chips;
-    TurnHintObj->setActive(true);
-    TurnHintTxt->setText(shown);
-    callTurnHint->setText(shown);
-    TurnHintTxt->setActive(!call);
-    callTurnHint->setActive(call);
-    chipsTurnHintIcon->setActive(chips);
-    diamondsTurnHintIcon->setActive(!chips);
-    co_await WaitForSecondsRealtime(seconds);
-    // Each hint hides the banner when its own time is up, even over a later one.
-    TurnHintObj->setActive(false);
+    hand.StartRoutine(ShowHintBanner(
+        {TurnHintObj, TurnHintTxt, callTurnHint, chipsTurnHintIcon, diamondsTurnHintIcon}, text,
+        seconds));
 }
 
 // ---- the local player's options ----

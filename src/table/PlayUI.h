@@ -235,7 +235,6 @@ private:
     void RestorePot(const Json& data);
     Routine RoundTimer(int seconds);
     Routine Dealing(Json seats);
-    Routine TurnHint(std::string text, double seconds);
     Routine CollectPot(int64_t pot, std::vector<int> indexes);
     Routine Showdown(Json data);
     // A flying chip's top-left corner that puts it on the centre of node.
