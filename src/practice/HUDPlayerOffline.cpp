@@ -30,7 +30,7 @@ void HUDPlayerOffline::ShowPlayerChip() {
 
 void HUDPlayerOffline::showInvite() {
     StopTimer();
-    DestroyFlyingChips();
+    GroundFlyingChips();
     CancelInvoke("showChips");
     LeaveMarker();
     seat_ = nullptr;

@@ -223,6 +223,7 @@ NodeItem {
         NodeChildren {
             anchors.fill: parent
             node: chips.node
+            buildHidden: true  // the seat's kept chips
         }
     }
 }

@@ -108,6 +108,7 @@ OfflinePlayUI::OfflinePlayUI()
     betSelection = Instantiate<BetSelectionOffline>(selectorArea, engine_);
     betSelection->show(false);
     flyLayer = AddNode("flyLayer");
+    ChipFlights::Prepare(flyLayer, kKeptFlyingChips);
     cardPictures = AddNode("cardPictures");
 
     SelectLayout(gs.offlineMaxSeat);
@@ -338,13 +339,13 @@ QPointF OfflinePlayUI::ChipPointOf(Node* node) const {
 
 void OfflinePlayUI::FlyChip(int64_t amount, QPointF from, QPointF to, double seconds, bool sound,
                             std::function<void()> arrived) {
-    // The chip's tween dies with the chip: leaving the table mid-flight destroys both.
-    TotalBet* chip = TotalBet::Fly(flyLayer, amount, from, to, seconds, std::move(arrived));
+    // Leaving the table mid-flight grounds the chip: it never arrives.
+    TotalBet* chip = ChipFlights::Fly(flyLayer, amount, from, to, seconds, std::move(arrived));
     if (sound) chip->playSound();
 }
 
 int OfflinePlayUI::FlyingChips() const {
-    return int(flyLayer->dynamicChildren().size());
+    return ChipFlights::InFlight(flyLayer);
 }
 
 void OfflinePlayUI::ShowPotCounter(bool shown) {
@@ -515,7 +516,7 @@ void OfflinePlayUI::ClearResetTable() {
     engine_.ClearResetTable();
     GS::Inst().ShuffleCardAssign();
     // Nothing of the table stays: chips in flight, hints, cards, counters.
-    flyLayer->DestroyChildren();
+    ChipFlights::Ground(flyLayer);
     TurnHintObj->StopAllRoutines();
     TurnHintObj->setActive(false);
     ResetTableViews();

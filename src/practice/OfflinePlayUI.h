@@ -83,6 +83,8 @@ public:
     Node* waitingParent;
     Node* waitingLbl;
     Node* flyLayer;  // flying chips
+    // The chips flyLayer keeps from the start: a collection from every seat, and one more.
+    static constexpr int kKeptFlyingChips = 10;
     // Lists every card picture (faces and back) while the screen is shown; its view keeps
     // them decoded.
     Node* cardPictures;
@@ -140,7 +142,7 @@ private:
     void HighlightPlayerCards(HUDPlayerOffline* seat, const Json& codes);
     void HighlightTableCards(const Json& codes);
     // A chip of `amount` flying in canvas space from `from` to `to` in `seconds`, with the
-    // chip sound or without, destroyed on arrival; then `arrived` runs.
+    // chip sound or without, hidden on arrival; then `arrived` runs.
     void FlyChip(int64_t amount, QPointF from, QPointF to, double seconds, bool sound,
                  std::function<void()> arrived = {});
     QPointF ChipPointOf(Node* node) const;

@@ -86,7 +86,7 @@ void HUDPlayer::setRejoinData(const Json& entry) {
 
 void HUDPlayer::showInvite() {
     StopTimer();
-    DestroyFlyingChips();
+    GroundFlyingChips();
     CancelInvoke("showChips");
     LeaveMarker();
 }

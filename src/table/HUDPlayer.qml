@@ -278,6 +278,7 @@ NodeItem {
         NodeChildren {
             anchors.fill: parent
             node: chips.node
+            buildHidden: true  // the seat's kept chips
         }
     }
     // The chat bubble over the avatar, opening towards the middle of the table: up from a

@@ -43,6 +43,7 @@ HUDSeat::HUDSeat(const char* templateName, bool local, const char* otherKind, do
     blindObj = AddNode("blindObj", _playerBG);
     betSlot = AddNode("betSlot");
     chipLayer = AddNode("chipLayer");
+    ChipFlights::Prepare(chipLayer, 1);
 
     frame->setKind(kind());
     _profileImg = Instantiate<IMGLoader>(avatarArea);
@@ -139,20 +140,23 @@ Routine HUDSeat::Timer(double seconds, double startedAt, std::function<bool()> a
 
 void HUDSeat::FlyBetChip(int64_t v, std::function<void()> arrived) {
     TotalBet* chip =
-        TotalBet::Fly(chipLayer, v, chipLayer->worldPosition(), TotalBetObj->worldPosition(),
-                      kChipSeconds, [this, arrived = std::move(arrived)] {
-                          if (!BeingDestroyed(this) && arrived) arrived();
-                      });
+        ChipFlights::Fly(chipLayer, v, chipLayer->worldPosition(), TotalBetObj->worldPosition(),
+                         kChipSeconds, [this, arrived = std::move(arrived)] {
+                             if (!BeingDestroyed(this) && arrived) arrived();
+                         });
     chip->playSound();
 }
 
-void HUDSeat::DestroyFlyingChips() {
-    const QList<Node*> chips = chipLayer->dynamicChildren();
-    for (Node* chip : chips) chip->Destroy();
+void HUDSeat::GroundFlyingChips() {
+    ChipFlights::Ground(chipLayer);
+}
+
+int HUDSeat::flyingChips() const {
+    return ChipFlights::InFlight(chipLayer);
 }
 
 void HUDSeat::resetBet() {
-    DestroyFlyingChips();
+    GroundFlyingChips();
     TotalBetObj->setActive(false);
 }
 

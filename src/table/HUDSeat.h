@@ -74,7 +74,7 @@ public:
     double ringBlend() const { return Filledimg->value().toDouble(); }
     bool timerRunning() const { return timer_.IsRunning(); }
     // The chips in flight to the bet counter.
-    int flyingChips() const { return int(chipLayer->dynamicChildren().size()); }
+    int flyingChips() const;
 
     double _factor;
     double _Posx;
@@ -90,7 +90,7 @@ public:
     Node* dealerIcon;
     Node* tmpCardParent;  // the seat's card views; kind "left" when they stand left of the seat
     Node* betSlot;        // where the bet counter sits (the screen moves it)
-    Node* chipLayer;      // the chips in flight
+    Node* chipLayer;      // the chips in flight, and the landed ones kept for the next bets
     TotalBet* TotalBetObj;
     Node* callObj;
     Node* checkObj;
@@ -123,7 +123,7 @@ protected:
     // A chip of v from the middle of the seat to its bet counter in 0.3 s, with the chip
     // sound; arrived runs when it lands (never for a seat that is going).
     void FlyBetChip(int64_t v, std::function<void()> arrived);
-    void DestroyFlyingChips();
+    void GroundFlyingChips();
 
     // Dimmed, glow and ring off, every card flies to the dealer point (world) and is gone on
     // arrival, the fold mark.

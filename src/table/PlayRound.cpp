@@ -40,7 +40,7 @@ void PlayUI::StartRoundTIMER(int seconds) {
     // A new hand: nothing the last one left running (dealing, pot collection, showdown, hints,
     // delayed balance refreshes, the old countdown) may reach into it, and no chip of it flies on.
     hand.StopAllRoutines();
-    flyLayer->DestroyChildren();
+    ChipFlights::Ground(flyLayer);
     TurnHintObj->setActive(false);
     foldedSeats_.clear();
     ResetTable();

@@ -45,15 +45,14 @@ QPointF PlayUI::ChipPointOf(const Node* node) const {
 
 void PlayUI::FlyChip(int64_t amount, QPointF from, QPointF to, double seconds, bool sound,
                      std::function<void()> arrived) {
-    // The chip and its tween go with flyLayer's children when the table is cleared; a chip
-    // being destroyed never arrives.
-    TotalBet* chip = TotalBet::Fly(flyLayer, amount, from, to, seconds, std::move(arrived),
-                                   QEasingCurve::OutExpo, true);
+    // Clearing the table grounds flyLayer's chips: they never arrive.
+    TotalBet* chip = ChipFlights::Fly(flyLayer, amount, from, to, seconds, std::move(arrived),
+                                      QEasingCurve::OutExpo, true);
     if (sound) chip->playSound();
 }
 
 int PlayUI::FlyingChips() const {
-    return int(flyLayer->dynamicChildren().size());
+    return ChipFlights::InFlight(flyLayer);
 }
 
 void PlayUI::ShowPotIfAny() {

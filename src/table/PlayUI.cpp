@@ -111,6 +111,7 @@ PlayUI::PlayUI() : ScreenUI("PlayUI", "Play", UIState::Play) {
     selectorArea = AddNode("selectorArea");
     betSelection = Instantiate<BetSelection>(selectorArea);
     flyLayer = AddNode("flyLayer");
+    ChipFlights::Prepare(flyLayer, kKeptFlyingChips);
     cardPictures = AddNode("cardPictures");
 
     SelectLayout(9);
@@ -360,7 +361,7 @@ void PlayUI::ClearResetTable(bool) {
     // delayed calls, and the chips in flight.
     hand.StopAllRoutines();
     _roundTimerRoutine.Stop();
-    flyLayer->DestroyChildren();
+    ChipFlights::Ground(flyLayer);
     TurnHintObj->setActive(false);
     SetCountDownWaitLbl("", false);
     // No question stays about leaving a table that is gone.

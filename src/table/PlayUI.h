@@ -35,8 +35,8 @@ struct TableCategory {
 // local player's place (0, bottom centre) on, and getPlayerPosIndex turns one into the other.
 //
 // Everything the table runs (the countdown, the dealing, hints, the pot collection, the
-// showdown, delayed calls) is owned by `hand`, and flying chips live under `flyLayer`, so
-// ClearResetTable (a new table, leaving) stops all of it at once.
+// showdown, delayed calls) is owned by `hand`, and flying chips live under `flyLayer`
+// (grounded with it), so ClearResetTable (a new table, leaving) stops all of it at once.
 class PlayUI : public ScreenUI {
     Q_OBJECT
 public:
@@ -149,8 +149,8 @@ public:
     void WinDeclare(const Json& data);
     void HighlightPlayerCards(HUDPlayer* seat, const std::vector<std::string>& codes);
     void HighlightTableCards(const std::vector<std::string>& codes);
-    // A chip of amount flying in world space from `from` to `to` under flyLayer, destroyed
-    // on arrival; then `arrived` runs (never after the table was cleared).
+    // A chip of amount flying in world space from `from` to `to` under flyLayer, hidden on
+    // arrival; then `arrived` runs (never after the table was cleared).
     void FlyChip(int64_t amount, QPointF from, QPointF to, double seconds, bool sound,
                  std::function<void()> arrived = {});
     int FlyingChips() const;
@@ -200,7 +200,9 @@ public:
     Node* waitingLbl;
     Node* TournamentEndTimer;
     Node* TournamentEndTimerText;
-    Node* flyLayer;      // flying chips
+    Node* flyLayer;  // flying chips
+    // The chips flyLayer keeps from the start: a collection from every seat, and one more.
+    static constexpr int kKeptFlyingChips = 10;
     Node* cardPictures;  // every card picture while shown, kept decoded by the view
     Node* selectorArea;
     BetSelection* betSelection;

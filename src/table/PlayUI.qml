@@ -484,7 +484,8 @@ NodeItem {
     NodeItem {
         node: root.ctl.node("flyLayer")
         anchors.fill: parent
-        NodeChildren { node: root.ctl.node("flyLayer"); anchors.fill: parent }
+        // The kept chips are built with the screen.
+        NodeChildren { node: root.ctl.node("flyLayer"); anchors.fill: parent; buildHidden: true }
     }
     NodeItem {
         node: root.ctl.node("selectorArea")

@@ -31,12 +31,26 @@ public:
     // Shows v, grouped by thousands.
     void UpdateAmount(int64_t v);
     void playSound();
-
-    // A flying chip: a new counter under parent with the table currency's icon and amount,
-    // standing at `from` (world), moving to `to` (world) in `seconds` of game time (real time
-    // when realtime is set) with that easing; on arrival it is destroyed, then `arrived` runs.
-    // Destroying the parent on the way ends the flight without `arrived`.
-    static TotalBet* Fly(Node* parent, int64_t amount, QPointF from, QPointF to, double seconds,
-                         std::function<void()> arrived = {},
-                         QEasingCurve::Type ease = QEasingCurve::OutCubic, bool realtime = false);
 };
+
+// The flying chips of a layer node: a chip carries an amount from one world point to another
+// and hides when it lands. A landed chip stays under the layer, hidden, for its next flight,
+// so that only the first flights at a table build chip views: building one inside a frame
+// costs about a millisecond, and a pot collection flies a chip from every seat at once.
+namespace ChipFlights {
+// A chip under the layer with the table currency's icon and amount, standing at `from`
+// (world), moving to `to` (world) in `seconds` of game time (real time when realtime is set)
+// with that easing; on arrival it hides, then `arrived` runs. Destroying the layer on the
+// way ends the flight without `arrived`.
+TotalBet* Fly(Node* layer, int64_t amount, QPointF from, QPointF to, double seconds,
+              std::function<void()> arrived = {}, QEasingCurve::Type ease = QEasingCurve::OutCubic,
+              bool realtime = false);
+// Ends every flight where it is, without its arrival; the chips hide and stay.
+void Ground(Node* layer);
+// Builds chips ahead until the layer holds at least `count`, hidden.
+void Prepare(Node* layer, int count);
+// The chips on their way.
+int InFlight(const Node* layer);
+// The chips the layer holds, flying or not.
+int Kept(const Node* layer);
+}  // namespace ChipFlights

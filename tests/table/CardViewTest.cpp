@@ -22,7 +22,8 @@
 namespace {
 
 // A screen of the canvas's size with the table's felt, its dynamic children over it, and one
-// seat area at (200, 470) of 300 x 200 with the seat's dynamic children.
+// seat area at (200, 470) of 300 x 200 with the seat's dynamic children, built even while
+// hidden (as a seat's chip layer is).
 constexpr const char* kHost = R"(
 import QtQuick
 import Quillora.Platform
@@ -40,7 +41,7 @@ NodeItem {
         y: 470
         width: 300
         height: 200
-        NodeChildren { anchors.fill: parent; node: host.seat }
+        NodeChildren { anchors.fill: parent; node: host.seat; buildHidden: true }
     }
 }
 )";
@@ -163,7 +164,7 @@ TEST_F(CardViewTest, CardsAndCountersStandWhereTheirNodesSayAndShowTheirState) {
     bet->Init();
     bet->UpdateAmount(2500);
     bet->setPosition({60, 0});
-    TotalBet* chip = TotalBet::Fly(screen.get(), 500, {420, 560}, pot->worldPosition(), 10);
+    TotalBet* chip = ChipFlights::Fly(screen.get(), 500, {420, 560}, pot->worldPosition(), 10);
     Pump(31);  // half a second of the ten: the chip is in flight
 
     const QImage shot = window->grabWindow();
@@ -197,6 +198,31 @@ TEST_F(CardViewTest, CardsAndCountersStandWhereTheirNodesSayAndShowTheirState) {
         return MeanLightness(shot, QRect(r.left() + 20, r.top() - 7, r.width() - 40, 5));
     };
     EXPECT_GT(aboveTopEdge(glowing), aboveTopEdge(plain) + 0.1);
+}
+
+TEST_F(CardViewTest, KeptChipsAreBuiltAheadAndFlyInTheViewTheyHave) {
+    ChipFlights::Prepare(seat, 2);
+    Pump(1);
+    const QList<Node*> kept = seat->dynamicChildren();
+    ASSERT_EQ(kept.size(), 2);
+    QQuickItem* view = ItemOf(root.get(), kept.front());
+    ASSERT_NE(view, nullptr) << "built while hidden";
+    EXPECT_FALSE(view->isVisible());
+
+    for (int flight = 0; flight < 2; ++flight) {
+        SCOPED_TRACE(flight);
+        TotalBet* chip = ChipFlights::Fly(seat, 500 + flight, {250, 520}, {600, 300}, 0.2);
+        EXPECT_EQ(chip, kept.front());
+        Pump(3);
+        EXPECT_EQ(ItemOf(root.get(), chip), view) << "the view it was built with";
+        EXPECT_TRUE(view->isVisible());
+        const QPointF shown = ShownCentre(chip);
+        EXPECT_NEAR(shown.x(), chip->worldCenter().x(), 0.5);
+        EXPECT_NEAR(shown.y(), chip->worldCenter().y(), 0.5);
+        Pump(20);
+        EXPECT_FALSE(view->isVisible()) << "hidden when it lands";
+    }
+    EXPECT_EQ(seat->dynamicChildren().size(), 2);
 }
 
 }  // namespace

@@ -119,13 +119,15 @@ TEST_F(PlayRoundTest, ANewHandStopsWhatTheLastOneLeftRunning) {
     play().hand.Invoke(
         "refresh", 1, [&lateCall] { lateCall = true; }, true);
     play().showTurnHint("Check or Raise", 2);
-    Instantiate<TotalBet>(play().flyLayer);
+    bool landed = false;
+    ChipFlights::Fly(play().flyLayer, 100, {0, 0}, {10, 10}, 1, [&landed] { landed = true; });
     play().StartRoundTIMER(3);
     EXPECT_EQ(Hint(), "");
-    EXPECT_EQ(play().flyLayer->dynamicChildren().size(), 0);
+    EXPECT_EQ(play().FlyingChips(), 0);
     EXPECT_FALSE(play().hand.IsInvoking("refresh"));
     drive.Advance(4);
     EXPECT_FALSE(lateCall);
+    EXPECT_FALSE(landed);
     EXPECT_EQ(Waiting(), "Start playing..");
 }
 

@@ -51,24 +51,58 @@ TEST_F(TotalBetTest, TheChipSoundFollowsTheSoundSetting) {
     EXPECT_EQ(played(), std::vector<int>{TotalBet::kChipSound});
 }
 
-TEST_F(TotalBetTest, AFlyingChipCarriesItsAmountAndIsGoneOnArrival) {
+TEST_F(TotalBetTest, AFlyingChipCarriesItsAmountHidesOnArrivalAndFliesAgain) {
     row->setPosition({100, 200});
     gs.playType = TableMode::Diamonds;
     int arrivals = 0;
-    TotalBet* chip = TotalBet::Fly(row.get(), 300, {150, 260}, {600, 80}, 0.5, [&] {
+    TotalBet* chip = ChipFlights::Fly(row.get(), 300, {150, 260}, {600, 80}, 0.5, [&] {
         ++arrivals;
-        EXPECT_TRUE(row->dynamicChildren().isEmpty()) << "the chip is gone before the callback";
+        EXPECT_EQ(ChipFlights::InFlight(row.get()), 0) << "the chip is hidden before the callback";
     });
     EXPECT_EQ(chip->worldPosition(), QPointF(150, 260));
     EXPECT_EQ(chip->totalAmount, 300);
     EXPECT_TRUE(chip->diamondIcon->active());
     drive.Advance(0.45);
     EXPECT_EQ(arrivals, 0);
-    ASSERT_EQ(row->dynamicChildren().size(), 1);
+    EXPECT_EQ(ChipFlights::InFlight(row.get()), 1);
     drive.Advance(0.1);
     EXPECT_EQ(arrivals, 1);
+    EXPECT_FALSE(chip->active());
     drive.Advance(1);
     EXPECT_EQ(arrivals, 1);
+
+    // The next flight takes the landed chip, with its new amount, place and currency; a second
+    // one at the same time gets a chip of its own.
+    gs.playType = TableMode::Chips;
+    TotalBet* again = ChipFlights::Fly(row.get(), 40, {0, 0}, {10, 10}, 0.5);
+    TotalBet* other = ChipFlights::Fly(row.get(), 50, {0, 0}, {10, 10}, 0.5);
+    EXPECT_EQ(again, chip);
+    EXPECT_NE(other, chip);
+    EXPECT_TRUE(again->active());
+    EXPECT_EQ(again->TotalBetText->text(), "40");
+    EXPECT_EQ(again->worldPosition(), QPointF(0, 0));
+    EXPECT_TRUE(again->chipsIcon->active());
+    EXPECT_FALSE(again->diamondIcon->active());
+    EXPECT_EQ(ChipFlights::InFlight(row.get()), 2);
+    EXPECT_EQ(ChipFlights::Kept(row.get()), 2);
+}
+
+TEST_F(TotalBetTest, GroundedChipsStopWhereTheyAreAndNeverArrive) {
+    ChipFlights::Prepare(row.get(), 3);
+    EXPECT_EQ(ChipFlights::Kept(row.get()), 3);
+    EXPECT_EQ(ChipFlights::InFlight(row.get()), 0);
+    int arrivals = 0;
+    for (int i = 0; i < 2; ++i)
+        ChipFlights::Fly(row.get(), 25, {0, 0}, {300, 300}, 0.5, [&] { ++arrivals; });
+    EXPECT_EQ(ChipFlights::Kept(row.get()), 3) << "prepared chips fly first";
+    drive.Advance(0.2);
+    ChipFlights::Ground(row.get());
+    EXPECT_EQ(ChipFlights::InFlight(row.get()), 0);
+    EXPECT_EQ(runningTweens(), 0u);
+    drive.Advance(1);
+    EXPECT_EQ(arrivals, 0);
+    ChipFlights::Prepare(row.get(), 2);
+    EXPECT_EQ(ChipFlights::Kept(row.get()), 3) << "never fewer than it holds";
 }
 
 TEST_F(TotalBetTest, AChipWhoseParentGoesNeverArrives) {
@@ -85,7 +119,7 @@ TEST_F(TotalBetTest, AChipWhoseParentGoesNeverArrives) {
         SCOPED_TRACE(c.what);
         auto* seat = new Node("seat", row.get());
         int arrivals = 0;
-        TotalBet::Fly(seat, 25, {0, 0}, {300, 300}, 0.5, [&] { ++arrivals; });
+        ChipFlights::Fly(seat, 25, {0, 0}, {300, 300}, 0.5, [&] { ++arrivals; });
         drive.Advance(c.before);
         if (c.destroy)
             seat->Destroy();
