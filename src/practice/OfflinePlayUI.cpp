@@ -421,7 +421,7 @@ void OfflinePlayUI::HighlightPlayerCards(HUDPlayerOffline* seat, const Json& cod
         const bool inHand = Holds(codes, card->_card);
         card->openCard();
         card->HighLightCard(inHand, !inHand);
-        card->UpCard();
+        card->UpCard(seat->OpenRowY());
     }
 }
 

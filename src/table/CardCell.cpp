@@ -117,9 +117,9 @@ void CardCell::HighLightCard(bool glow, bool dimmed) {
     card_img->setKind(dimmed ? kDimmedKind : QString());
 }
 
-void CardCell::UpCard() {
+void CardCell::UpCard(double rowY) {
     setRotation(0);
-    setY(-kLift);
+    setY(rowY - kLift);
 }
 
 void CardCell::CardScaleRePos(double f) {

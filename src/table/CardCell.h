@@ -84,8 +84,8 @@ public:
     // The glow shown exactly when glow; the picture dimmed when dimmed.
     void HighLightCard(bool glow, bool dimmed);
     bool dimmed() const { return card_img->kind() == kDimmedKind; }
-    // Straight, and lifted kLift above the row; x kept.
-    void UpCard();
+    // Straight, and lifted kLift above its row (the row's y in the parent); x kept.
+    void UpCard(double rowY = 0);
     // A short swell: every axis to f in 0.15 s, ease-out exponential.
     void CardScaleRePos(double f);
 

@@ -83,7 +83,11 @@ void HUDSeat::Place() {
     const bool laidOut = area && area->layoutRect().width() > 0;
     const bool left = laidOut && worldCenter().x() > area->worldCenter().x();
     tmpCardParent->setKind(left ? "left" : "");
-    OnPlaced(laidOut && worldCenter().y() < area->worldCenter().y());
+    const bool upperHalf = laidOut && worldCenter().y() < area->worldCenter().y();
+    openOutward_ = laidOut && !upperHalf &&
+                   std::abs(worldCenter().x() - area->worldCenter().x()) <
+                       kBottomRowReach * area->layoutRect().width();
+    OnPlaced(upperHalf);
 }
 
 void HUDSeat::PlaySitSound() {
@@ -201,8 +205,12 @@ void HUDSeat::OpenCards() {
 }
 
 QPointF HUDSeat::OpenSlot(int index) const {
-    const bool left = tmpCardParent->kind() == "left";
-    return {(left ? kOpenLeftX : kOpenRightX) + kOpenStep * index, kOpenY};
+    const bool holderLeft = tmpCardParent->kind() == "left";
+    const bool pairLeft = holderLeft != openOutward_;
+    double x = pairLeft ? kOpenLeftX : kOpenRightX;  // from a holder on the pair's side
+    if (pairLeft != holderLeft)
+        x += pairLeft ? kHolderLeftX - kHolderRightX : kHolderRightX - kHolderLeftX;
+    return {x + kOpenStep * index, openOutward_ ? kOpenY + kOpenOutwardDrop : kOpenY};
 }
 
 void HUDSeat::FindAllCardAndClear() {

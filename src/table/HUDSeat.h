@@ -37,12 +37,22 @@ public:
     // Another player's opened cards grow to 0.9 (72 x 99, to be read) and stand upright beside the
     // frame, level with the avatar window, each 38 right of the one before so that both
     // indexes read. The slots are in the card holder, which stands at x 70 of the frame, or
-    // at -56 when the seat holds its cards on its left (see the views' QML): the pair starts
-    // at the frame's right edge (or ends at its left one) and stays within the frame's height.
+    // at -56 when the seat holds its cards on its left (kHolderRightX, kHolderLeftX: see the
+    // views' QML): the pair starts at the frame's right edge (kOpenRightX from a holder on the
+    // right) or ends at its left one (kOpenLeftX from a holder on the left) and stays within
+    // the frame's height. It stands on the holder's side, towards the table, except at a seat
+    // of the bottom row beside the local player's, whose name and large cards take that side:
+    // there it stands on the outer side (openOutward), kOpenOutwardDrop lower, so that a
+    // winning card lifted from it stays clear of the seat above.
     static constexpr double kOpenSeconds = 0.3;
     static constexpr double kOpenScale = 0.9;
     static constexpr double kOpenStep = 38;
     static constexpr double kOpenRightX = 40, kOpenLeftX = -48, kOpenY = 12;
+    static constexpr double kHolderRightX = 70, kHolderLeftX = -56;
+    static constexpr double kOpenOutwardDrop = 20;
+    // A seat in the lower half whose centre is within this share of the area's width from the
+    // area's centre is in the bottom row beside the local player.
+    static constexpr double kBottomRowReach = 0.3;
     static constexpr int kSitSound = 7;  // a soft pop
 
     ~HUDSeat() override;
@@ -69,6 +79,11 @@ public:
     QPointF CardSlot(int index) const { return {_Posx + _factor * index, 0}; }
     // The slot of another player's k-th opened card.
     QPointF OpenSlot(int index) const;
+    // The y of the row the seat's cards stand in once open: another player's open slots, the
+    // local player's own row.
+    double OpenRowY() const { return local_ ? 0 : OpenSlot(0).y(); }
+    // Whether the opened cards stand on the side away from the card holder.
+    bool openOutward() const { return openOutward_; }
     // The ring's state: its fill, and the blend from the calm (0) to the urgent colour (1).
     double ringFill() const { return Filledimg->fill(); }
     double ringBlend() const { return Filledimg->value().toDouble(); }
@@ -144,6 +159,7 @@ private:
     void Place();
 
     bool local_;
+    bool openOutward_ = false;
     Node* marker_ = nullptr;
     QMetaObject::Connection markerWatch_, selfWatch_;
     RoutineHandle timer_;

@@ -191,7 +191,7 @@ void PlayUI::HighlightPlayerCards(HUDPlayer* seat, const std::vector<std::string
         const bool inHand = InHand(codes, card->_card);
         card->openCard();
         card->HighLightCard(inHand, !inHand);
-        card->UpCard();
+        card->UpCard(seat->OpenRowY());
     }
 }
 

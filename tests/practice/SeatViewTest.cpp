@@ -207,32 +207,52 @@ TEST_F(SeatViewTest, TheDealTurnsEachCardOverOnItsWayToItsSlot) {
 }
 
 // At the showdown a robot's two cards go upright and apart, so that the second no longer hides
-// the first one's index; on a seat right of the middle the pair stands on the frame's left.
-TEST_F(SeatViewTest, OpenedCardsStandUprightSideBySideOnTheHoldersSide) {
+// the first one's index. The pair stands on the holder's side (towards the table), except at a
+// seat of the bottom row beside the local player's, where it stands on the outer side.
+TEST_F(SeatViewTest, OpenedCardsStandUprightSideBySideTowardsTheTableOrOutsideTheBottomRow) {
+    using V = HUDPlayerOffline;
+    constexpr double kRight = V::kHolderRightX + V::kOpenRightX;  // the frame's right edge
+    constexpr double kLeft = V::kHolderLeftX + V::kOpenLeftX;     // ends at its left edge
+    const struct {
+        const char* what;
+        QPointF at;  // the marker, 100 x 100, on a 1280 x 720 table
+        bool holderLeft;
+        double pairX;  // the first card's x on the frame
+    } cases[] = {
+        {"top row, left of the middle", {300, 100}, false, kRight},
+        {"top row, right of the middle", {900, 100}, true, kLeft},
+        {"side, lower half, left", {20, 400}, false, kRight},
+        {"side, lower half, right", {1160, 400}, true, kLeft},
+        {"bottom row, left of the local seat", {300, 500}, false, kLeft},
+        {"bottom row, right of the local seat", {900, 500}, true, kRight},
+    };
     table.reportLayout(0, 0, 1280, 720);
     marker->reportLayout(0, 0, 100, 100);
-    for (const double x : {300.0, 900.0}) {
-        SCOPED_TRACE(x);
-        marker->setPosition({x, 500});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        marker->setPosition(c.at);
         view->UpdatePlayer(1, seat.get(), marker);
         view->ClearPlayer();
         const std::vector<CardCell*> cards = Deal();
         drive.Advance(0.5);
         view->OpenCards();
-        drive.Advance(HUDPlayerOffline::kOpenSeconds + kFrame);
+        drive.Advance(V::kOpenSeconds + kFrame);
         ASSERT_EQ(cards.size(), 2u);
         for (size_t i = 0; i < cards.size(); ++i) {
             EXPECT_TRUE(cards[i]->faceUp());
             EXPECT_EQ(cards[i]->rotation(), 0);
             EXPECT_EQ(cards[i]->position(), view->OpenSlot(int(i)));
         }
-        EXPECT_EQ(cards[1]->position().x() - cards[0]->position().x(), HUDPlayerOffline::kOpenStep);
+        EXPECT_EQ(cards[1]->position().x() - cards[0]->position().x(), V::kOpenStep);
         // Grown for the showdown, the first card still shows half its width.
-        EXPECT_GE(HUDPlayerOffline::kOpenStep,
-                  0.5 * CardCell::kOtherWidth * HUDPlayerOffline::kOpenScale);
-        const bool left = x > 640;
-        EXPECT_EQ(cards[0]->position().x(),
-                  left ? HUDPlayerOffline::kOpenLeftX : HUDPlayerOffline::kOpenRightX);
+        EXPECT_GE(V::kOpenStep, 0.5 * CardCell::kOtherWidth * V::kOpenScale);
+        const bool holderLeft = view->tmpCardParent->kind() == "left";
+        EXPECT_EQ(holderLeft, c.holderLeft);
+        EXPECT_EQ((holderLeft ? V::kHolderLeftX : V::kHolderRightX) + cards[0]->position().x(),
+                  c.pairX);
+        EXPECT_EQ(cards[0]->position().y(), c.pairX == (holderLeft ? kLeft : kRight)
+                                                ? V::kOpenY
+                                                : V::kOpenY + V::kOpenOutwardDrop);
     }
 }
 

@@ -161,6 +161,11 @@ TEST_F(CardCellTest, LiftingStraightensTheCardAndRaisesItAboveTheRow) {
     card->UpCard();
     EXPECT_EQ(card->rotation(), 0);
     EXPECT_EQ(card->position(), QPointF(44, -CardCell::kLift));
+    // A row of its own: a seat's opened cards stand lower than their holder's top.
+    card->UpCard(32);
+    EXPECT_EQ(card->position(), QPointF(44, 32 - CardCell::kLift));
+    card->UpCard(32);
+    EXPECT_EQ(card->position(), QPointF(44, 32 - CardCell::kLift)) << "lifted once";
 }
 
 TEST_F(CardCellTest, ThePressSwellTakesAShortMoment) {

@@ -338,7 +338,7 @@ TEST_F(SeatFixture, OpenedCardsOfAnotherPlayerStandUprightBesideTheFrameAndKeepT
         const double tilt = cards[1]->rotation();
 
         seat->OpenCards();
-        cards[0]->UpCard();  // the winner's highlighting, in the same frame
+        cards[0]->UpCard(seat->OpenRowY());  // the winner's highlighting, in the same frame
         drive.Advance(HUDPlayer::kOpenSeconds + kFrame);
         for (CardCell* card : cards) EXPECT_TRUE(card->faceUp());
         if (local) {
@@ -346,7 +346,8 @@ TEST_F(SeatFixture, OpenedCardsOfAnotherPlayerStandUprightBesideTheFrameAndKeepT
             EXPECT_EQ(cards[1]->rotation(), tilt);
             EXPECT_EQ(cards[0]->position().x(), dealt[0].x());
         } else {
-            EXPECT_EQ(cards[0]->position(), QPointF(seat->OpenSlot(0).x(), -CardCell::kLift));
+            EXPECT_EQ(cards[0]->position(),
+                      QPointF(seat->OpenSlot(0).x(), seat->OpenSlot(0).y() - CardCell::kLift));
             EXPECT_EQ(cards[1]->position(), seat->OpenSlot(1));
             for (CardCell* card : cards) {
                 EXPECT_EQ(card->rotation(), 0);
