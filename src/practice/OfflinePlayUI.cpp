@@ -465,15 +465,7 @@ void OfflinePlayUI::OnHouseShare(int64_t amount) {
 void OfflinePlayUI::ResetTableViews() {
     ShowPotCounter(false);
     TotalBetObj->UpdateAmount(0);
-    for (CardCell* card : pileCards) {
-        Tweens::Kill(card);
-        card->setScale(1);
-        card->setRotation(0);
-        card->SetCard(CardPtr());
-        card->closeCard();
-        card->HighLightCard(false, false);
-        card->setActive(false);
-    }
+    for (CardCell* card : pileCards) card->ResetHidden();
     WinnerLblObj->setActive(false);
     HideOptions();
     betSelection->show(false);

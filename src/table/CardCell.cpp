@@ -117,6 +117,16 @@ void CardCell::HighLightCard(bool glow, bool dimmed) {
     card_img->setKind(dimmed ? kDimmedKind : QString());
 }
 
+void CardCell::ResetHidden() {
+    Tweens::Kill(this);
+    setScale(1);
+    setRotation(0);
+    SetCard(CardPtr());
+    closeCard();
+    HighLightCard(false, false);
+    setActive(false);
+}
+
 void CardCell::UpCard(double rowY) {
     setRotation(0);
     setY(rowY - kLift);

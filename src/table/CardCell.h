@@ -84,6 +84,9 @@ public:
     // The glow shown exactly when glow; the picture dimmed when dimmed.
     void HighLightCard(bool glow, bool dimmed);
     bool dimmed() const { return card_img->kind() == kDimmedKind; }
+    // A community card before its deal: nothing of it running, scale 1, upright, no card, the
+    // back, no glow or dimming, hidden.
+    void ResetHidden();
     // Straight, and lifted kLift above its row (the row's y in the parent); x kept.
     void UpCard(double rowY = 0);
     // A short swell: every axis to f in 0.15 s, ease-out exponential.

@@ -384,15 +384,7 @@ void PlayUI::ReInitPlayer() {
 void PlayUI::ResetTable() {
     TotalBetObj->setActive(false);
     TotalBetObj->UpdateAmount(0);
-    for (CardCell* card : pileCards) {
-        Tweens::Kill(card);
-        card->setScale(1);
-        card->setRotation(0);
-        card->SetCard(CardPtr());
-        card->closeCard();
-        card->HighLightCard(false, false);
-        card->setActive(false);
-    }
+    for (CardCell* card : pileCards) card->ResetHidden();
     WinnerLblObj->setActive(false);
     ClearUserData();
 }

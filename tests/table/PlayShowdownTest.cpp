@@ -33,6 +33,12 @@ struct PlayShowdownTest : PlayFixture {
         seat->TotalBetObj->UpdateAmount(amount);
         seat->TotalBetObj->setActive(true);
     }
+    // Every seat gone, their views with them: the table of the next case.
+    void Unseat() {
+        for (HUDPlayer* seat : play()._Players) seat->Destroy();
+        play()._Players.clear();
+        drive.Frames(1);
+    }
     void ShowPot(int64_t amount) {
         pot()->UpdateAmount(amount);
         pot()->setActive(amount > 0);
@@ -151,9 +157,7 @@ TEST_F(PlayShowdownTest, AReturnedBetGoesBackToItsSeat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (HUDPlayer* seat : play()._Players) seat->Destroy();
-        play()._Players.clear();
-        drive.Frames(1);
+        Unseat();
         Seat(0, true);
         HUDPlayer* seat = Seat(1);
         ShowPot(1000);
@@ -173,9 +177,7 @@ TEST_F(PlayShowdownTest, AReturnDuringTheCollectionKeepsThePotItLeaves) {
     const double returnAt[] = {0.01, PlayUI::kCollectDelay + 0.1};  // before / while chips fly
     for (double at : returnAt) {
         SCOPED_TRACE(at);
-        for (HUDPlayer* seat : play()._Players) seat->Destroy();
-        play()._Players.clear();
-        drive.Frames(1);
+        Unseat();
         HUDPlayer* allIn = Seat(0, true);
         HUDPlayer* caller = Seat(1);
         ShowBet(allIn, 20000);
@@ -314,9 +316,7 @@ TEST_F(PlayShowdownTest, OnlyEntriesMarkedAsWinnersArePaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (HUDPlayer* seat : play()._Players) seat->Destroy();
-        play()._Players.clear();
-        drive.Frames(1);
+        Unseat();
         Seat(0, true);
         HUDPlayer* seat = Seat(1);
         play().WinDeclare({{"pi", Json::array({c.entry})}});
@@ -376,11 +376,9 @@ TEST_F(PlayShowdownTest, TheLocalWinnerIsToldWhatTheyWon) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (HUDPlayer* seat : play()._Players) seat->Destroy();
-        play()._Players.clear();
+        Unseat();
         play().TurnHintObj->setActive(false);
         play().TurnHintTxt->setText("");
-        drive.Frames(1);
         gs->playType = c.currency;
         Seat(0, true);
         Seat(1);
@@ -428,9 +426,7 @@ TEST_F(PlayShowdownTest, ANewHandStopsWhatTheLastOneLeftRunning) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (HUDPlayer* seat : play()._Players) seat->Destroy();
-        play()._Players.clear();
-        drive.Frames(1);
+        Unseat();
         Seat(0, true);
         HUDPlayer* first = Seat(1);
         HUDPlayer* second = Seat(2);
