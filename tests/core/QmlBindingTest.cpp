@@ -1298,14 +1298,16 @@ TEST_P(QmlWindowTest, TheCanvasStaysWholeAndTheBackgroundReachesTheEdges) {
     f.Pump(60);
     const QStringList problems = recorder.messages() + f.qmlWarnings;
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    // Grabbed first: the grab lays out the button row, as a shown frame does, so the button is
+    // measured where the picture has it.
+    const auto [dimmed, dimmedPath] = grab("window_alert");
+    expectEdgesLikeTheCanvas(dimmed, dimmedPath);
     QQuickItem* ok = ItemOf(window->contentItem(), alert->buttons[0]);
     ASSERT_NE(ok, nullptr);
     const QRectF okRect = ok->mapRectToScene(QRectF(0, 0, ok->width(), ok->height()));
     EXPECT_NEAR(okRect.width(), ok->width() * scale, 1);
     EXPECT_NEAR(okRect.center().x(), shape.width / 2.0, 1);  // the only button is centred
     EXPECT_TRUE(canvas.contains(okRect));
-    const auto [dimmed, dimmedPath] = grab("window_alert");
-    expectEdgesLikeTheCanvas(dimmed, dimmedPath);
     object.reset();  // the window goes before the controllers
 }
 
