@@ -33,10 +33,9 @@ struct PlayShowdownTest : PlayFixture {
         seat->TotalBetObj->UpdateAmount(amount);
         seat->TotalBetObj->setActive(true);
     }
-    // Every seat gone, their views with them: the table of the next case.
+    // Every seat gone, as the screen unseats them, their views with them: the next case's table.
     void Unseat() {
-        for (HUDPlayer* seat : play()._Players) seat->Destroy();
-        play()._Players.clear();
+        play().ReInitPlayer();
         drive.Frames(1);
     }
     void ShowPot(int64_t amount) {
