@@ -4,7 +4,6 @@
 // The certificates are made once per run with the openssl command.
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <map>
@@ -221,7 +220,7 @@ public:
     static void SetUpTestSuite() {
         pki_ = new TestPki;
         if (!pki_->Make() || !MakeServerCertificates(*pki_)) return;
-        QStringList args{QFileInfo(QStringLiteral(__FILE__)).dir().filePath("tls-server.js")};
+        QStringList args{QDir(QStringLiteral(QUILLORA_NET_TEST_DIR)).filePath("tls-server.js")};
         for (const auto& [name, key] : kServerKeys)
             args << QString::fromStdString(name)
                  << pki_->Path(QString::fromStdString(name) + ".pem")
