@@ -140,12 +140,20 @@ public:
     void showTurnHint(const std::string& text, double seconds);
     // "callany", "raise", "AllIn", "fold", "check".
     void OnPlayOptionClick(const std::string& command);
-    // The deck's card of that code (any case, quotes trimmed); an empty card when none.
+    // The deck's card of that code (any case, quotes trimmed); the empty card when the deck
+    // has none; no card for an empty code (a card the server does not tell yet).
     CardPtr getCardFromDeck(const std::string& code) const;
+    // The card of the i-th code of a list of codes (no card past its end or for "").
+    CardPtr CardAt(const Json& codes, size_t i) const;
 
     // ---- pots and showdown ----
-    void DealerPot(int64_t pot, std::vector<int> indexes);
+    // "DEALERPOT": the bets into the pot, then the community cards of indexes turned. pile
+    // (five codes in slot order, "" for a card not turned yet) gives the cards their codes
+    // first; a card that has its face already keeps it.
+    void DealerPot(int64_t pot, std::vector<int> indexes, const Json& pile = Json());
     void ReturnBet(const Json& list);
+    // "WD": the winners. Its "shown" ([{"si", "cards": [two codes]}]) gives the hands that are
+    // shown their codes at once, before the showdown opens them.
     void WinDeclare(const Json& data);
     void HighlightPlayerCards(HUDPlayer* seat, const std::vector<std::string>& codes);
     void HighlightTableCards(const std::vector<std::string>& codes);
