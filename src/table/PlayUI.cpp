@@ -464,7 +464,7 @@ void PlayUI::ShowExitDialog() {
     const bool diamonds = GS::Inst().playType == TableMode::Diamonds;
     auto* alert = Instantiate<AlertUI>(this);
     alert->Init(kExitTitle, std::string(kExitMessage) + (diamonds ? "diamonds" : "chips") + ".");
-    alert->MakeExitPopup();
+    alert->MakeExitPopup(playBG->sprite());
     alert->ShowButton(1);
     alert->ShowButton(2);
 }

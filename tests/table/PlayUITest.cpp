@@ -347,6 +347,23 @@ TEST_F(PlayScreenTest, TheExitDialogNamesTheTablesCurrencyAndTheLeaveButtonOpens
     EXPECT_EQ(SentWith("LT").size(), 1u);
 }
 
+// The exit question stands over the table's own room, whichever look the table has.
+TEST_F(PlayScreenTest, TheExitDialogsBackdropIsTheTablesRoom) {
+    for (const char* mode : {"Online", "Tournament"}) {
+        SCOPED_TRACE(mode);
+        Json table = Table(5, Json::array({Entry("me", 0)}), "free");
+        table["table_mode"] = mode;
+        Receive("GT", table);
+        play().OnUIClick("back");
+        ASSERT_EQ(AlertsUnder(&play()).size(), 1u);
+        AlertUI* alert = AlertsUnder(&play()).front();
+        EXPECT_FALSE(play().playBG->sprite().isEmpty());
+        EXPECT_EQ(alert->playBG->sprite(), play().playBG->sprite());
+        alert->OnAlertBtnClick("cancel");
+        drive.Advance(1);
+    }
+}
+
 TEST_F(PlayScreenTest, TheBackKeyAwayFromTheTableOrUnderAnotherAlertAsksNothing) {
     Receive("GT", Table(5, Json::array({Entry("me", 0)})));
     auto* other = Instantiate<AlertUI>(&play());
