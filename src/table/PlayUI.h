@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Card.h"
+#include "Event.h"
 #include "JsonAccess.h"
 #include "Records.h"
 #include "ScreenUI.h"
@@ -105,6 +106,10 @@ public:
     // An alert, or a popup over the table (the network warning is none): the back key then
     // leaves the table alone.
     bool DialogOpen() const;
+    // The connection is lost: the network warning covers the table, and nothing under it takes
+    // a press (inputBlocker shown; the screen, its bet selector and its seats not
+    // interactable, so a command that reaches them anyway is refused and nothing is sent).
+    bool ConnectionLost() const;
 
     // The popups other parts of the client build, by name ("setting", "buddie", "chat",
     // "invite"): without an opener the player is told "Coming soon".
@@ -214,6 +219,7 @@ public:
     Node* cardPictures;  // every card picture while shown, kept decoded by the view
     Node* selectorArea;
     BetSelection* betSelection;
+    Node* inputBlocker;  // over the table, under the network warning, while the connection is lost
     // The network warning is the app shell's overlay on this screen (its last child when
     // made): NetworkPreLoader::Instance().
 
@@ -252,10 +258,13 @@ private:
     // The pot counter shown exactly when it holds something.
     void ShowPotIfAny();
     Routine WatchBackKey();
+    // The table follows the connection: under the warning while it is lost (ConnectionLost).
+    void FollowConnection();
 
     static PlayUI* inst_;
     std::map<std::string, PopupOpener> openers_;
     // The server seats that folded in the hand under way: a turn named for one of them is
     // not given (a late or repeated turn event must not bring a folded player's options back).
     std::set<int> foldedSeats_;
+    Event<const bool&>::Subscription lossWatch_;
 };
