@@ -63,9 +63,10 @@ void AlertUI::ShowButton(int index) {
     if (index >= 0 && index < kButtons) buttons[index]->setActive(true);
 }
 
-void AlertUI::MakeExitPopup() {
+void AlertUI::MakeExitPopup(const QString& room) {
     isExitPopup = true;
     _blurBG->setActive(false);
+    playBG->setSprite(room);
     playBG->setActive(true);
 }
 

@@ -24,7 +24,9 @@ public:
     void OnAlertBtnClick(const std::string& command);
     void onCloseScreen();
     // The table's exit confirmation: dimmer hidden, table background shown, back key exits.
-    void MakeExitPopup();
+    // room: the picture of the table's room, which the background then shows (dimmed), so
+    // that it follows the table's look; without one it is the green of the practice table.
+    void MakeExitPopup(const QString& room = {});
 
     Node* _rect;
     Node* _blurBG;

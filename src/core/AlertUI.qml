@@ -20,13 +20,32 @@ NodeItem {
         panelWidth: 720
         panelHeight: 400
 
+        // The table behind an exit question: the table's own room when it names one, else
+        // the practice table's green; either lets the table show faintly through.
         backdrop: NodeItem {
+            id: tableBackdrop
             node: root.ctl.node("playBG")
             anchors.fill: parent
+            readonly property string room: node ? node.sprite : ""
             Backdrop {
+                visible: tableBackdrop.room === ""
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.tableTop }
                     GradientStop { position: 1; color: Theme.tableBottom }
+                }
+            }
+            Backdrop {
+                visible: tableBackdrop.room !== ""
+                color: Theme.window
+                opacity: 0.9
+                Image {
+                    anchors.centerIn: parent
+                    width: 1280
+                    height: 720
+                    source: tableBackdrop.room
+                    sourceSize.width: 1280
+                    sourceSize.height: 720
+                    fillMode: Image.Stretch
                 }
             }
         }

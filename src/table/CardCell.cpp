@@ -46,8 +46,13 @@ void CardCell::SetCard(CardPtr card) {
     _card = std::move(card);
 }
 
+void CardCell::LearnCard(CardPtr card) {
+    if (hasFace() || !card || card->card_name.empty()) return;
+    SetCard(std::move(card));
+}
+
 void CardCell::openCard() {
-    if (!_card) return;
+    if (!hasFace()) return;
     card_img->setSprite(FaceSource(*_card));
     shineObj->setActive(true);
     faceUp_ = true;
@@ -95,6 +100,7 @@ void CardCell::UpdateSize(bool local) {
 }
 
 void CardCell::FlipCard() {
+    if (!hasFace()) return;
     playOpenSound();
     Tweens::ScaleX(this, 0, kFlipHalfSeconds).SetEase(QEasingCurve::OutExpo).OnComplete([this] {
         if (!BeingDestroyed(this)) FlipHalf();

@@ -44,9 +44,16 @@ public:
 
     CardCell();
 
-    // The card shown when the face is open; none for a community card not known yet. The
-    // view keeps showing what it showed (back or face) until openCard or closeCard.
+    // The card shown when the face is open; none for a card not known yet (a community card
+    // not turned, another player's hole card before the showdown). The view keeps showing what
+    // it showed (back or face) until openCard or closeCard.
     void SetCard(CardPtr card);
+    // A code that arrives later for this card (the turn of a community card, a hand shown at
+    // the showdown): taken only by a card that has no face yet, so a face once known stays.
+    void LearnCard(CardPtr card);
+    // Whether the card has a face to show: a card of the deck, not none or the empty card of a
+    // code the deck lacks. A card without one is never turned face up.
+    bool hasFace() const { return _card && !_card->card_name.empty(); }
 
     CardPtr _card;
     bool _isTable = false;  // a community card: it flips to kTableOpenScale
@@ -54,7 +61,7 @@ public:
     Node* cardGlow;         // the highlight glow
     Node* shineObj;         // the shine over a face-up card
 
-    // The face (with the shine) when a card is set; without one nothing changes.
+    // The face (with the shine) when the card has one; without one nothing changes.
     void openCard();
     // The back, without the shine.
     void closeCard();
@@ -73,7 +80,8 @@ public:
     // Others' cards take kOtherWidth x kOtherHeight; the local player's keep the template's.
     void UpdateSize(bool local);
 
-    // Turns face up on the game clock: the x scale to 0 in 0.3 s, then FlipHalf.
+    // Turns face up on the game clock: the x scale to 0 in 0.3 s, then FlipHalf. A card
+    // without a face does not move and makes no sound.
     void FlipCard();
     // A community card's flip (it ends at scale 1).
     void FlipTableCard();

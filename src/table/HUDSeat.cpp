@@ -194,6 +194,8 @@ void HUDSeat::WinnerLook() {
 void HUDSeat::OpenCards() {
     const std::vector<CardCell*> cards = playerCardList();
     for (size_t i = 0; i < cards.size(); ++i) {
+        // A card the server did not show stays where it lies, face down.
+        if (!cards[i]->hasFace()) continue;
         cards[i]->openCard();
         if (local_) continue;
         const QPointF slot = OpenSlot(int(i));

@@ -69,7 +69,8 @@ public:
     void resetBet();
     // Every card view destroyed at once.
     void FindAllCardAndClear();
-    // Turns the cards face up; another player's also grow and go upright to their open slots
+    // Turns the cards that have a face face up (one without stays as it lies, face down);
+    // another player's also grow and go upright to their open slots
     // (they drop into their row at once and slide along it, so that a lift that follows at
     // once, the winning hand's, stays).
     void OpenCards();

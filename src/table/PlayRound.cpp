@@ -117,9 +117,15 @@ void PlayUI::Fold(int si) {
 
 CardPtr PlayUI::getCardFromDeck(const std::string& code) const {
     const std::string trimmed(JsonAccess::TrimQuotes(code));
+    // The server does not tell a card before it is due: an empty code is a card not known yet.
+    if (trimmed.empty()) return {};
     return GS::Inst().deck.getCardFromDeck(trimmed, [](const std::string& line) {
         qCWarning(lcRound).noquote() << QString::fromStdString(line);
     });
+}
+
+CardPtr PlayUI::CardAt(const Json& codes, size_t i) const {
+    return getCardFromDeck(CodeAt(codes, i));
 }
 
 void PlayUI::DealingCard(const Json& data) {
@@ -127,9 +133,8 @@ void PlayUI::DealingCard(const Json& data) {
     const Json& pile = JsonAccess::Child(data, "pile");
     for (size_t i = 0; i < pileCards.size(); ++i) {
         CardCell* card = pileCards[i];
-        const std::string code = CodeAt(pile, i);
-        // Known now, shown when the pot collection turns it.
-        card->SetCard(code.empty() ? CardPtr() : getCardFromDeck(code));
+        // Known now, or (an empty code) told by the pot collection that turns it.
+        card->SetCard(CardAt(pile, i));
         card->closeCard();
         card->setActive(false);
     }
@@ -153,7 +158,7 @@ Routine PlayUI::Dealing(Json seats) {
             HUDPlayer* seat = SeatBySi(JsonAccess::INT_ParseAndGetValue(entry, "si", -1));
             const Json& cards = JsonAccess::Child(entry, "cards");
             if (!seat || !cards.is_array() || pass >= cards.size()) continue;
-            seat->DealCard(getCardFromDeck(CodeAt(cards, pass)), int(pass), dealerRef);
+            seat->DealCard(CardAt(cards, pass), int(pass), dealerRef);
             co_await WaitForSecondsRealtime(kDealGap);
         }
     }
@@ -173,8 +178,8 @@ void PlayUI::ReInitPileCard(const Json& pile, const Json& dealerflip) {
             if (auto i = JsonAccess::IntOf(index)) turned.insert(*i);
     for (size_t i = 0; i < pileCards.size(); ++i) {
         CardCell* card = pileCards[i];
-        const std::string code = CodeAt(pile, i);
-        card->SetCard(code.empty() ? CardPtr() : getCardFromDeck(code));
+        card->SetCard(CardAt(pile, i));
+        // Turned, it shows its face (a card whose code did not come lies there face down).
         const bool open = turned.count(int(i)) > 0;
         if (open)
             card->openCard();

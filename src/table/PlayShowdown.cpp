@@ -61,7 +61,8 @@ void PlayUI::ShowPotIfAny() {
 
 // ---- collecting the bets ----
 
-void PlayUI::DealerPot(int64_t pot, std::vector<int> indexes) {
+void PlayUI::DealerPot(int64_t pot, std::vector<int> indexes, const Json& pile) {
+    for (size_t i = 0; i < pileCards.size(); ++i) pileCards[i]->LearnCard(CardAt(pile, i));
     hand.StartRoutine(CollectPot(pot, std::move(indexes)));
 }
 
@@ -85,6 +86,7 @@ Routine PlayUI::CollectPot(int64_t pot, std::vector<int> indexes) {
         if (index < 0 || index >= int(pileCards.size())) continue;
         CardCell* card = pileCards[size_t(index)];
         if (card->active()) continue;  // turned by an earlier collection
+        // Without its code (a server that did not tell it) the card lies there face down.
         card->setActive(true);
         card->FlipTableCard();
     }
@@ -125,6 +127,15 @@ void PlayUI::ReturnBet(const Json& list) {
 // ---- the showdown ----
 
 void PlayUI::WinDeclare(const Json& data) {
+    const Json& shown = JsonAccess::Child(data, "shown");
+    if (shown.is_array())
+        for (const Json& entry : shown) {
+            HUDPlayer* seat = SeatBySi(JsonAccess::INT_ParseAndGetValue(entry, "si", -1));
+            if (!seat) continue;
+            const Json& codes = JsonAccess::Child(entry, "cards");
+            const std::vector<CardCell*> cards = seat->playerCardList();
+            for (size_t k = 0; k < cards.size(); ++k) cards[k]->LearnCard(CardAt(codes, k));
+        }
     hand.StartRoutine(Showdown(data));
 }
 
@@ -188,6 +199,7 @@ Routine PlayUI::Showdown(Json data) {
 void PlayUI::HighlightPlayerCards(HUDPlayer* seat, const std::vector<std::string>& codes) {
     if (!seat) return;
     for (CardCell* card : seat->playerCardList()) {
+        if (!card->hasFace()) continue;  // a hand that is not shown stays face down
         const bool inHand = InHand(codes, card->_card);
         card->openCard();
         card->HighLightCard(inHand, !inHand);

@@ -112,11 +112,14 @@ PlayUI::PlayUI() : ScreenUI("PlayUI", "Play", UIState::Play) {
     betSelection = Instantiate<BetSelection>(selectorArea);
     flyLayer = AddNode("flyLayer");
     ChipFlights::Prepare(flyLayer, kKeptFlyingChips);
+    inputBlocker = AddNode("inputBlocker");
     cardPictures = AddNode("cardPictures");
 
     SelectLayout(9);
     RegisterTableHandlers(gs);
     StartRoutine(WatchBackKey());
+    lossWatch_ = gs.isSocketDisconnect.changed.Subscribe([this](bool) { FollowConnection(); });
+    FollowConnection();
     gs.seams.playClearResetTable = [] {
         if (!inst_) return;
         inst_->ClearResetTable(true);
@@ -290,6 +293,7 @@ HUDPlayer* PlayUI::AddTablePlayerDetail(const Json& player, bool _isActive) {
 
     const bool local = p._id == gs.myProfile->_id;
     auto* seat = Instantiate<HUDPlayer>(_playerParent, local);
+    seat->setInteractable(!ConnectionLost());
     seat->isActive = _isActive;
     seat->UpdatePlayer(position, p, _userRef[size_t(position)]);
     // The bet counter stands between the seat and the pot, wherever the layout and the seat
@@ -459,12 +463,26 @@ bool PlayUI::DialogOpen() const {
     return false;
 }
 
+bool PlayUI::ConnectionLost() const {
+    return GS::Inst().isSocketDisconnect;
+}
+
+void PlayUI::FollowConnection() {
+    // The warning shows over the table exactly while the connection is lost (and the table is
+    // the current screen: only then can anything of it be pressed).
+    const bool usable = !ConnectionLost();
+    inputBlocker->setActive(!usable);
+    setInteractable(usable);
+    betSelection->setInteractable(usable);
+    for (HUDPlayer* seat : _Players) seat->setInteractable(usable);
+}
+
 void PlayUI::ShowExitDialog() {
     if (AlertOpen()) return;
     const bool diamonds = GS::Inst().playType == TableMode::Diamonds;
     auto* alert = Instantiate<AlertUI>(this);
     alert->Init(kExitTitle, std::string(kExitMessage) + (diamonds ? "diamonds" : "chips") + ".");
-    alert->MakeExitPopup();
+    alert->MakeExitPopup(playBG->sprite());
     alert->ShowButton(1);
     alert->ShowButton(2);
 }
@@ -501,7 +519,8 @@ void PlayUI::OnUIClick(const std::string& command) {
 Routine PlayUI::WatchBackKey() {
     for (;;) {
         co_await WaitForBackKey();
-        if (GS::Inst().currentState == UIState::Play && !DialogOpen()) OnUIClick("back");
+        if (GS::Inst().currentState == UIState::Play && !DialogOpen() && !ConnectionLost())
+            OnUIClick("back");
     }
 }
 

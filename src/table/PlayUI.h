@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Card.h"
+#include "Event.h"
 #include "JsonAccess.h"
 #include "Records.h"
 #include "ScreenUI.h"
@@ -105,6 +106,10 @@ public:
     // An alert, or a popup over the table (the network warning is none): the back key then
     // leaves the table alone.
     bool DialogOpen() const;
+    // The connection is lost: the network warning covers the table, and nothing under it takes
+    // a press (inputBlocker shown; the screen, its bet selector and its seats not
+    // interactable, so a command that reaches them anyway is refused and nothing is sent).
+    bool ConnectionLost() const;
 
     // The popups other parts of the client build, by name ("setting", "buddie", "chat",
     // "invite"): without an opener the player is told "Coming soon".
@@ -140,12 +145,20 @@ public:
     void showTurnHint(const std::string& text, double seconds);
     // "callany", "raise", "AllIn", "fold", "check".
     void OnPlayOptionClick(const std::string& command);
-    // The deck's card of that code (any case, quotes trimmed); an empty card when none.
+    // The deck's card of that code (any case, quotes trimmed); the empty card when the deck
+    // has none; no card for an empty code (a card the server does not tell yet).
     CardPtr getCardFromDeck(const std::string& code) const;
+    // The card of the i-th code of a list of codes (no card past its end or for "").
+    CardPtr CardAt(const Json& codes, size_t i) const;
 
     // ---- pots and showdown ----
-    void DealerPot(int64_t pot, std::vector<int> indexes);
+    // "DEALERPOT": the bets into the pot, then the community cards of indexes turned. pile
+    // (five codes in slot order, "" for a card not turned yet) gives the cards their codes
+    // first; a card that has its face already keeps it.
+    void DealerPot(int64_t pot, std::vector<int> indexes, const Json& pile = Json());
     void ReturnBet(const Json& list);
+    // "WD": the winners. Its "shown" ([{"si", "cards": [two codes]}]) gives the hands that are
+    // shown their codes at once, before the showdown opens them.
     void WinDeclare(const Json& data);
     void HighlightPlayerCards(HUDPlayer* seat, const std::vector<std::string>& codes);
     void HighlightTableCards(const std::vector<std::string>& codes);
@@ -206,6 +219,7 @@ public:
     Node* cardPictures;  // every card picture while shown, kept decoded by the view
     Node* selectorArea;
     BetSelection* betSelection;
+    Node* inputBlocker;  // over the table, under the network warning, while the connection is lost
     // The network warning is the app shell's overlay on this screen (its last child when
     // made): NetworkPreLoader::Instance().
 
@@ -244,10 +258,13 @@ private:
     // The pot counter shown exactly when it holds something.
     void ShowPotIfAny();
     Routine WatchBackKey();
+    // The table follows the connection: under the warning while it is lost (ConnectionLost).
+    void FollowConnection();
 
     static PlayUI* inst_;
     std::map<std::string, PopupOpener> openers_;
     // The server seats that folded in the hand under way: a turn named for one of them is
     // not given (a late or repeated turn event must not bring a folded player's options back).
     std::set<int> foldedSeats_;
+    Event<const bool&>::Subscription lossWatch_;
 };

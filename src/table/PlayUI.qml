@@ -479,8 +479,8 @@ NodeItem {
             picture: "qrc:/Art/icon_invite.png"
         }
     }
-    // Chips in flight, the bet selector and, on top, the network warning, the exit dialog and
-    // any popup over the table.
+    // Chips in flight, the bet selector, the input blocker and, on top, the network warning,
+    // the exit dialog and any popup over the table.
     NodeItem {
         node: root.ctl.node("flyLayer")
         anchors.fill: parent
@@ -491,6 +491,13 @@ NodeItem {
         node: root.ctl.node("selectorArea")
         anchors.fill: parent
         NodeChildren { node: root.ctl.node("selectorArea"); anchors.fill: parent }
+    }
+    // While the connection is lost: nothing under the network warning takes a press (the
+    // screen's commands are refused in C++ as well).
+    NodeItem {
+        node: root.ctl.node("inputBlocker")
+        anchors.fill: parent
+        Backdrop { blocksInput: true }
     }
     NodeChildren { node: root.ctl; anchors.fill: parent }
     NodeText { node: root.ctl.node("titleTxt"); width: 0; height: 0 }

@@ -199,7 +199,8 @@ void RegisterTableHandlers(GS& gs) {
             seat->ShowLastTurnStatus(-1);
         }
         play->DisableTurnEnable();
-        play->DealerPot(*pot, std::move(indexes));
+        // "pile": the codes of the community cards turned by now ("" for the others).
+        play->DealerPot(*pot, std::move(indexes), JsonAccess::Child(data, "pile"));
     });
 
     gs.RegisterHandler("ADJUSTPOT", [](const Json& event) {

@@ -34,6 +34,56 @@ TEST_F(CardCellTest, OpeningShowsTheFaceOnlyWhenTheCardIsKnown) {
     EXPECT_FALSE(card->shineObj->active());
 }
 
+// A card the server has not told yet (an empty code: none, or the empty card of a code the
+// deck lacks) lies face down: no path turns it, until a code gives it its face; a face once
+// known is never replaced.
+TEST_F(CardCellTest, ACardWithoutAFaceIsNeverTurnedUntilItsCodeArrives) {
+    const struct {
+        const char* what;
+        CardPtr none;
+        bool table;
+    } cases[] = {
+        {"no card, a hole card", CardPtr(), false},
+        {"no card, a community card", CardPtr(), true},
+        {"the empty card", std::make_shared<const CARD>(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        card->Destroy();
+        card = Instantiate<CardCell>(row.get());
+        card->SetCard(c.none);
+        card->setScale(0.5);
+        fakes.audio().ClearPlayed();
+        EXPECT_FALSE(card->hasFace());
+
+        card->openCard();
+        if (c.table)
+            card->FlipTableCard();
+        else
+            card->FlipCard();
+        card->CardDistributeAnimate({10, 0}, 0.4, true);  // the local player's deal turns it
+        drive.Advance(2);
+        EXPECT_TRUE(showsBack());
+        EXPECT_FALSE(card->faceUp());
+        EXPECT_FALSE(card->shineObj->active());
+        EXPECT_EQ(played(), std::vector<int>{}) << "no turn sound";
+
+        card->LearnCard(std::make_shared<const CARD>());  // still nothing to show
+        EXPECT_FALSE(card->hasFace());
+        card->LearnCard(Card("F-9"));
+        EXPECT_TRUE(showsBack()) << "a code does not turn the card by itself";
+        card->LearnCard(Card("K-1"));  // a second code changes nothing
+        if (c.table)
+            card->FlipTableCard();
+        else
+            card->FlipCard();
+        drive.Advance(1);
+        EXPECT_EQ(card->card_img->sprite(), "qrc:/Cards/F-9.png");
+        EXPECT_TRUE(card->faceUp());
+        EXPECT_EQ(played(), std::vector<int>{CardCell::kTurnSound});
+    }
+}
+
 TEST_F(CardCellTest, AFlipShowsTheFaceFromItsMiddleAndEndsAtTheCardsScale) {
     const struct {
         const char* what;

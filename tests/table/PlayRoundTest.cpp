@@ -567,12 +567,16 @@ TEST_F(PlayRoundTest, TheTurnRingRunsTheConfiguredSeconds) {
 TEST_F(PlayRoundTest, CardsAreFoundByCodeInAnyCaseAndQuotes) {
     struct Case {
         const char* code;
-        const char* name;  // "" : the empty card
+        const char* name;  // "" : the empty card; nullptr: no card (one not told yet)
     };
     for (const Case& c : {Case{"k-12", "K-12"}, Case{"\"L-1\"", "L-1"}, Case{"F-13", "F-13"},
-                          Case{"x-99", ""}, Case{"", ""}}) {
+                          Case{"x-99", ""}, Case{"", nullptr}, Case{"\"\"", nullptr}}) {
         SCOPED_TRACE(c.code);
         CardPtr card = play().getCardFromDeck(c.code);
+        if (!c.name) {
+            EXPECT_EQ(card, nullptr);
+            continue;
+        }
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->card_name, c.name);
     }

@@ -515,6 +515,61 @@ TEST_F(PlayShowdownTest, TheWinnersCardsAreTurnedAndTheHandHighlighted) {
     EXPECT_EQ(cards[0]->rotation(), 0);
 }
 
+// A server that tells no card before it is due: the deal gives the local player's codes alone,
+// each collection the codes of the community cards turned by then, the showdown the hands that
+// are shown. Every card takes its face from the event that turns it, and keeps it.
+TEST_F(PlayShowdownTest, CardsToldLateTakeTheirFacesFromTheCollectionAndTheShowdown) {
+    HUDPlayer* me = Seat(0, true);
+    HUDPlayer* shown = Seat(1);
+    HUDPlayer* hidden = Seat(2);
+    const auto names = [](const std::vector<CardCell*>& cards) {
+        std::string out;
+        for (const CardCell* card : cards)
+            out += (card->hasFace() ? card->_card->card_name : "?") +
+                   (card->active() && card->faceUp() ? "+ " : " ");
+        return out;
+    };
+    const auto board = [&] { return names(play().pileCards); };
+    const Json none = Json::array({"", ""});
+    Receive("SDC", {{"s", Json::array({{{"si", 1}, {"cards", none}},
+                                       {{"si", 2}, {"cards", none}},
+                                       {{"si", 0}, {"cards", {"c-1", "l-13"}}}})},
+                    {"pile", Json::array({"", "", "", "", ""})}});
+    drive.Advance(2);
+    EXPECT_EQ(names(me->playerCardList()), "C-1+ L-13+ ");
+    EXPECT_EQ(names(shown->playerCardList()), "? ? ");
+    EXPECT_EQ(board(), "? ? ? ? ? ");
+
+    Receive("DEALERPOT",
+            {{"pot", "0"}, {"dealerflip", {0, 1, 2}}, {"pile", {"k-12", "f-9", "l-6", "", ""}}});
+    drive.Advance(PlayUI::kCollectDelay + PlayUI::kFlipDelay + 1);
+    EXPECT_EQ(board(), "K-12+ F-9+ L-6+ ? ? ");
+    // A code for a card that has its face changes nothing.
+    Receive("DEALERPOT",
+            {{"pot", "0"}, {"dealerflip", {3}}, {"pile", {"c-2", "f-9", "l-6", "c-4", ""}}});
+    drive.Advance(PlayUI::kCollectDelay + PlayUI::kFlipDelay + 1);
+    EXPECT_EQ(board(), "K-12+ F-9+ L-6+ C-4+ ? ");
+
+    const double hiddenTilt = hidden->playerCardList()[0]->rotation();
+    Receive("WD", {{"pi", Json::array({Winner(1, "true", 0, "Pair", {"K-12"}, {"l-1"}),
+                                       Winner(2, "true", 0, "Pair", {"K-12"}, {"c-12"})})},
+                   {"shown", Json::array({{{"si", 1}, {"cards", {"l-1", "c-13"}}},
+                                          {{"si", 0}, {"cards", {"k-5", "k-6"}}}})}});
+    drive.Advance(PlayUI::kRevealDelay + 2 * PlayUI::kWinnerGap - 0.5);
+    EXPECT_EQ(names(shown->playerCardList()), "L-1+ C-13+ ");
+    EXPECT_TRUE(shown->playerCardList()[0]->cardGlow->active());
+    EXPECT_EQ(names(me->playerCardList()), "C-1+ L-13+ ") << "the player's own cards stay theirs";
+    // A hand that is not shown stays face down where it lies, even a winner's: not lifted,
+    // neither lit nor dimmed.
+    EXPECT_EQ(names(hidden->playerCardList()), "? ? ");
+    for (CardCell* card : hidden->playerCardList()) {
+        EXPECT_FALSE(card->cardGlow->active());
+        EXPECT_FALSE(card->dimmed());
+    }
+    EXPECT_EQ(hidden->playerCardList()[0]->rotation(), hiddenTilt);
+    EXPECT_TRUE(hidden->winnerGlow->active());
+}
+
 TEST_F(PlayShowdownTest, AReturnShowsTheSeatsNewBalanceASecondLater) {
     Seat(0, true);
     HUDPlayer* seat = Seat(1);

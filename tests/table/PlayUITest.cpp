@@ -347,6 +347,66 @@ TEST_F(PlayScreenTest, TheExitDialogNamesTheTablesCurrencyAndTheLeaveButtonOpens
     EXPECT_EQ(SentWith("LT").size(), 1u);
 }
 
+// The exit question stands over the table's own room, whichever look the table has.
+TEST_F(PlayScreenTest, TheExitDialogsBackdropIsTheTablesRoom) {
+    for (const char* mode : {"Online", "Tournament"}) {
+        SCOPED_TRACE(mode);
+        Json table = Table(5, Json::array({Entry("me", 0)}), "free");
+        table["table_mode"] = mode;
+        Receive("GT", table);
+        play().OnUIClick("back");
+        ASSERT_EQ(AlertsUnder(&play()).size(), 1u);
+        AlertUI* alert = AlertsUnder(&play()).front();
+        EXPECT_FALSE(play().playBG->sprite().isEmpty());
+        EXPECT_EQ(alert->playBG->sprite(), play().playBG->sprite());
+        alert->OnAlertBtnClick("cancel");
+        drive.Advance(1);
+    }
+}
+
+// While the connection is lost the network warning covers the table: the layer under it takes
+// every press, and a command that reaches the table, its bet selector or a seat anyway (a
+// focused button's key, the automation channel) is refused and sends nothing. Back, all of it
+// answers again.
+TEST_F(PlayScreenTest, WhileTheConnectionIsLostNothingUnderTheWarningSendsAnything) {
+    Receive("GT", Table(5, Json::array({Entry("me", 0), Entry("p1", 1)})));
+    Receive("UTS", {{"turnSeatIndex", 0}, {"initbet", 100}, {"pot", 300}, {"call", true}});
+    ASSERT_TRUE(play().btnCall->active());
+    ASSERT_EQ(play()._Players.size(), 2u);
+    drive.Advance(1);
+    sent.clear();
+    fakes.audio().ClearPlayed();
+    EXPECT_FALSE(play().inputBlocker->active());
+
+    gs->isSocketDisconnect = true;
+    drive.Frames(1);
+    EXPECT_TRUE(NetworkPreLoader::Instance()->active());
+    EXPECT_TRUE(play().inputBlocker->active());
+    for (const char* command : {"fold", "check", "callany", "AllIn", "raise", "back", "setting",
+                                "buddie", "chat", "invite"})
+        play().click(command);
+    for (const char* command : {"confirm", "AllIn", "fullPot", "plus"})
+        play().betSelection->click(command);
+    for (HUDPlayer* seat : play()._Players) seat->click("profile");
+    rt.input().PressBack();
+    drive.Frames(2);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(played().empty()) << "not even a click sound";
+    EXPECT_FALSE(PreLoader::Inst().shown());
+    EXPECT_FALSE(play().betSelection->shown());
+    EXPECT_TRUE(AlertsUnder(&play()).empty());
+    EXPECT_TRUE(fakes.toast().ShownToasts().empty());
+    EXPECT_TRUE(play().btnCall->active()) << "the turn is still the player's";
+
+    gs->isSocketDisconnect = false;
+    drive.Frames(1);
+    EXPECT_FALSE(play().inputBlocker->active());
+    play().click("fold");
+    play()._Players.back()->click("profile");
+    EXPECT_EQ(SentWith("FOLD").size(), 1u);
+    EXPECT_EQ(SentWith("MP").size(), 1u);
+}
+
 TEST_F(PlayScreenTest, TheBackKeyAwayFromTheTableOrUnderAnotherAlertAsksNothing) {
     Receive("GT", Table(5, Json::array({Entry("me", 0)})));
     auto* other = Instantiate<AlertUI>(&play());

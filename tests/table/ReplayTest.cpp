@@ -1,5 +1,6 @@
 // Recorded hands of the local game server (tests/table/data, written by
 // tools/gameserver/record.js) played back through the dispatcher on the virtual clock.
+#include <map>
 #include <set>
 
 #include "PlayFixture.h"
@@ -169,6 +170,201 @@ TEST_F(Replayed, ARejoinAfterTheFlopShowsTheHandAsItStands) {
     EXPECT_EQ(t.UserCards.size(), 2u);
     for (CardCell* card : t.UserCards) EXPECT_TRUE(card->faceUp());
     EXPECT_EQ(gs->currentState.get(), UIState::Play);
+}
+
+// ---- a server that tells no card before it is due ----
+
+// A recording as such a server would have sent it: "SDC" and "GT" carry the player's own two
+// codes alone ("" for every other seat's card and for each community card not turned yet),
+// each "DEALERPOT" the codes of the community cards turned by then ("pile"), and "WD" the
+// hands of the seats still in the hand ("shown").
+std::vector<TableReplay::Frame> Masked(std::vector<TableReplay::Frame> frames) {
+    std::string me;
+    int mySi = -1;
+    Json pile = Json::array();
+    std::set<int> turned, folded;
+    std::map<int, Json> hands;  // the hole cards of each seat dealt in
+    const auto pileAsTurned = [&] {
+        Json out = Json::array();
+        for (size_t i = 0; i < pile.size(); ++i)
+            out.push_back(turned.count(int(i)) ? pile[i] : Json(""));
+        return out;
+    };
+    const auto hidden = [](const Json& cards) {
+        Json out = Json::array();
+        for (size_t i = 0; i < cards.size(); ++i) out.push_back("");
+        return out;
+    };
+    for (TableReplay::Frame& f : frames) {
+        Json& event = f.frame["data"];
+        const std::string en = event.value("en", "");
+        Json& data = event["data"];
+        if (en == "GAME_LOGIN") me = data.value("_id", "");
+        if (en == "SDC") {
+            pile = data["pile"];
+            turned.clear();
+            folded.clear();
+            hands.clear();
+            for (Json& entry : data["s"]) {
+                const int si = entry["si"].get<int>();
+                hands[si] = entry["cards"];
+                if (si != mySi) entry["cards"] = hidden(entry["cards"]);
+            }
+            data["pile"] = pileAsTurned();
+        }
+        if (en == "GT") {
+            pile = data.value("pile", Json::array());
+            turned.clear();
+            folded.clear();
+            hands.clear();
+            for (const Json& index : data.value("dealerflip", Json::array()))
+                turned.insert(index.get<int>());
+            for (Json& entry : data["pi"]) {
+                const int si = entry["si"].get<int>();
+                if (entry.value("s", "") == "f") folded.insert(si);
+                if (!entry["cards"].empty()) hands[si] = entry["cards"];
+                if (entry["ui"].value("_id", "") == me)
+                    mySi = si;
+                else
+                    entry["cards"] = hidden(entry["cards"]);
+            }
+            if (data.contains("pile")) data["pile"] = pileAsTurned();
+        }
+        if (en == "FOLD") folded.insert(data["si"].get<int>());
+        if (en == "DEALERPOT") {
+            for (const Json& index : data["dealerflip"]) turned.insert(index.get<int>());
+            data["pile"] = pileAsTurned();
+        }
+        if (en == "WD") {
+            Json shown = Json::array();
+            for (const auto& [si, cards] : hands)
+                if (!folded.count(si)) shown.push_back({{"si", si}, {"cards", cards}});
+            data["shown"] = shown.size() > 1 ? shown : Json::array();
+        }
+    }
+    return frames;
+}
+
+// What a player sees of the cards: the board, then each seat's cards (by server seat): the
+// picture shown, lit or dimmed, the angle and the place.
+std::string CardsLook(const PlayUI& t) {
+    const auto card = [](const CardCell* c) {
+        const QString sprite = c->card_img->sprite();
+        std::string look = c->active() ? sprite.mid(sprite.lastIndexOf('/') + 1).toStdString()
+                                       : std::string("hidden");
+        if (c->cardGlow->active()) look += "*";
+        if (c->dimmed()) look += "~";
+        look += "@" + std::to_string(qRound(c->rotation())) + "," + std::to_string(qRound(c->x())) +
+                "," + std::to_string(qRound(c->y()));
+        return look + " ";
+    };
+    std::string look = "board ";
+    for (const CardCell* c : t.pileCards) look += card(c);
+    std::map<int, const HUDPlayer*> seats;
+    for (const HUDPlayer* seat : t._Players) seats[seat->_player.si] = seat;
+    for (const auto& [si, seat] : seats) {
+        look += "| " + std::to_string(si) + ": ";
+        for (const CardCell* c : seat->playerCardList()) look += card(c);
+    }
+    return look;
+}
+
+// The looks of a recording's cards every quarter of a second, on an app of its own.
+std::vector<std::string> LooksOf(std::vector<TableReplay::Frame> frames) {
+    struct App : Replayed {
+        void TestBody() override {}
+    } app;
+    TableReplay replay(*app.gs, std::move(frames));
+    std::vector<std::string> looks;
+    for (double at = 0; at <= replay.duration() + 1; at += 0.25) {
+        replay.PlayTo(app.drive, at);
+        looks.push_back(std::to_string(at) + " " + CardsLook(app.play()));
+    }
+    return looks;
+}
+
+struct MaskedReplayTest : ::testing::TestWithParam<Recorded> {};
+
+// Told late, the cards look at every moment as they do when the server tells them all at the
+// deal: the same backs, the same faces turned at the same times, the same hands shown.
+TEST_P(MaskedReplayTest, AHandToldLateLooksAsOneToldAtTheDeal) {
+    const auto full = Recording(GetParam().file);
+    const auto masked = Masked(full);
+    int hiddenCodes = 0, shownHands = 0;
+    for (const TableReplay::Frame& f : masked) {
+        const std::string text = f.frame.dump();
+        for (size_t at = text.find("\"\""); at != std::string::npos; at = text.find("\"\"", at + 1))
+            ++hiddenCodes;
+        if (Event(f).value("en", "") == "WD") shownHands += int(Event(f)["data"]["shown"].size());
+    }
+    EXPECT_GT(hiddenCodes, 10) << "the masking hides nothing";
+    EXPECT_GE(shownHands, 2 * GetParam().hands);
+
+    const std::vector<std::string> expected = LooksOf(full);
+    const std::vector<std::string> looks = LooksOf(masked);
+    ASSERT_EQ(looks.size(), expected.size());
+    for (size_t i = 0; i < looks.size(); ++i) ASSERT_EQ(looks[i], expected[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, MaskedReplayTest,
+                         ::testing::Values(Recorded{"three.jsonl", 3, 1},
+                                           Recorded{"five.jsonl", 5, 2},
+                                           Recorded{"nine.jsonl", 9, 1},
+                                           Recorded{"rejoin.jsonl", 5, 1}));
+
+// Back at the table after the flop, from a description that tells the player's own cards and
+// the flop alone: the other seats hold two cards face down with no face, the turn and the river
+// have none either, and the showdown gives every hand still in its own cards.
+TEST_F(Replayed, ARejoinToldOnlyTheOwnCardsAndTheFlopGetsTheRestWhenDue) {
+    const auto full = Recording("rejoin.jsonl");
+    std::map<std::string, std::vector<std::string>> dealt;  // by player id, from the full "GT"
+    double rejoinedAt = -1, showdownAt = -1;
+    int logins = 0;
+    for (const TableReplay::Frame& f : full) {
+        const std::string en = Event(f).value("en", "");
+        if (en == "GAME_LOGIN") ++logins;
+        if (logins == 2 && en == "GT" && rejoinedAt < 0) {
+            rejoinedAt = f.at;
+            for (const Json& entry : Event(f)["data"]["pi"])
+                for (const Json& code : entry["cards"])
+                    dealt[entry["ui"]["_id"].get<std::string>()].push_back(
+                        CardCell::FaceSource(*gs->deck.getCardFromDeck(code.get<std::string>()))
+                            .toStdString());
+        }
+        if (en == "WD") showdownAt = f.at;
+    }
+    ASSERT_GT(rejoinedAt, 0);
+    ASSERT_GT(showdownAt, rejoinedAt);
+    TableReplay replay(*gs, Masked(full));
+    replay.PlayTo(drive, rejoinedAt + 0.9);
+    PlayUI& t = play();
+    ASSERT_EQ(t._Players.size(), 5u);
+    for (int i = 0; i < PlayUI::kPileCards; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.pileCards[size_t(i)]->hasFace(), i < 3);
+        EXPECT_EQ(t.pileCards[size_t(i)]->faceUp(), i < 3);
+    }
+    for (HUDPlayer* seat : t._Players) {
+        SCOPED_TRACE(seat->_player._id);
+        const std::vector<CardCell*> cards = seat->playerCardList();
+        ASSERT_EQ(cards.size(), 2u);
+        for (CardCell* card : cards) {
+            EXPECT_EQ(card->hasFace(), seat->isLocalUser());
+            EXPECT_EQ(card->faceUp(), seat->isLocalUser());
+        }
+    }
+
+    replay.PlayTo(drive, showdownAt + PlayUI::kRevealDelay + 0.1);
+    for (HUDPlayer* seat : t._Players) {
+        SCOPED_TRACE(seat->_player._id);
+        std::vector<std::string> faces;
+        for (CardCell* card : seat->playerCardList()) {
+            EXPECT_TRUE(card->faceUp());
+            faces.push_back(card->card_img->sprite().toStdString());
+        }
+        EXPECT_EQ(faces, dealt[seat->_player._id]);
+    }
+    for (CardCell* card : t.pileCards) EXPECT_TRUE(card->active() && card->faceUp());
 }
 
 // Each recording is a session at one table: the login first, the table, and the player's own

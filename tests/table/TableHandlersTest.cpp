@@ -497,6 +497,41 @@ TEST_F(TableHandlersTest, AWinnerIsNamedByTrueAsTextOrLiteral) {
 
 // Every table event with a payload of the wrong shape, before any table was set up: none of
 // them may crash or leave the screen in a state the next table cannot start from.
+// Codes told late in shapes a server should not send ("pile" and "shown" that are no lists,
+// entries without a seat, codes that are no text or no card) give no card a face, and turn
+// nothing the deal did not know.
+TEST_F(TableHandlersTest, LateCodesOfTheWrongShapeGiveNoFace) {
+    SeatThree();
+    Receive("SDC", {{"s", Json::array({{{"si", 1}, {"cards", Codes({"", ""})}},
+                                       {{"si", 0}, {"cards", Codes({"c-1", "l-13"})}}})},
+                    {"pile", Codes({"", "", "", "", ""})}});
+    drive.Advance(2);
+    for (const Json& pile :
+         {Json("k-12"), Json{{"0", "k-12"}}, Json::array({7, Json::object(), "x-99", nullptr})}) {
+        SCOPED_TRACE(pile.dump());
+        Receive("DEALERPOT", {{"pot", "0"}, {"dealerflip", {0, 1, 2, 3}}, {"pile", pile}});
+        drive.Advance(PlayUI::kCollectDelay + PlayUI::kFlipDelay + 1);
+    }
+    for (CardCell* card : play().pileCards) {
+        EXPECT_FALSE(card->hasFace());
+        EXPECT_FALSE(card->faceUp());
+    }
+    Receive("WD", {{"pi", Json::array({{{"si", 0}, {"w", "true"}, {"win", 0}}})},
+                   {"shown", Json::array({5,
+                                          {{"si", "x"}},
+                                          {{"si", 1}, {"cards", "l-1"}},
+                                          {{"si", 1}, {"cards", Json::array({3, "x-99"})}},
+                                          {{"si", 0}, {"cards", Codes({"k-2", "k-3"})}}})}});
+    drive.Advance(PlayUI::kRevealDelay + 0.5);
+    for (CardCell* card : At(1).playerCardList()) {
+        EXPECT_FALSE(card->hasFace());
+        EXPECT_FALSE(card->faceUp());
+    }
+    std::vector<std::string> mine;
+    for (CardCell* card : At(0).playerCardList()) mine.push_back(card->_card->card_name);
+    EXPECT_EQ(mine, (std::vector<std::string>{"C-1", "L-13"}));
+}
+
 TEST_F(TableHandlersTest, PayloadsOfTheWrongShapeAreTakenWithoutHarm) {
     const std::vector<std::string> codes{
         "GT", "JT",   "RTS",   "DEALER", "BLIND", "SDC",       "UTS",       "TUT",
