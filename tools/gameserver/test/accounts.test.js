@@ -351,7 +351,7 @@ test("a balance beyond 2^53 - 1 stays exact through a table and its settlement",
     assert.equal(stringify(c.frames.at(-1)), stringify(success("UC", { chips: BIG, diamonds: 100 })));
     assert.match(stringify(c.frames.at(-1)), /"chips":9007199254740993,/);
     const [gt] = await c.request("STAJ", { game_type: "free", bv: 100, _ip: 1, ms: 3, table_mode: "Online" });
-    assert.equal(gt.data.pi[0].ui.chips, Number.MAX_SAFE_INTEGER); // the table counts in numbers
+    assert.equal(gt.data.pi[0].ui.chips, BIG); // the table plays with the whole balance
     w.accounts.settle("chips", "h1", [
         { id, amount: 400, robot: false },
         { id: robot, amount: -400, robot: true },

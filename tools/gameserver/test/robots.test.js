@@ -174,7 +174,7 @@ test("seats and policies that cannot be are refused, and no table opens", async 
             },
             /si\W+must be a free seat index/,
         ],
-        [{ bv: 100, seats: [{ si: 1, stack: 199 }] }, /stack\W+must be a whole number of at least 200/],
+        [{ bv: 100, seats: [{ si: 1, stack: 199 }] }, /stack\W+must be a whole number from 200 to 9223372036854775807/],
         [{ seats: [{ si: 1, stack: 2.5 }] }, /stack\W+must be a whole number/],
         [{ seats: [{ si: 1 }] }, /stack\W+must be a whole number/],
     ]) {

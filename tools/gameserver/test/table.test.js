@@ -51,6 +51,10 @@ async function turn(c, si) {
 
 const ranked = (pi) => Object.fromEntries(pi.map((e) => [e.si, e]));
 
+// The board of a fixed deck dealt to `seats` seats, with its first `turned` cards turned.
+const pile = (deck, seats, turned) =>
+    deck.slice(2 * seats, 2 * seats + turned).concat(Array(5 - turned).fill(""));
+
 test("a heads-up hand to the showdown", async () => {
     const a = await player();
     const b = await player();
@@ -76,12 +80,20 @@ test("a heads-up hand to the showdown", async () => {
         { si: 0, chips: 49900, blind: 100 },
         { si: 1, chips: 49800, blind: 200 },
     ]);
+    // each seat gets its own cards, and no board card before it is turned
     assert.deepEqual(await b.data("SDC"), {
         s: [
             { si: 1, cards: ["l-13", "c-13"] },
+            { si: 0, cards: ["", ""] },
+        ],
+        pile: pile(deck, 2, 0),
+    });
+    assert.deepEqual(await a.data("SDC"), {
+        s: [
+            { si: 1, cards: ["", ""] },
             { si: 0, cards: ["l-1", "c-1"] },
         ],
-        pile: deck.slice(4),
+        pile: pile(deck, 2, 0),
     });
 
     assert.deepEqual(await turn(a, 0), {
@@ -102,13 +114,17 @@ test("a heads-up hand to the showdown", async () => {
     });
     b.emit("CHECK", {});
     assert.deepEqual(await a.data("CHECK"), { si: 1 });
-    assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: [0, 1, 2] });
-    for (const flip of [[3], [4]]) {
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: [0, 1, 2], pile: pile(deck, 2, 3) });
+    for (const [flip, turned] of [
+        [[3], 4],
+        [[4], 5],
+    ]) {
         await turn(b, 1); // after the flop the seat after the dealer speaks first
         b.emit("CHECK", {});
         await turn(a, 0);
         a.emit("CHECK", {});
-        assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: flip });
+        const collected = { pot: 400, dealerflip: flip, pile: pile(deck, 2, turned) };
+        assert.deepEqual(await a.data("DEALERPOT"), collected);
     }
     await turn(b, 1);
     b.emit("CALL", { bet: 200 });
@@ -120,7 +136,7 @@ test("a heads-up hand to the showdown", async () => {
         allin: false,
     });
     a.emit("CALL", { bet: 200 });
-    assert.deepEqual(await a.data("DEALERPOT"), { pot: 800, dealerflip: [] });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 800, dealerflip: [], pile: deck.slice(4) });
 
     const wd = await b.data("WD");
     assert.deepEqual(
@@ -135,6 +151,10 @@ test("a heads-up hand to the showdown", async () => {
     assert.deepEqual(r[0].table_hand.sort(), ["f-6", "k-8", "l-9"]);
     assert.equal(r[1].w, "false");
     assert.equal(r[1].win, 0);
+    assert.deepEqual(wd.shown, [
+        { si: 1, cards: ["l-13", "c-13"] },
+        { si: 0, cards: ["l-1", "c-1"] },
+    ]);
 
     assert.deepEqual(await a.data("UC"), { chips: 50400, diamonds: 100 });
     assert.deepEqual(await b.data("UC"), { chips: 49600, diamonds: 100 });
@@ -188,10 +208,13 @@ test("three all-in stacks and a covering call: a main pot and two side pots", as
     d.emit("CALL", { bet: 5800 });
 
     // nobody can bet any more: the board runs out
-    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [0, 1, 2] });
-    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [3] });
-    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [4] });
-    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [] });
+    for (const [dealerflip, turned] of [
+        [[0, 1, 2], 3],
+        [[3], 4],
+        [[4], 5],
+        [[], 5],
+    ])
+        assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip, pile: pile(deck, 4, turned) });
     const r = ranked((await a.data("WD")).pi);
     assert.deepEqual([r[0].win, r[1].win, r[2].win, r[3].win], [4000, 6000, 6000, 0]);
     assert.deepEqual([r[0].w, r[1].w, r[2].w, r[3].w], ["true", "true", "true", "false"]);
@@ -221,7 +244,7 @@ test("a tied pot is split with the odd chip to the first winner after the dealer
     assert.deepEqual(await a.data("FOLD"), { si: 1 });
     await turn(c, 2);
     c.emit("CHECK", {});
-    assert.deepEqual(await a.data("DEALERPOT"), { pot: 5, dealerflip: [0, 1, 2] });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 5, dealerflip: [0, 1, 2], pile: pile(deck, 3, 3) });
     for (let i = 0; i < 3; ++i) {
         await turn(c, 2);
         c.emit("CHECK", {});
@@ -335,7 +358,7 @@ test("bad requests get an error frame and the hand goes on", async () => {
     });
     b.emit("ALLIN", { bet: 999999 });
     assert.deepEqual(await a.data("ALLIN"), { c: 800, chips: 0, si: 1 });
-    assert.deepEqual(await a.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2] });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2], pile: pile(deck, 2, 3) });
     assert.deepEqual(await a.data("ADJUSTPOT"), [{ si: 0, userbet: 1000, pot: 2000 }]);
     assert.equal(ranked((await a.data("WD")).pi)[0].win, 2000);
     assert.deepEqual(await a.data("UC"), { chips: 51000, diamonds: 100 });
@@ -414,7 +437,7 @@ test("leaving during a hand folds the seat; its bets stay in the pot and are set
     b.emit("CALL", { bet: 900 });
     await turn(c, 2);
     c.emit("CALL", { bet: 800 });
-    assert.deepEqual(await c.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2] });
+    assert.deepEqual(await c.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2], pile: pile(deck, 3, 3) });
     for (let i = 0; i < 3; ++i) {
         await turn(b, 1);
         b.emit("CHECK", {});
