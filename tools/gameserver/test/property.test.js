@@ -33,6 +33,12 @@ test(`${HANDS} robot hands at 3, 5 and 9 seats`, () => {
                 if (problems.length < 20) problems.push(`GT: ${p}`);
         }
         const t = perTable.get(table.id);
+        // what a viewer without a seat in the hand sees: no hole card, only the turned board
+        const hand = table.hand;
+        const due = new Set(hand ? hand.flipped.map((i) => hand.pile[i]) : []);
+        if (code === "WD") for (const s of data.shown) for (const c of s.cards) due.add(c);
+        for (const [c] of JSON.stringify(data).matchAll(/[lcfk]-\d+/g))
+            if (!due.has(c) && problems.length < 20) problems.push(`${code} tells ${c} before it is due`);
         if (code === "SDC") {
             assert.equal(t.started, t.ended, "a hand started before the last one ended");
             t.started += 1;
