@@ -236,7 +236,7 @@ test("a tied pot is split with the odd chip to the first winner after the dealer
     const c = await player();
     // dealt B, C, A twice; the board is a straight that A and C both play
     const deck = ["f-2", "k-2", "c-2", "l-3", "k-3", "f-3", "l-5", "c-6", "f-7", "k-8", "l-9"];
-    await table({ bv: 1, ms: 3, deck }, [a, b, c]);
+    const tbId = await table({ bv: 1, ms: 3, deck }, [a, b, c]);
     await turn(a, 0);
     a.emit("CALL", { bet: 2 });
     await turn(b, 1);
@@ -264,6 +264,16 @@ test("a tied pot is split with the odd chip to the first winner after the dealer
     assert.deepEqual(await a.data("UC"), { chips: 50000, diamonds: 100 });
     assert.deepEqual(await b.data("UC"), { chips: 49999, diamonds: 100 });
     assert.deepEqual(await c.data("UC"), { chips: 50001, diamonds: 100 });
+    // one ledger row for each seat whose balance changed: A put in 2 and won 2 back
+    for (const [p, rows] of [
+        [a, []],
+        [b, [{ currency: "chips", amount: -1, balance: 49999, reason: "hand", ref: `${tbId}-1` }]],
+        [c, [{ currency: "chips", amount: 1, balance: 50001, reason: "hand", ref: `${tbId}-1` }]],
+    ]) {
+        const ledger = await server.control("GET", `ledger?uid=${p.account._id}`);
+        const hands = ledger.rows.filter((r) => r.reason === "hand").map(({ at, ...r }) => r);
+        assert.deepEqual(hands, rows, p.account._id);
+    }
     assertWellFormed(a, b, c);
     for (const p of [a, b, c]) p.close();
 });
@@ -366,6 +376,47 @@ test("bad requests get an error frame and the hand goes on", async () => {
     assert.deepEqual(await a.data("LT"), { uid: b.account._id });
     assertWellFormed(a, b);
     for (const p of [a, b, outsider, anonymous]) p.close();
+});
+
+test("after a login on a new connection the older one is refused and acts for nobody", async () => {
+    const a = await player();
+    const b = await player();
+    const deck = ["l-13", "l-1", "c-13", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"];
+    const tbId = await table({ bv: 100, ms: 3, deck }, [a, b]);
+    await turn(a, 0);
+    const now = await connect(server);
+    await now.login(a.device);
+    const refused = "Your account has logged in on another connection.";
+    const cases = [
+        ["CALL", { bet: 100 }],
+        ["ALLIN", {}],
+        ["CHECK", {}],
+        ["FOLD", {}],
+        ["COR", { text: "not me" }],
+        ["RML", {}],
+        ["RJT", { _id: a.account._id }],
+        ["STAJ", { tbId }],
+        ["LT", {}],
+        ["CFSB", {}],
+    ];
+    for (const [en, data] of cases) {
+        assert.deepEqual(await a.request(en, data), { status: "error", en, message: refused, data: {} }, en);
+    }
+    // nothing happened for anybody: the seat is still A's and still to act, on the new connection
+    const state = await server.control("GET", `table?tbId=${tbId}`);
+    assert.deepEqual([state.seats[0].uid, state.hand.turn, state.chat], [a.account._id, 0, []]);
+    assert.equal((await server.control("GET", `accounts?uid=${a.account._id}`)).share_day, "");
+    now.emit("CALL", { bet: 100 });
+    assert.deepEqual(await b.data("CALL"), { c: 100, chips: 49800, si: 0 });
+    assert.deepEqual(
+        b.frames.filter((f) => ["COR", "LT", "FOLD", "ALLIN", "CHECK"].includes(f.en)),
+        [],
+    );
+    // the older connection hears nothing of the table any more; logging in again takes it back
+    assert.equal(a.frames.filter((f) => f.en === "CALL" && f.status === "success").length, 0);
+    assert.equal((await a.login(a.device))._id, a.account._id);
+    assert.equal((await now.request("RML", {})).message, refused);
+    for (const p of [a, b, now]) p.close();
 });
 
 test("private tables are never shared; an invitation joins one", async () => {
