@@ -98,7 +98,7 @@ function assertWellFormed(frames) {
         assert.equal(typeof f.message, "string");
         if (f.status === "error") assert.ok(f.message.length > 0, `${f.en}: an error without a message`);
         else if (SCHEMAS[f.en])
-            assert.deepEqual(check(f.en, f.data), [], `${f.en} ${JSON.stringify(f.data)}`);
+            assert.deepEqual(check(f.en, f.data), [], `${f.en} ${stringify(f.data)}`);
     }
 }
 
@@ -263,6 +263,14 @@ test("the daily bonus is credited on the first login of each calendar day (UTC)"
     const totals = w.accounts.totals();
     assert.equal(totals.chips, 55000);
     assert.equal(totals.granted.chips, 55000);
+
+    // no bonus that would take the balance past 2^63 - 1: the login goes on without it
+    const full = 2n ** 63n - 1n - 2499n;
+    w.game.control.setBalance(next.account._id, "chips", full);
+    w.later(24 * HOUR);
+    const capped = await login(c, LOGIN.guest("d1"));
+    assert.deepEqual([capped.account.chips, "bonus" in capped.account], [full, false]);
+    assert.equal(w.accounts.get(next.account._id).chips, full);
 
     const off = world({ dailyBonus: 0 });
     const d = off.client();

@@ -99,7 +99,9 @@ function audit(client, deck) {
             for (const c of hand.board.slice(0, hand.turned)) allowed.add(c);
         }
         const text = JSON.stringify(d);
-        for (const [, code] of text.matchAll(CODE)) assert.ok(allowed.has(code), `${where}: ${code} is not due`);
+        for (const [, code] of text.matchAll(CODE)) {
+            assert.ok(allowed.has(code), `${where}: ${code} is not due`);
+        }
         if (f.en === "WD") hand = null;
     }
     return showdowns;
