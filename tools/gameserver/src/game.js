@@ -122,8 +122,9 @@ function createGame({ log, accounts, scheduler, settings }) {
             handEnded(table, hand, changes) {
                 if (hooks.handEnded) hooks.handEnded(table, hand, changes);
             },
+            // data: as the table broadcasts it (a function builds what a viewer without a seat sees)
             event(table, code, data) {
-                if (hooks.event) hooks.event(table, code, data);
+                if (hooks.event) hooks.event(table, code, typeof data === "function" ? data(null) : data);
             },
             left(table, seat) {
                 if (seated.get(seat.accountId) === table) seated.delete(seat.accountId);

@@ -86,16 +86,23 @@ class Table {
         return this.freeSeat() >= 0;
     }
 
+    // A person's seat whose connection is up: frames go to it.
+    hears(seat) {
+        return seat && !seat.robot && seat.connected;
+    }
+
     send(seat, code, data) {
-        if (seat && !seat.robot && seat.connected) this.env.send(seat.accountId, code, data);
+        if (this.hears(seat)) this.env.send(seat.accountId, code, data);
     }
 
     // data: the payload, or a function of the seat index of the viewer in the hand (null for a
     // viewer without a seat in it) that builds each one's payload.
     broadcast(code, data, except = null) {
-        const view = typeof data === "function" ? data : () => data;
-        for (const seat of this.seats) if (seat !== except) this.send(seat, code, view(this.viewerOf(seat)));
-        if (this.env.hooks.event) this.env.hooks.event(this, code, view(null));
+        for (const seat of this.seats) {
+            if (seat === except || !this.hears(seat)) continue;
+            this.env.send(seat.accountId, code, typeof data === "function" ? data(this.viewerOf(seat)) : data);
+        }
+        this.env.hooks.event(this, code, data);
     }
 
     // The seat index under which `seat` sees the hand in progress: its own, or null when it

@@ -138,7 +138,8 @@ test("a heads-up hand between two stacks beyond 2^53 keeps every chip, in the re
         p.emit("STAJ", { tbId });
         await p.data("GT");
     }
-    assert.match(b.texts.at(-1), /"en":"GT".*"chips":9007199254740993,.*"chips":9007199254740995,/);
+    const gt = b.texts.find((t) => t.includes('"en":"GT"'));
+    assert.match(gt, /"en":"GT".*"chips":9007199254740993,.*"chips":9007199254740995,/);
     await server.control("POST", "clock", { tbId, running: true });
     await a.data("UTS", { where: (f) => f.data.turnSeatIndex === 0 });
     a.emit("ALLIN", {});
