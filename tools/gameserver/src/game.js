@@ -9,7 +9,7 @@ const { decide, POLICIES } = require("./robot");
 const { validateDeck } = require("./cards");
 const { createPledges } = require("./pledges");
 const { LimitError } = require("./accounts");
-const { INT64_MAX, normal, isAmount, subtract } = require("./exact");
+const { INT64_MAX, isAmount, subtract } = require("./exact");
 
 const LOGIN_KINDS = new Set(["guest", "fb", "gmail", "custom"]);
 const GAME_TYPES = { free: "chips", premium: "diamonds" };
