@@ -14,7 +14,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const Database = require("better-sqlite3");
-const { normal } = require("./exact");
+const { INT64_MAX, normal, report } = require("./exact");
 
 const CURRENCIES = ["chips", "diamonds"];
 const NEW_ACCOUNT = { chips: 50000, diamonds: 100 };
@@ -65,6 +65,9 @@ const KYC_STATES = ["fill", "review", "approved"];
 const BAD_LOGIN = "Invalid email or password.";
 // Compared against when the e-mail is unknown, so that answer takes as long as a wrong password.
 const UNKNOWN_HASH = `scrypt:${"0".repeat(32)}:${"0".repeat(64)}`;
+
+// A credit refused because the balance would pass the largest one (2^63 - 1).
+class LimitError extends Error {}
 
 function text(value) {
     return typeof value === "string" ? value : "";
@@ -138,22 +141,28 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         kyc: db.prepare("UPDATE accounts SET kyc = ? WHERE id = ?"),
         played: db.prepare(`UPDATE accounts SET hands_played = hands_played + 1,
             biggest_won = MAX(biggest_won, ?) WHERE id = ?`),
-        add: {
-            chips: db
-                .prepare("UPDATE accounts SET chips = chips + ? WHERE id = ? RETURNING chips AS b")
-                .safeIntegers(true),
-            diamonds: db
-                .prepare("UPDATE accounts SET diamonds = diamonds + ? WHERE id = ? RETURNING diamonds AS b")
-                .safeIntegers(true),
+        balance: {
+            chips: db.prepare("SELECT chips FROM accounts WHERE id = ?").pluck().safeIntegers(true),
+            diamonds: db.prepare("SELECT diamonds FROM accounts WHERE id = ?").pluck().safeIntegers(true),
         },
-        ledger: db.prepare(`INSERT INTO ledger (account_id, currency, amount, balance, reason, ref, at)
+        set: {
+            chips: db.prepare("UPDATE accounts SET chips = ? WHERE id = ?"),
+            diamonds: db.prepare("UPDATE accounts SET diamonds = ? WHERE id = ?"),
+        },
+        write: db.prepare(`INSERT INTO ledger (account_id, currency, amount, balance, reason, ref, at)
             VALUES (?, ?, ?, ?, ?, ?, ?)`),
         robots: db.prepare("SELECT id FROM accounts WHERE kind = 'robot' ORDER BY login_key"),
         count: db.prepare("SELECT COUNT(*) AS n FROM accounts"),
-        totals: db.prepare(`SELECT COALESCE(SUM(chips), 0) AS chips,
-            COALESCE(SUM(diamonds), 0) AS diamonds, COUNT(*) AS accounts FROM accounts`).safeIntegers(true),
-        granted: db.prepare(`SELECT currency, COALESCE(SUM(amount), 0) AS total FROM ledger
-            WHERE reason IN ('grant', 'bonus', 'share') GROUP BY currency`).safeIntegers(true),
+        // summed here, not by SQLite: sums beyond 2^63 - 1 are an error there
+        balances: db.prepare("SELECT chips, diamonds FROM accounts").raw().safeIntegers(true),
+        granted: db
+            .prepare("SELECT currency, amount FROM ledger WHERE reason IN ('grant', 'bonus', 'share')")
+            .raw()
+            .safeIntegers(true),
+        ledger: db
+            .prepare(`SELECT currency, amount, balance, reason, ref, at FROM ledger WHERE account_id = ?
+            ORDER BY id`)
+            .safeIntegers(true),
     };
 
     // Rows with their integers exact: numbers, or BigInts beyond 2^53 - 1 (balances can be).
@@ -170,14 +179,19 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
     let changed = new Set();
     let listener = () => {};
 
-    // Inside a transaction: change one balance and write its ledger row. The amount is bound as
-    // a BigInt: SQLite adds integers exactly (a JS number would be bound as a REAL).
+    // Inside a transaction: change one balance and write its ledger row. The new balance is
+    // worked out in BigInts and bound as one (a JS number would be bound as a REAL, and SQLite
+    // turns an integer sum past 2^63 - 1 into a REAL); a credit past 2^63 - 1 is refused.
     function change(id, currency, amount, reason, ref) {
-        const row = q.add[currency].get(BigInt(amount), id);
-        if (!row) throw new Error(`no account ${id}`);
-        q.ledger.run(id, currency, BigInt(amount), row.b, reason, ref, now().toISOString());
+        const before = q.balance[currency].get(id);
+        if (before === undefined) throw new Error(`no account ${id}`);
+        const after = before + BigInt(amount);
+        if (after > INT64_MAX) throw new LimitError(`The ${currency} balance cannot pass ${INT64_MAX}.`);
+        if (after < 0n) throw new Error(`account ${id} would hold ${after} ${currency}`);
+        q.set[currency].run(after, id);
+        q.write.run(id, currency, BigInt(amount), after, reason, ref, now().toISOString());
         changed.add(id);
-        return normal(row.b);
+        return normal(after);
     }
 
     // fn as one transaction, the listener told of the changed balances after the commit.
@@ -250,7 +264,9 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         const today = day(now());
         q.login.run(today, account.id);
         let bonus = 0;
-        if (dailyBonus > 0 && account.bonus_day !== today) {
+        // (no bonus that would take the balance past the largest one; the login goes on)
+        const fits = BigInt(account.chips) + BigInt(dailyBonus) <= INT64_MAX;
+        if (dailyBonus > 0 && account.bonus_day !== today && fits) {
             change(account.id, "chips", dailyBonus, "bonus", today);
             q.bonusDay.run(today, account.id);
             bonus = dailyBonus;
@@ -341,15 +357,16 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         );
     });
 
-    // entries: [{id, amount, robot}] signed changes of one currency; all or none are applied (a
-    // seat that neither lost nor won writes no ledger row). People's statistics count the hand.
-    // Returns the new balances of the changed ones.
+    // entries: [{id, amount, robot}] signed changes of one currency (amounts as numbers or
+    // BigInts); all or none are applied (a seat that neither lost nor won writes no ledger row).
+    // People's statistics count the hand. Returns the new balances of the changed ones.
     const settle = transaction((currency, ref, entries) => {
         const balances = {};
         for (const { id, amount, robot } of entries) {
-            if (amount !== 0) balances[id] = change(id, currency, amount, "hand", ref);
+            const a = BigInt(amount);
+            if (a !== 0n) balances[id] = change(id, currency, a, "hand", ref);
             if (!robot) {
-                q.played.run(Math.max(0, amount), id);
+                q.played.run(a > 0n ? a : 0n, id);
                 changed.add(id); // told even when the balance stayed: the hand is settled
             }
         }
@@ -361,6 +378,10 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         register,
         shareBonus: shareOnce,
         get: (id) => byId(id) || null,
+        // The balance in one currency, a BigInt (0n for no account).
+        balance: (id, currency) => q.balance[currency].get(id) ?? 0n,
+        // The account's ledger rows, oldest first, amounts exact.
+        ledger: (id) => q.ledger.all(id).map(exactRow),
         // By login key: guest:<DeviceId>, fb:<fid>, gmail:<gid>, custom:<e-mail in lower case>.
         byLogin: (key) => byKey(key) || null,
         robotIds: () => q.robots.all().map((r) => r.id),
@@ -377,15 +398,26 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         onBalance(fn) {
             listener = fn;
         },
-        // Sums over every account, and what was ever granted: equal when no chip was lost.
+        // Sums over every account, and what was ever granted: equal when no chip was lost. Exact
+        // integers up to 2^63 - 1, their digits as text beyond.
         totals() {
-            const t = exactRow(q.totals.get());
-            const granted = { chips: 0, diamonds: 0 };
-            for (const row of q.granted.all()) granted[row.currency] = normal(row.total);
-            return { accounts: t.accounts, chips: t.chips, diamonds: t.diamonds, granted };
+            let [accounts, chips, diamonds] = [0, 0n, 0n];
+            for (const [c, d] of q.balances.iterate()) {
+                accounts += 1;
+                chips += c;
+                diamonds += d;
+            }
+            const granted = { chips: 0n, diamonds: 0n };
+            for (const [currency, amount] of q.granted.iterate()) granted[currency] += amount;
+            return {
+                accounts,
+                chips: report(chips),
+                diamonds: report(diamonds),
+                granted: { chips: report(granted.chips), diamonds: report(granted.diamonds) },
+            };
         },
         close: () => db.close(),
     };
 }
 
-module.exports = { createAccounts, CURRENCIES, KYC_STATES, BAD_LOGIN, MIGRATIONS };
+module.exports = { createAccounts, LimitError, CURRENCIES, KYC_STATES, BAD_LOGIN, MIGRATIONS };

@@ -135,6 +135,7 @@ function createControl({ protocol, discovery, game, accounts, notifications, log
             }
             return accounts.totals();
         },
+        "GET ledger": (body, query) => ({ rows: accounts.ledger(account(query.get("uid"))) }),
         "POST balance": guarded((body) => {
             const uid = account(body.uid);
             for (const currency of ["chips", "diamonds"]) {

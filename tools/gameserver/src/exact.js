@@ -5,6 +5,7 @@
 // literals.
 
 const SAFE = BigInt(Number.MAX_SAFE_INTEGER);
+const INT64_MAX = 2n ** 63n - 1n; // the largest balance
 
 // A BigInt as a number when the number holds it exactly; anything else unchanged.
 function normal(value) {
@@ -20,6 +21,13 @@ function add(a, b) {
 }
 
 const subtract = (a, b) => add(a, -b);
+
+// The smaller and the larger of two BigInts.
+const min = (a, b) => (a < b ? a : b);
+const max = (a, b) => (a > b ? a : b);
+
+// A total for a report: an exact JSON integer up to 2^63 - 1, its digits as text beyond.
+const report = (value) => (value > INT64_MAX ? value.toString() : normal(value));
 
 // JSON text of plain data in which BigInts are written as integer literals.
 function stringify(value) {
@@ -62,4 +70,4 @@ function parse(text) {
     );
 }
 
-module.exports = { normal, isAmount, add, subtract, stringify, parse };
+module.exports = { INT64_MAX, normal, isAmount, add, subtract, min, max, report, stringify, parse };

@@ -7,19 +7,25 @@ const crypto = require("crypto");
 const { Table } = require("./table");
 const { decide, POLICIES } = require("./robot");
 const { validateDeck } = require("./cards");
-const { isAmount, subtract } = require("./exact");
+const { createPledges } = require("./pledges");
+const { LimitError } = require("./accounts");
+const { INT64_MAX, isAmount, subtract } = require("./exact");
 
 const LOGIN_KINDS = new Set(["guest", "fb", "gmail", "custom"]);
 const GAME_TYPES = { free: "chips", premium: "diamonds" };
 const TABLE_MODES = new Set(["Online", "CNP"]);
-const ROBOT_MIN_BIG_BLINDS = 20;
-const ROBOT_GRANT_BIG_BLINDS = 100;
+const ROBOT_MIN_BIG_BLINDS = 20n;
+const ROBOT_GRANT_BIG_BLINDS = 100n;
 const INT32_MAX = 2147483647;
-const INT64_MAX = 2n ** 63n - 1n;
+const REPLACED = "Your account has logged in on another connection.";
+const ROOM_REFUSED = `You cannot join this table: a win there could take your balance past ${INT64_MAX}.`;
 
 function text(value) {
     return typeof value === "string" ? value : "";
 }
+
+// A statistic as the client keeps it, in 32 bits.
+const int32 = (value) => (value > INT32_MAX ? INT32_MAX : Number(value));
 
 class RequestError extends Error {}
 
@@ -29,7 +35,7 @@ function createGame({ log, accounts, scheduler, settings }) {
     const socketOf = new Map(); // account id -> socket id of its latest login
     const tables = new Map(); // table id -> Table
     const seated = new Map(); // account id -> Table
-    const pending = new Map(); // account id -> {currency, amount} promised to an unsettled hand
+    const pledges = createPledges(); // what hands still in play hold of the accounts that left them
     const idleRobots = new Set(accounts.robotIds()); // robot accounts not seated anywhere
     const hooks = { event: null, handEnded: null };
     let handsPlayed = 0;
@@ -61,11 +67,16 @@ function createGame({ log, accounts, scheduler, settings }) {
         if (conn) conn.send(frame("success", code, "", data));
     }
 
-    // The balance less what is promised to an unsettled hand (a number, or a BigInt beyond 2^53).
+    // The balance less what hands still in play hold (a number, or a BigInt beyond 2^53 - 1).
     function available(accountId, currency) {
-        const account = accounts.get(accountId);
-        const p = pending.get(accountId);
-        return p && p.currency === currency ? subtract(account[currency], p.amount) : account[currency];
+        const held = pledges.held(accountId, currency);
+        const balance = accounts.get(accountId)[currency];
+        return held === 0n ? balance : subtract(balance, held);
+    }
+
+    // How much the account's balance can still grow (a BigInt).
+    function room(accountId, currency) {
+        return INT64_MAX - accounts.balance(accountId, currency);
     }
 
     const tableEnv = {
@@ -76,11 +87,12 @@ function createGame({ log, accounts, scheduler, settings }) {
         log,
         hooks: {
             available,
+            room,
             decide,
             // Robots for a table, each with at least 20 big blinds: one short of them is topped up
             // to 100 big blinds (a grant, like a new account's balance).
             robots(table, count) {
-                const big = 2 * table.bv;
+                const big = table.blinds.big;
                 const found = [];
                 for (const id of idleRobots) {
                     if (found.length === count) break;
@@ -94,7 +106,7 @@ function createGame({ log, accounts, scheduler, settings }) {
                         accounts.grant(
                             id,
                             table.currency,
-                            big * ROBOT_GRANT_BIG_BLINDS - robot[table.currency],
+                            big * ROBOT_GRANT_BIG_BLINDS - BigInt(robot[table.currency]),
                         );
                         return accounts.get(id);
                     }
@@ -103,24 +115,27 @@ function createGame({ log, accounts, scheduler, settings }) {
             },
             settle(table, hand, changes) {
                 const balances = accounts.settle(table.currency, hand.id, changes);
-                for (const c of changes) pending.delete(c.id);
+                pledges.release(hand.id);
                 handsPlayed += 1;
                 return balances;
             },
             handEnded(table, hand, changes) {
                 if (hooks.handEnded) hooks.handEnded(table, hand, changes);
             },
+            // data: as the table broadcasts it (a function builds what a viewer without a seat sees)
             event(table, code, data) {
-                if (hooks.event) hooks.event(table, code, data);
+                if (hooks.event) hooks.event(table, code, typeof data === "function" ? data(null) : data);
             },
-            left(table, seat, committed = 0) {
+            left(table, seat) {
                 if (seated.get(seat.accountId) === table) seated.delete(seat.accountId);
                 if (seat.robot) idleRobots.add(seat.accountId);
-                if (committed > 0)
-                    pending.set(seat.accountId, { currency: table.currency, amount: committed });
             },
-            voided(accountIds) {
-                for (const id of accountIds) pending.delete(id);
+            // An account left `hand` in progress, having put `amount` (a BigInt) in it.
+            pledged(table, hand, accountId, amount) {
+                pledges.pledge(accountId, hand.id, table.currency, amount);
+            },
+            voided(hand) {
+                pledges.release(hand.id);
             },
             closed(table) {
                 tables.delete(table.id);
@@ -153,8 +168,8 @@ function createGame({ log, accounts, scheduler, settings }) {
             bonus_diamonds: account.bonus_diamonds,
             best_wining_hand: 0,
             // the client keeps the statistics in 32 bits
-            total_hands_played: Math.min(account.hands_played, INT32_MAX),
-            biggest_won: Math.min(account.biggest_won, INT32_MAX),
+            total_hands_played: int32(account.hands_played),
+            biggest_won: int32(account.biggest_won),
             kyc: account.kyc === "approved",
             fillkyc: account.kyc === "fill",
             new: account.logins === 1,
@@ -175,9 +190,10 @@ function createGame({ log, accounts, scheduler, settings }) {
         const { account, created, bonus } = result;
         const previous = socketOf.get(account.id);
         if (previous && previous !== ctx.socketId && connections.has(previous)) {
-            connections.get(previous).accountId = null; // the older connection no longer speaks for it
+            // the older connection no longer speaks for anybody
+            Object.assign(connections.get(previous), { accountId: null, replaced: true });
         }
-        ctx.conn.accountId = account.id;
+        Object.assign(ctx.conn, { accountId: account.id, replaced: false });
         socketOf.set(account.id, ctx.socketId);
         const table = seated.get(account.id);
         const view = accountView(account, kind, table ? table.id : "");
@@ -199,11 +215,21 @@ function createGame({ log, accounts, scheduler, settings }) {
 
     // The share bonus: "totalChips" is the new chips balance as a text of digits.
     function shareBonus(payload, ctx) {
-        const result = accounts.shareBonus(ctx.accountId());
+        const result = limited(() => accounts.shareBonus(ctx.accountId()));
         if (result.error) throw new RequestError(result.error);
         const chips = available(ctx.accountId(), "chips");
         log(`share bonus -> ${ctx.accountId()}, chips ${chips}`);
         ctx.reply("success", "", { totalChips: String(chips) });
+    }
+
+    // A credit the accounts refuse because a balance would pass the largest one: a refusal.
+    function limited(fn) {
+        try {
+            return fn();
+        } catch (e) {
+            if (e instanceof LimitError) throw new RequestError(e.message);
+            throw e;
+        }
     }
 
     function whole(value, name) {
@@ -265,19 +291,17 @@ function createGame({ log, accounts, scheduler, settings }) {
         } else {
             requireBalance(accountId, table.currency, table.bv);
         }
+        const stack = BigInt(available(accountId, table.currency));
+        // every other stack at the table is what a win there could add to the balance
+        const others = table.seats.reduce((sum, s) => (s ? sum + s.stack : sum), 0n);
+        if (room(accountId, table.currency) < others) throw new RequestError(ROOM_REFUSED);
         if (!table.makeRoom()) throw new RequestError("The table is full.");
         seated.set(accountId, table);
-        // A table counts in numbers: a balance beyond 2^53 - 1 plays with that much. The hand
-        // settles what changed, so the account stays exact.
-        const balance = available(accountId, table.currency);
-        table.sit(
-            { id: account.id, name: account.name, picture: account.picture },
-            { stack: typeof balance === "bigint" ? Number.MAX_SAFE_INTEGER : balance },
-        );
+        table.sit({ id: account.id, name: account.name, picture: account.picture }, { stack });
     }
 
     function requireBalance(accountId, currency, bv) {
-        const need = 2 * bv;
+        const need = 2n * BigInt(bv);
         if (available(accountId, currency) < need) {
             throw new RequestError(`You need at least ${need} ${currency} to join this table.`);
         }
@@ -360,7 +384,7 @@ function createGame({ log, accounts, scheduler, settings }) {
         }
         let conn = connections.get(ctx.socketId);
         if (!conn) {
-            conn = { send: ctx.send, drop: ctx.drop, accountId: null };
+            conn = { send: ctx.send, drop: ctx.drop, accountId: null, replaced: false };
             connections.set(ctx.socketId, conn);
         }
         if (
@@ -371,7 +395,8 @@ function createGame({ log, accounts, scheduler, settings }) {
         }
         const payload = request.data || {};
         try {
-            if (NEEDS_LOGIN.has(code) && !conn.accountId) throw new RequestError("Please log in first.");
+            if (NEEDS_LOGIN.has(code) && !conn.accountId)
+                throw new RequestError(conn.replaced ? REPLACED : "Please log in first.");
             handler(payload, { ...ctx, conn, reply, accountId: () => conn.accountId });
         } catch (e) {
             if (!(e instanceof RequestError)) {
@@ -384,7 +409,7 @@ function createGame({ log, accounts, scheduler, settings }) {
     }
 
     function connected(socketId, send, drop) {
-        connections.set(socketId, { send, drop, accountId: null });
+        connections.set(socketId, { send, drop, accountId: null, replaced: false });
     }
 
     function disconnected(socketId) {
@@ -417,8 +442,10 @@ function createGame({ log, accounts, scheduler, settings }) {
             if (!Number.isInteger(si) || si < 0 || si >= ms || taken.has(si))
                 throw new RequestError(`a seat's "si" must be a free seat index from 0 to ${ms - 1}`);
             taken.add(si);
-            if (!Number.isSafeInteger(stack) || stack < 2 * bv)
-                throw new RequestError(`a seat's "stack" must be a whole number of at least ${2 * bv}`);
+            if (!isAmount(stack) || stack < 2 * bv || stack > INT64_MAX)
+                throw new RequestError(
+                    `a seat's "stack" must be a whole number from ${2 * bv} to ${INT64_MAX}`,
+                );
             return { si, stack, policy: policy(seat.policy, "policy") };
         });
     }
@@ -486,6 +513,9 @@ function createGame({ log, accounts, scheduler, settings }) {
             if (seated.has(accountId)) throw new RequestError("the account is at a table");
             if (!isAmount(value) || value < 0 || value > INT64_MAX)
                 throw new RequestError(`"${currency}" must be a whole number from 0 to ${INT64_MAX}`);
+            const held = pledges.held(accountId, currency);
+            if (value < held)
+                throw new RequestError(`the account has ${held} ${currency} promised to hands in play`);
             accounts.grant(accountId, currency, subtract(value, account[currency]));
         },
         handsPlayed: () => handsPlayed,

@@ -6,13 +6,21 @@
 //
 // Dealing from the deck: one card to each seat starting left of the dealer, a second round the
 // same way, then the five board cards (no burn cards), so a fixed deck decides the hand.
+//
+// Amounts are BigInts inside the hand (stacks, bets, pots, shares), so they stay exact at every
+// size; the events carry them as numbers while a number holds them, BigInts beyond.
+//
+// No card is told before it is due: the deal ("SDC") is a function of the seat it goes to (its
+// own two cards, "" for the others), the board goes out as "pile" with the cards turned so far
+// ("" for the others), and the showdown shows the cards of the seats still in.
 const { rate, best } = require("./cards");
+const { normal: n, min, max } = require("./exact");
 
 const FLIPS = [[0, 1, 2], [3], [4], []]; // board cards turned when each betting round ends
 
 class Hand {
     // seats: [{si, stack}] of the seats dealt in; dealer: a seat index among them;
-    // blinds: {small, big}; deck: 52 codes, top first.
+    // blinds: {small, big}; deck: 52 codes, top first. Stacks and blinds are BigInts.
     constructor({ id, seats, dealer, blinds, deck }) {
         this.id = id;
         this.players = seats
@@ -22,8 +30,8 @@ class Hand {
                 si: s.si,
                 start: s.stack,
                 stack: s.stack,
-                bet: 0, // this betting round
-                total: 0, // this hand
+                bet: 0n, // this betting round
+                total: 0n, // this hand
                 folded: false,
                 allin: false,
                 acted: false,
@@ -36,8 +44,8 @@ class Hand {
         this.pile = [];
         this.flipped = [];
         this.street = 0; // 0 pre-flop .. 3 river
-        this.currentBet = 0;
-        this.collected = 0; // chips gathered into the pot by earlier rounds
+        this.currentBet = 0n;
+        this.collected = 0n; // chips gathered into the pot by earlier rounds
         this.turn = null; // seat index to act
         this.finished = false;
         this.results = null;
@@ -55,7 +63,25 @@ class Hand {
     }
 
     pot() {
-        return this.collected + this.players.reduce((sum, p) => sum + p.bet, 0);
+        return this.collected + this.players.reduce((sum, p) => sum + p.bet, 0n);
+    }
+
+    // The board in slot order as a client may see it now: the turned cards, "" for the others.
+    board() {
+        return this.pile.map((code, i) => (this.flipped.includes(i) ? code : ""));
+    }
+
+    // The deal as seat `viewer` gets it (null: a viewer without a seat in the hand).
+    dealt(viewer) {
+        return {
+            s: this.after(this.dealer).map((p) => ({ si: p.si, cards: this.cardsFor(p, viewer) })),
+            pile: this.board(),
+        };
+    }
+
+    // A seat's two cards as `viewer` may see them: its own, else two empty codes.
+    cardsFor(p, viewer) {
+        return p.si === viewer ? p.cards.slice() : p.cards.map(() => "");
     }
 
     live() {
@@ -63,11 +89,11 @@ class Hand {
     }
 
     put(p, amount) {
-        const a = Math.min(amount, p.stack);
+        const a = min(amount, p.stack);
         p.stack -= a;
         p.bet += a;
         p.total += a;
-        if (p.stack === 0) p.allin = true;
+        if (p.stack === 0n) p.allin = true;
         return a;
     }
 
@@ -83,9 +109,9 @@ class Hand {
         ]) {
             const put = this.put(p, amount);
             p.status = "bl";
-            blindEvents.push({ si: p.si, chips: p.stack, blind: put });
+            blindEvents.push({ si: p.si, chips: n(p.stack), blind: n(put) });
         }
-        this.currentBet = Math.max(this.blinds.big, big.bet);
+        this.currentBet = max(this.blinds.big, big.bet);
         this.bigBlind = big.si;
 
         let next = 0;
@@ -99,10 +125,7 @@ class Hand {
         return [
             ["DEALER", { cd: this.dealer }],
             ["BLIND", blindEvents],
-            [
-                "SDC",
-                { s: dealOrder.map((p) => ({ si: p.si, cards: p.cards.slice() })), pile: this.pile.slice() },
-            ],
+            ["SDC", (viewer) => this.dealt(viewer)],
         ];
     }
 
@@ -119,14 +142,18 @@ class Hand {
         return able.every((p) => p.acted && p.bet === this.currentBet);
     }
 
+    toCall(p) {
+        return max(0n, this.currentBet - p.bet);
+    }
+
     turnOptions(p) {
-        const toCall = Math.max(0, this.currentBet - p.bet);
+        const toCall = this.toCall(p);
         return {
             turnSeatIndex: p.si,
-            initbet: toCall > 0 ? toCall : this.blinds.big,
-            pot: this.pot(),
-            call: toCall > 0,
-            allin: toCall > 0 && toCall >= p.stack,
+            initbet: n(toCall > 0n ? toCall : this.blinds.big),
+            pot: n(this.pot()),
+            call: toCall > 0n,
+            allin: toCall > 0n && toCall >= p.stack,
         };
     }
 
@@ -148,7 +175,7 @@ class Hand {
         this.turn = null;
         const events = [];
         // An unmatched bet goes back to its seat.
-        const sorted = this.players.slice().sort((a, b) => b.bet - a.bet);
+        const sorted = this.players.slice().sort((a, b) => (b.bet > a.bet ? 1 : b.bet < a.bet ? -1 : 0));
         let returned = null;
         if (sorted.length > 1 && sorted[0].bet > sorted[1].bet) {
             const p = sorted[0];
@@ -156,25 +183,25 @@ class Hand {
             p.bet -= excess;
             p.total -= excess;
             p.stack += excess;
-            if (p.stack > 0) p.allin = false;
+            if (p.stack > 0n) p.allin = false;
             returned = { p, excess };
         }
-        const before = this.pot() + (returned ? returned.excess : 0);
+        const before = this.pot() + (returned ? returned.excess : 0n);
         this.collected = this.pot();
         for (const p of this.players) {
-            p.bet = 0;
+            p.bet = 0n;
             p.acted = false;
         }
-        this.currentBet = 0;
+        this.currentBet = 0n;
 
         const over = this.live().length <= 1 || this.street === 3;
         const flip = over && this.live().length <= 1 ? [] : FLIPS[this.street];
         this.flipped.push(...flip);
-        events.push(["DEALERPOT", { pot: before, dealerflip: flip.slice() }]);
+        events.push(["DEALERPOT", { pot: n(before), dealerflip: flip.slice(), pile: this.board() }]);
         if (returned) {
             events.push([
                 "ADJUSTPOT",
-                [{ si: returned.p.si, userbet: returned.excess, pot: this.collected }],
+                [{ si: returned.p.si, userbet: n(returned.excess), pot: n(this.collected) }],
             ]);
         }
         if (over) {
@@ -191,7 +218,7 @@ class Hand {
     showdown() {
         const live = this.live();
         const order = this.after(this.dealer); // odd chips go to the first winners after the dealer
-        const won = new Map(this.players.map((p) => [p.si, 0]));
+        const won = new Map(this.players.map((p) => [p.si, 0n]));
         let rated = null;
         const shown = live.length > 1;
         if (shown) {
@@ -203,18 +230,18 @@ class Hand {
             rated = this.players.map((p) => (p.folded ? null : live.shift()));
         }
 
-        const levels = [...new Set(live.map((p) => p.total))].sort((a, b) => a - b);
-        let previous = 0;
+        const levels = [...new Set(live.map((p) => p.total))].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+        let previous = 0n;
         const pots = [];
         levels.forEach((level, k) => {
-            let amount = 0;
+            let amount = 0n;
+            const last = k === levels.length - 1; // the last pot takes the rest
             for (const p of this.players) {
-                const cap = k === levels.length - 1 ? Infinity : level; // the last pot takes the rest
-                amount += Math.max(0, Math.min(p.total, cap) - previous);
+                amount += max(0n, (last ? p.total : min(p.total, level)) - previous);
             }
             previous = level;
             const eligible = live.filter((p) => p.total >= level);
-            if (amount > 0) pots.push({ amount, eligible });
+            if (amount > 0n) pots.push({ amount, eligible });
         });
         for (const pot of pots) {
             let winners = pot.eligible;
@@ -226,15 +253,16 @@ class Hand {
                 winners = idx.map((i) => this.players[i]);
             }
             winners = order.filter((p) => winners.includes(p));
-            const share = Math.floor(pot.amount / winners.length);
-            let odd = pot.amount - share * winners.length;
+            const count = BigInt(winners.length);
+            const share = pot.amount / count; // amounts are positive: rounded down
+            let odd = pot.amount - share * count;
             for (const w of winners) {
-                won.set(w.si, won.get(w.si) + share + (odd > 0 ? 1 : 0));
-                odd -= 1;
+                won.set(w.si, won.get(w.si) + share + (odd > 0n ? 1n : 0n));
+                odd -= 1n;
             }
         }
         for (const p of this.players) p.stack += won.get(p.si);
-        this.pots = pots.map((p) => ({ amount: p.amount, eligible: p.eligible.map((q) => q.si) }));
+        this.pots = pots.map((p) => ({ amount: n(p.amount), eligible: p.eligible.map((q) => q.si) }));
         this.results = this.players.map((p) => ({
             si: p.si,
             start: p.start,
@@ -242,6 +270,9 @@ class Hand {
             won: won.get(p.si),
         }));
 
+        // Only the cards of seats that show and turned board cards are named; a hand won because
+        // everybody else folded shows nobody.
+        const turned = this.board();
         return {
             pi: order.map((p) => {
                 const i = this.players.indexOf(p);
@@ -249,13 +280,16 @@ class Hand {
                 const cards = r ? r.cards : [];
                 return {
                     si: p.si,
-                    w: won.get(p.si) > 0 ? "true" : "false",
-                    win: won.get(p.si),
+                    w: won.get(p.si) > 0n ? "true" : "false",
+                    win: n(won.get(p.si)),
                     status: r ? r.name : "",
                     player_hand: cards.filter((c) => p.cards.includes(c)),
-                    table_hand: cards.filter((c) => this.pile.includes(c)),
+                    table_hand: cards.filter((c) => turned.includes(c)),
                 };
             }),
+            shown: shown
+                ? order.filter((p) => !p.folded).map((p) => ({ si: p.si, cards: p.cards.slice() }))
+                : [],
         };
     }
 
@@ -268,19 +302,20 @@ class Hand {
         return [["FOLD", { si }]];
     }
 
-    // kind: FOLD, CHECK, CALL (amount: chips put in now) or ALLIN. Returns {error} or {events}.
+    // kind: FOLD, CHECK, CALL (amount: chips put in now, a BigInt) or ALLIN. Returns {error} or
+    // {events}.
     act(si, kind, amount) {
         if (this.finished || this.turn === null) return { error: "No one is to act now." };
         if (si !== this.turn) return { error: "It is not your turn." };
         const p = this.player(si);
-        const toCall = Math.max(0, this.currentBet - p.bet);
+        const toCall = this.toCall(p);
         let events;
         if (kind === "FOLD") {
             p.folded = true;
             p.status = "f";
             events = [["FOLD", { si }]];
         } else if (kind === "CHECK") {
-            if (toCall > 0) return { error: `You cannot check: ${toCall} to call.` };
+            if (toCall > 0n) return { error: `You cannot check: ${toCall} to call.` };
             p.status = "c";
             events = [["CHECK", { si }]];
         } else {
@@ -290,7 +325,7 @@ class Hand {
             } else {
                 if (amount > p.stack)
                     return { error: `The bet of ${amount} is above your balance of ${p.stack}.` };
-                if (amount < Math.min(toCall, p.stack)) {
+                if (amount < min(toCall, p.stack)) {
                     return { error: `The bet of ${amount} is below the call of ${toCall}.` };
                 }
                 put = amount;
@@ -300,8 +335,8 @@ class Hand {
                 this.currentBet = p.bet;
                 for (const q of this.players) if (q !== p) q.acted = false;
             }
-            p.status = put === 0 ? "c" : "cl";
-            events = [[kind, { c: put, chips: p.stack, si }]];
+            p.status = put === 0n ? "c" : "cl";
+            events = [[kind, { c: n(put), chips: n(p.stack), si }]];
         }
         p.acted = true;
         return { events };

@@ -8,7 +8,7 @@ const { Server } = require("socket.io");
 const socketIoParser = require(
     require.resolve("socket.io-parser", { paths: [require.resolve("socket.io")] }),
 );
-const { stringify } = require("./exact");
+const { stringify, parse } = require("./exact");
 
 // Socket.IO's packet encoder with a JSON writer that writes BigInt amounts as exact integers.
 class ExactEncoder extends socketIoParser.Encoder {
@@ -17,7 +17,17 @@ class ExactEncoder extends socketIoParser.Encoder {
         return packet.data == null ? head : head + stringify(packet.data);
     }
 }
-const PARSER = { ...socketIoParser, Encoder: ExactEncoder };
+// And its decoder with a JSON reader that keeps integers beyond 2^53 - 1 exact (BigInts).
+class ExactDecoder extends socketIoParser.Decoder {
+    tryParse(str) {
+        try {
+            return parse(str);
+        } catch (_) {
+            return undefined;
+        }
+    }
+}
+const PARSER = { ...socketIoParser, Encoder: ExactEncoder, Decoder: ExactDecoder };
 
 const DEFAULT_SWITCHES = Object.freeze({
     pings: true, // Engine.IO pings sent to clients
@@ -140,7 +150,7 @@ function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onD
                 return;
             }
             try {
-                frame = JSON.parse(cipher.decrypt(arg.data));
+                frame = parse(cipher.decrypt(arg.data));
             } catch (e) {
                 log(`req dropped: ${e.message}`);
                 return;

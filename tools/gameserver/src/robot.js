@@ -7,6 +7,8 @@
 // - "allin": goes all-in at every turn.
 // - "fold": checks when it can, else folds.
 // Tests and manual runs choose a plain policy to make hands go as they need.
+// Amounts are BigInts, as in the hand.
+const { min } = require("./exact");
 
 function strength(cards) {
     const values = cards.map((c) => {
@@ -22,7 +24,7 @@ const raisesByHand = new WeakMap(); // hand -> Map "street:seat" -> raises made
 // Returns {kind, amount} for the seat to act in `hand`; random() gives [0, 1).
 function randomly(hand, si, random) {
     const p = hand.player(si);
-    const toCall = Math.max(0, hand.currentBet - p.bet);
+    const toCall = hand.toCall(p);
     const bold = strength(p.cards);
     const r = random();
     if (!raisesByHand.has(hand)) raisesByHand.set(hand, new Map());
@@ -31,13 +33,14 @@ function randomly(hand, si, random) {
     const raises = made.get(key) || 0;
     const raise = (amount) => {
         made.set(key, raises + 1);
-        return { kind: "CALL", amount: Math.min(p.stack, amount) };
+        return { kind: "CALL", amount: min(p.stack, amount) };
     };
     const big = hand.blinds.big;
-    if (toCall === 0) {
+    const times = (k) => BigInt(1 + Math.floor(random() * k));
+    if (toCall === 0n) {
         if (r < 0.02 * bold) return { kind: "ALLIN", amount: p.stack };
         if (r < 0.25 * bold + 0.05 && raises < 2) {
-            return raise(big * (1 + Math.floor(random() * 4)));
+            return raise(big * times(4));
         }
         return { kind: "CHECK" };
     }
@@ -45,7 +48,7 @@ function randomly(hand, si, random) {
         return r < 0.3 + 0.5 * bold ? { kind: "ALLIN", amount: p.stack } : { kind: "FOLD" };
     if (r < 0.2 - 0.15 * bold) return { kind: "FOLD" };
     if (r > 0.985) return { kind: "ALLIN", amount: p.stack };
-    if (r > 0.9 - 0.1 * bold && raises < 2) return raise(toCall + big * (1 + Math.floor(random() * 3)));
+    if (r > 0.9 - 0.1 * bold && raises < 2) return raise(toCall + big * times(3));
     return { kind: "CALL", amount: toCall };
 }
 
@@ -53,8 +56,8 @@ const POLICIES = {
     random: randomly,
     call(hand, si) {
         const p = hand.player(si);
-        const toCall = Math.max(0, hand.currentBet - p.bet);
-        if (toCall === 0) return { kind: "CHECK" };
+        const toCall = hand.toCall(p);
+        if (toCall === 0n) return { kind: "CHECK" };
         const allinFacing = hand.players.some((q) => q.si !== si && q.allin && !q.folded);
         if (toCall >= p.stack || allinFacing) return { kind: "FOLD" };
         return { kind: "CALL", amount: toCall };

@@ -1,9 +1,12 @@
 "use strict";
 // One table: its seats, the hand in progress and the timing around it (countdown, turns, pauses
 // that leave the client time for its animations), robots, chat, and the table description "GT".
-// A seat's stack is its account's balance in the table currency; each hand is settled in the
-// accounts store in one transaction when it ends.
+// A seat's stack is its account's balance in the table currency (a BigInt, as every amount of a
+// hand); each hand is settled in the accounts store in one transaction when it ends.
+// Every socket gets only the cards it may see: an event payload that is a function is built for
+// each seat it goes to (see hand.js).
 const { Hand } = require("./hand");
+const { normal: n, isAmount } = require("./exact");
 const { shuffled, stacked, seededRandom } = require("./cards");
 const { createClock } = require("./clock");
 
@@ -30,6 +33,7 @@ class Table {
             robots: setup.robots !== false,
             robotsOnly: Boolean(setup.robotsOnly),
             robotPolicy: setup.robotPolicy || "random",
+            blinds: { small: BigInt(setup.bv), big: 2n * BigInt(setup.bv) },
         });
         this.env = env;
         this.settings = env.settings;
@@ -50,10 +54,6 @@ class Table {
         this.stateTimer = null; // what "Timer" counts down in the description
         this.lastTurn = null;
         this.closed = false;
-    }
-
-    get blinds() {
-        return { small: this.bv, big: 2 * this.bv };
     }
 
     people() {
@@ -86,21 +86,38 @@ class Table {
         return this.freeSeat() >= 0;
     }
 
-    send(seat, code, data) {
-        if (seat && !seat.robot && seat.connected) this.env.send(seat.accountId, code, data);
+    // A person's seat whose connection is up: frames go to it.
+    hears(seat) {
+        return seat && !seat.robot && seat.connected;
     }
 
+    send(seat, code, data) {
+        if (this.hears(seat)) this.env.send(seat.accountId, code, data);
+    }
+
+    // data: the payload, or a function of the seat index of the viewer in the hand (null for a
+    // viewer without a seat in it) that builds each one's payload.
     broadcast(code, data, except = null) {
-        for (const seat of this.seats) if (seat !== except) this.send(seat, code, data);
-        if (this.env.hooks.event) this.env.hooks.event(this, code, data);
+        for (const seat of this.seats) {
+            if (seat === except || !this.hears(seat)) continue;
+            this.env.send(seat.accountId, code, typeof data === "function" ? data(this.viewerOf(seat)) : data);
+        }
+        this.env.hooks.event(this, code, data);
+    }
+
+    // The seat index under which `seat` sees the hand in progress: its own, or null when it
+    // plays no part in it.
+    viewerOf(seat) {
+        return seat && this.inHand(seat) ? seat.si : null;
     }
 
     after(ms, fn) {
         return this.clock.after(ms * this.settings.pace, fn);
     }
 
-    // account: {id, name, picture, chips, diamonds}; stack: what the seat plays with; at: the
-    // seat index wanted (the first free one when absent); policy: a robot's own way to play.
+    // account: {id, name, picture, chips, diamonds}; stack: what the seat plays with (an amount);
+    // at: the seat index wanted (the first free one when absent); policy: a robot's own way to
+    // play.
     sit(account, { robot = false, stack, at, policy }) {
         const si = at === undefined ? this.freeSeat() : at;
         if (si < 0 || this.seats[si] !== null) return null;
@@ -111,7 +128,7 @@ class Table {
             picture: account.picture,
             robot,
             policy: robot ? policy || this.robotPolicy : null,
-            stack,
+            stack: BigInt(stack),
             connected: true,
         };
         this.seats[si] = seat;
@@ -144,7 +161,7 @@ class Table {
         if (this.playable().length < 2) return;
         this.state = "RoundTimerStarted";
         const rts = this.settings.rts;
-        this.broadcast("RTS", { min_blind: this.bv, max_blind: 2 * this.bv, RTS: rts, bv: this.bv });
+        this.broadcast("RTS", { min_blind: this.bv, max_blind: n(this.blinds.big), RTS: rts, bv: this.bv });
         this.timer = this.clock.after(rts * 1000, () => this.startHand());
         this.stateTimer = this.timer;
     }
@@ -161,7 +178,14 @@ class Table {
     startHand() {
         this.timer = null;
         // Seat stacks are the accounts' balances: set when sitting down, kept by each settlement.
-        const players = this.playable();
+        // A seat whose win could take its balance past the largest one sits this hand out.
+        const candidates = this.playable();
+        const total = candidates.reduce((sum, s) => sum + s.stack, 0n);
+        const players = candidates.filter((s) => {
+            const fits = this.env.hooks.room(s.accountId, this.currency) >= total - s.stack;
+            if (!fits) this.env.log(`table ${this.id}: seat ${s.si} sits out, a win could pass 2^63 - 1`);
+            return fits;
+        });
         if (players.length < 2) {
             this.state = "";
             return;
@@ -267,8 +291,8 @@ class Table {
         if (!owner || owner.accountId !== seat.accountId) return "You are not playing this hand.";
         if (code === "CALL") {
             const bet = payload.bet;
-            if (!Number.isSafeInteger(bet) || bet < 0) return "The bet must be a whole number of chips.";
-            return this.apply(seat.si, "CALL", bet);
+            if (!isAmount(bet) || bet < 0) return "The bet must be a whole number of chips.";
+            return this.apply(seat.si, "CALL", BigInt(bet));
         }
         return this.apply(seat.si, code, 0);
     }
@@ -321,7 +345,9 @@ class Table {
         this.send(seat, "LT", { uid: seat.accountId });
         this.seats[seat.si] = null;
         this.broadcast("LT", { uid: seat.accountId });
-        this.env.hooks.left(this, seat, inHand ? this.hand.player(seat.si).total : 0);
+        // what the hand may still take from the account: every chip the seat put in
+        if (inHand) this.env.hooks.pledged(this, this.hand, seat.accountId, this.hand.player(seat.si).total);
+        this.env.hooks.left(this, seat);
         if (inHand) this.foldOut(seat.si);
         if (this.people().length === 0 && !this.robotsOnly && (!this.hand || this.hand.finished))
             this.close();
@@ -361,8 +387,7 @@ class Table {
         this.env.log(`table ${this.id} failed: ${error.stack || error}`);
         if (this.closed) return;
         for (const seat of this.seats) if (seat) this.send(seat, "LT", { uid: seat.accountId });
-        if (this.handSeats && this.hand && !this.hand.finished)
-            this.env.hooks.voided([...this.handSeats.values()].map((o) => o.accountId));
+        if (this.handSeats && this.hand && !this.hand.finished) this.env.hooks.voided(this.hand);
         this.close();
     }
 
@@ -384,8 +409,8 @@ class Table {
             _id: seat.accountId,
             un: seat.name,
             si: seat.si,
-            chips: this.currency === "chips" ? seat.stack : account.chips,
-            diamonds: this.currency === "diamonds" ? seat.stack : account.diamonds,
+            chips: this.currency === "chips" ? n(seat.stack) : account.chips,
+            diamonds: this.currency === "diamonds" ? n(seat.stack) : account.diamonds,
             pp: seat.picture,
             s: this.seatStatus(seat),
         };
@@ -402,15 +427,17 @@ class Table {
         return p ? p.status : "";
     }
 
-    // The table description for `viewer`, a hand in progress included.
+    // The table description for the seat `viewer`, a hand in progress included: its own cards,
+    // "" for the other seats' and for the board cards not turned yet.
     description(viewer) {
         const hand = this.hand && !this.hand.finished ? this.hand : null;
+        const own = this.viewerOf(viewer);
         const pi = this.seats
             .filter((s) => s)
             .map((seat) => {
                 const { s, ...ui } = this.playerObject(seat);
                 const p = this.inHand(seat);
-                return { ui, si: seat.si, s, cbet: p ? p.bet : 0, cards: p ? p.cards.slice() : [] };
+                return { ui, si: seat.si, s, cbet: p ? n(p.bet) : 0, cards: p ? hand.cardsFor(p, own) : [] };
             });
         const turnActive = hand && hand.turn !== null && this.lastTurn;
         const timerMs = this.clock.remaining(this.stateTimer);
@@ -419,7 +446,7 @@ class Table {
             tm: this.tm,
             table_mode: this.mode,
             min_blind: this.bv,
-            max_blind: 2 * this.bv,
+            max_blind: n(this.blinds.big),
             bv: this.bv,
             ms: this.ms,
             end_tournament_time: 0,
@@ -427,11 +454,11 @@ class Table {
             tst: this.state,
             tos: turnActive ? hand.turn : -1,
             ap: this.seats.filter((s) => s).length,
-            pile: hand ? hand.pile.slice() : [],
+            pile: hand ? hand.board() : [],
             dealerflip: hand ? hand.flipped.slice() : [],
             UTS: turnActive
                 ? { ...this.lastTurn }
-                : { turnSeatIndex: -1, initbet: 0, pot: hand ? hand.pot() : 0, call: false, allin: false },
+                : { turnSeatIndex: -1, initbet: 0, pot: hand ? n(hand.pot()) : 0, call: false, allin: false },
             Timer: this.state === "RoundTimerStarted" || turnActive ? Math.ceil(timerMs / 1000) : 0,
             cd: this.state === "" ? -1 : this.dealer,
         };
@@ -444,15 +471,15 @@ class Table {
                 id: hand.id,
                 street: hand.street,
                 turn: hand.turn,
-                pot: hand.pot(),
+                pot: n(hand.pot()),
                 pile: hand.pile,
                 flipped: hand.flipped,
                 finished: hand.finished,
                 players: hand.players.map((p) => ({
                     si: p.si,
-                    stack: p.stack,
-                    bet: p.bet,
-                    total: p.total,
+                    stack: n(p.stack),
+                    bet: n(p.bet),
+                    total: n(p.total),
                     folded: p.folded,
                     allin: p.allin,
                     status: p.status,
@@ -481,7 +508,7 @@ class Table {
                           robot: s.robot,
                           policy: s.policy,
                           connected: s.connected,
-                          stack: s.stack,
+                          stack: n(s.stack),
                       }
                     : null,
             ),

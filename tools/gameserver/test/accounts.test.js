@@ -98,7 +98,7 @@ function assertWellFormed(frames) {
         assert.equal(typeof f.message, "string");
         if (f.status === "error") assert.ok(f.message.length > 0, `${f.en}: an error without a message`);
         else if (SCHEMAS[f.en])
-            assert.deepEqual(check(f.en, f.data), [], `${f.en} ${JSON.stringify(f.data)}`);
+            assert.deepEqual(check(f.en, f.data), [], `${f.en} ${stringify(f.data)}`);
     }
 }
 
@@ -264,6 +264,14 @@ test("the daily bonus is credited on the first login of each calendar day (UTC)"
     assert.equal(totals.chips, 55000);
     assert.equal(totals.granted.chips, 55000);
 
+    // no bonus that would take the balance past 2^63 - 1: the login goes on without it
+    const full = 2n ** 63n - 1n - 2499n;
+    w.game.control.setBalance(next.account._id, "chips", full);
+    w.later(24 * HOUR);
+    const capped = await login(c, LOGIN.guest("d1"));
+    assert.deepEqual([capped.account.chips, "bonus" in capped.account], [full, false]);
+    assert.equal(w.accounts.get(next.account._id).chips, full);
+
     const off = world({ dailyBonus: 0 });
     const d = off.client();
     for (let day = 0; day < 2; ++day, off.later(24 * HOUR)) {
@@ -351,7 +359,7 @@ test("a balance beyond 2^53 - 1 stays exact through a table and its settlement",
     assert.equal(stringify(c.frames.at(-1)), stringify(success("UC", { chips: BIG, diamonds: 100 })));
     assert.match(stringify(c.frames.at(-1)), /"chips":9007199254740993,/);
     const [gt] = await c.request("STAJ", { game_type: "free", bv: 100, _ip: 1, ms: 3, table_mode: "Online" });
-    assert.equal(gt.data.pi[0].ui.chips, Number.MAX_SAFE_INTEGER); // the table counts in numbers
+    assert.equal(gt.data.pi[0].ui.chips, BIG); // the table plays with the whole balance
     w.accounts.settle("chips", "h1", [
         { id, amount: 400, robot: false },
         { id: robot, amount: -400, robot: true },

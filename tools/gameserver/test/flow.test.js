@@ -8,6 +8,8 @@ const { check, SCHEMAS } = require("./schema");
 
 let devices = 0;
 const DECK = ["l-13", "l-1", "c-13", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"]; // A aces, B kings
+// The board of DECK with its first `turned` cards turned.
+const board = (turned) => DECK.slice(4, 4 + turned).concat(Array(5 - turned).fill(""));
 
 function assertWellFormed(...clients) {
     for (const c of clients) {
@@ -57,7 +59,7 @@ test("a turn not taken in time folds", async () => {
         await turn(a, 0);
         assert.deepEqual(await b.data("FOLD", { ms: 3000 }), { si: 0 });
         assert.ok(Date.now() - started >= 900, "folded before the turn time was up");
-        assert.deepEqual(await b.data("DEALERPOT"), { pot: 300, dealerflip: [] });
+        assert.deepEqual(await b.data("DEALERPOT"), { pot: 300, dealerflip: [], pile: board(0) });
         assert.deepEqual(await b.data("ADJUSTPOT"), [{ si: 1, userbet: 100, pot: 200 }]);
         const wd = await b.data("WD");
         assert.deepEqual(
@@ -138,15 +140,15 @@ test("a lost connection keeps the seat; logging in again rejoins the hand", asyn
         assert.equal(gt.tst, "RoundStarted");
         assert.equal(gt.tos, 1);
         assert.equal(gt.cd, 0);
-        assert.deepEqual(gt.pile, DECK.slice(4));
+        assert.deepEqual(gt.pile, board(3)); // the turned cards only
         assert.deepEqual(gt.dealerflip, [0, 1, 2]);
         assert.deepEqual(gt.UTS, { turnSeatIndex: 1, initbet: 200, pot: 400, call: false, allin: false });
         assert.ok(gt.Timer > 0 && gt.Timer <= 15, `Timer ${gt.Timer}`);
         assert.deepEqual(
             gt.pi.map((e) => [e.si, e.s, e.cbet, e.cards]),
             [
-                [0, "cl", 0, ["l-1", "c-1"]],
-                [1, "c", 0, ["l-13", "c-13"]],
+                [0, "cl", 0, ["l-1", "c-1"]], // its own cards back, not the other seat's
+                [1, "c", 0, ["", ""]],
             ],
         );
         assert.equal(gt.pi[0].ui.chips, 49800);
@@ -155,7 +157,7 @@ test("a lost connection keeps the seat; logging in again rejoins the hand", asyn
         b.emit("CHECK", {});
         await turn(again, 0);
         again.emit("CHECK", {});
-        assert.deepEqual(await again.data("DEALERPOT"), { pot: 400, dealerflip: [3] });
+        assert.deepEqual(await again.data("DEALERPOT"), { pot: 400, dealerflip: [3], pile: board(4) });
 
         // gone again: folded as soon as the turn comes
         await turn(b, 1);

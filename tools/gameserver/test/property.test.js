@@ -33,6 +33,12 @@ test(`${HANDS} robot hands at 3, 5 and 9 seats`, () => {
                 if (problems.length < 20) problems.push(`GT: ${p}`);
         }
         const t = perTable.get(table.id);
+        // what a viewer without a seat in the hand sees: no hole card, only the turned board
+        const hand = table.hand;
+        const due = new Set(hand ? hand.flipped.map((i) => hand.pile[i]) : []);
+        if (code === "WD") for (const s of data.shown) for (const c of s.cards) due.add(c);
+        for (const [c] of JSON.stringify(data).matchAll(/[lcfk]-\d+/g))
+            if (!due.has(c) && problems.length < 20) problems.push(`${code} tells ${c} before it is due`);
         if (code === "SDC") {
             assert.equal(t.started, t.ended, "a hand started before the last one ended");
             t.started += 1;
@@ -45,21 +51,22 @@ test(`${HANDS} robot hands at 3, 5 and 9 seats`, () => {
     };
     game.control.hooks.handEnded = (table, hand, changes) => {
         hands += 1;
-        // what the seats lost is what the others won
+        // what the seats lost is what the others won (the hand's amounts are BigInts)
         assert.equal(
-            changes.reduce((sum, c) => sum + c.amount, 0),
-            0,
+            changes.reduce((sum, c) => sum + c.amount, 0n),
+            0n,
             `hand ${hand.id} is not zero-sum`,
         );
-        const put = hand.players.reduce((sum, p) => sum + p.total, 0);
+        const put = hand.players.reduce((sum, p) => sum + p.total, 0n);
         // nobody wins more than the pots they were in: of each seat, at most what they put in
         for (const r of hand.results) {
             const p = hand.player(r.si);
-            if (p.folded) assert.equal(r.won, 0, `hand ${hand.id}: a folded seat won`);
-            const cap = hand.players.reduce((sum, q) => sum + Math.min(q.total, p.total), 0);
+            if (p.folded) assert.equal(r.won, 0n, `hand ${hand.id}: a folded seat won`);
+            const cap = hand.players.reduce((sum, q) => sum + (q.total < p.total ? q.total : p.total), 0n);
             assert.ok(r.won <= cap, `hand ${hand.id}: seat ${r.si} won ${r.won} of at most ${cap}`);
         }
-        assert.equal(perTable.get(table.id).won, put, `hand ${hand.id}: pots paid out differ from bets`);
+        const paid = BigInt(perTable.get(table.id).won);
+        assert.equal(paid, put, `hand ${hand.id}: pots paid out differ from bets`);
         if (hands % 500 === 0) {
             const t = accounts.totals();
             assert.equal(t.chips, t.granted.chips, "chips were created or lost");

@@ -154,6 +154,38 @@ for (const { policy, person, expect } of [
     });
 }
 
+test("the dealer button moves to the next seat in play every hand, past an empty seat", async () => {
+    const [a, b] = [await player(), await player()];
+    // seats 0 and 1 people, seat 2 empty, seat 3 a robot that checks or folds
+    const { tbId } = await server.control("POST", "table", {
+        bv: 100,
+        ms: 5,
+        seats: [{ si: 3, stack: 20000, policy: "fold" }],
+    });
+    await server.control("POST", "clock", { tbId, running: false });
+    for (const p of [a, b]) {
+        p.emit("STAJ", { tbId });
+        await p.data("GT");
+    }
+    await server.control("POST", "clock", { tbId, running: true });
+    // the people fold to any bet and check otherwise, so every hand ends quickly
+    const dealers = [];
+    let seen = 0;
+    while (dealers.length < 5) {
+        await until(() => a.frames.length > seen);
+        const f = a.frames[seen++];
+        if (f.en === "DEALER") dealers.push(f.data.cd);
+        const who = f.en === "UTS" && [a, b][f.data.turnSeatIndex];
+        if (who) who.emit(f.data.call ? "FOLD" : "CHECK", {});
+    }
+    assert.deepEqual(dealers, [0, 1, 3, 0, 1]);
+    for (const p of [a, b]) {
+        p.emit("LT", {});
+        await p.data("LT", { where: (f) => f.data.uid === p.account._id });
+        p.close();
+    }
+});
+
 test("seats and policies that cannot be are refused, and no table opens", async () => {
     // (the tables of the tests before may close meanwhile: no new one may appear)
     const ids = async () => (await server.control("GET", "tables")).tables.map((t) => t.id);
@@ -174,7 +206,7 @@ test("seats and policies that cannot be are refused, and no table opens", async 
             },
             /si\W+must be a free seat index/,
         ],
-        [{ bv: 100, seats: [{ si: 1, stack: 199 }] }, /stack\W+must be a whole number of at least 200/],
+        [{ bv: 100, seats: [{ si: 1, stack: 199 }] }, /stack\W+must be a whole number from 200 to 9223372036854775807/],
         [{ seats: [{ si: 1, stack: 2.5 }] }, /stack\W+must be a whole number/],
         [{ seats: [{ si: 1 }] }, /stack\W+must be a whole number/],
     ]) {

@@ -6,9 +6,12 @@ const CARD = /^[lcfk]-([1-9]|1[0-3])$/;
 const T = {
     text: (v) => typeof v === "string",
     int: (v) => Number.isSafeInteger(v),
-    amount: (v) => Number.isSafeInteger(v) && v >= 0,
+    // beyond 2^53 - 1 an amount is a BigInt in-process (an integer literal on the wire)
+    amount: (v) => (Number.isSafeInteger(v) || typeof v === "bigint") && v >= 0,
     bool: (v) => typeof v === "boolean",
     card: (v) => typeof v === "string" && CARD.test(v),
+    // a card as a seat may see it: its code, or "" before it is due
+    seen: (v) => v === "" || (typeof v === "string" && CARD.test(v)),
     truth: (v) => v === "true" || v === "false",
 };
 const arrayOf = (type) => (v) => Array.isArray(v) && v.every((x) => check(type, x).length === 0);
@@ -35,7 +38,7 @@ const SEAT_ENTRY = obj([
     ["si", T.int],
     ["s", (v) => ["", "cl", "c", "f", "bl"].includes(v)],
     ["cbet", T.amount],
-    ["cards", arrayOf(T.card)],
+    ["cards", (v) => arrayOf(T.seen)(v) && (v.length === 0 || v.length === 2)],
 ]);
 const BET = obj([
     ["c", T.amount],
@@ -68,7 +71,7 @@ const SCHEMAS = {
         ],
         ["tos", T.int],
         ["ap", T.int],
-        ["pile", (v) => arrayOf(T.card)(v) && (v.length === 0 || v.length === 5)],
+        ["pile", (v) => arrayOf(T.seen)(v) && (v.length === 0 || v.length === 5)],
         ["dealerflip", arrayOf(T.int)],
         ["UTS", UTS],
         ["Timer", T.int],
@@ -95,11 +98,11 @@ const SCHEMAS = {
             arrayOf(
                 obj([
                     ["si", T.int],
-                    ["cards", (v) => arrayOf(T.card)(v) && v.length === 2],
+                    ["cards", (v) => arrayOf(T.seen)(v) && v.length === 2],
                 ]),
             ),
         ],
-        ["pile", (v) => arrayOf(T.card)(v) && v.length === 5],
+        ["pile", (v) => arrayOf(T.seen)(v) && v.length === 5],
     ]),
     UTS,
     CALL: BET,
@@ -109,6 +112,7 @@ const SCHEMAS = {
     DEALERPOT: obj([
         ["pot", T.amount],
         ["dealerflip", arrayOf(T.int)],
+        ["pile", (v) => arrayOf(T.seen)(v) && v.length === 5],
     ]),
     ADJUSTPOT: arrayOf(
         obj([
@@ -117,7 +121,18 @@ const SCHEMAS = {
             ["pot", T.amount],
         ]),
     ),
-    WD: obj([["pi", arrayOf(WD_ENTRY)]]),
+    WD: obj([
+        ["pi", arrayOf(WD_ENTRY)],
+        [
+            "shown",
+            arrayOf(
+                obj([
+                    ["si", T.int],
+                    ["cards", (v) => arrayOf(T.card)(v) && v.length === 2],
+                ]),
+            ),
+        ],
+    ]),
     LT: obj([["uid", T.text]]),
     UC: obj([
         ["chips", T.amount],

@@ -51,6 +51,10 @@ async function turn(c, si) {
 
 const ranked = (pi) => Object.fromEntries(pi.map((e) => [e.si, e]));
 
+// The board of a fixed deck dealt to `seats` seats, with its first `turned` cards turned.
+const pile = (deck, seats, turned) =>
+    deck.slice(2 * seats, 2 * seats + turned).concat(Array(5 - turned).fill(""));
+
 test("a heads-up hand to the showdown", async () => {
     const a = await player();
     const b = await player();
@@ -76,12 +80,20 @@ test("a heads-up hand to the showdown", async () => {
         { si: 0, chips: 49900, blind: 100 },
         { si: 1, chips: 49800, blind: 200 },
     ]);
+    // each seat gets its own cards, and no board card before it is turned
     assert.deepEqual(await b.data("SDC"), {
         s: [
             { si: 1, cards: ["l-13", "c-13"] },
+            { si: 0, cards: ["", ""] },
+        ],
+        pile: pile(deck, 2, 0),
+    });
+    assert.deepEqual(await a.data("SDC"), {
+        s: [
+            { si: 1, cards: ["", ""] },
             { si: 0, cards: ["l-1", "c-1"] },
         ],
-        pile: deck.slice(4),
+        pile: pile(deck, 2, 0),
     });
 
     assert.deepEqual(await turn(a, 0), {
@@ -102,13 +114,17 @@ test("a heads-up hand to the showdown", async () => {
     });
     b.emit("CHECK", {});
     assert.deepEqual(await a.data("CHECK"), { si: 1 });
-    assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: [0, 1, 2] });
-    for (const flip of [[3], [4]]) {
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: [0, 1, 2], pile: pile(deck, 2, 3) });
+    for (const [flip, turned] of [
+        [[3], 4],
+        [[4], 5],
+    ]) {
         await turn(b, 1); // after the flop the seat after the dealer speaks first
         b.emit("CHECK", {});
         await turn(a, 0);
         a.emit("CHECK", {});
-        assert.deepEqual(await a.data("DEALERPOT"), { pot: 400, dealerflip: flip });
+        const collected = { pot: 400, dealerflip: flip, pile: pile(deck, 2, turned) };
+        assert.deepEqual(await a.data("DEALERPOT"), collected);
     }
     await turn(b, 1);
     b.emit("CALL", { bet: 200 });
@@ -120,7 +136,7 @@ test("a heads-up hand to the showdown", async () => {
         allin: false,
     });
     a.emit("CALL", { bet: 200 });
-    assert.deepEqual(await a.data("DEALERPOT"), { pot: 800, dealerflip: [] });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 800, dealerflip: [], pile: deck.slice(4) });
 
     const wd = await b.data("WD");
     assert.deepEqual(
@@ -135,6 +151,10 @@ test("a heads-up hand to the showdown", async () => {
     assert.deepEqual(r[0].table_hand.sort(), ["f-6", "k-8", "l-9"]);
     assert.equal(r[1].w, "false");
     assert.equal(r[1].win, 0);
+    assert.deepEqual(wd.shown, [
+        { si: 1, cards: ["l-13", "c-13"] },
+        { si: 0, cards: ["l-1", "c-1"] },
+    ]);
 
     assert.deepEqual(await a.data("UC"), { chips: 50400, diamonds: 100 });
     assert.deepEqual(await b.data("UC"), { chips: 49600, diamonds: 100 });
@@ -188,10 +208,13 @@ test("three all-in stacks and a covering call: a main pot and two side pots", as
     d.emit("CALL", { bet: 5800 });
 
     // nobody can bet any more: the board runs out
-    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [0, 1, 2] });
-    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [3] });
-    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [4] });
-    assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip: [] });
+    for (const [dealerflip, turned] of [
+        [[0, 1, 2], 3],
+        [[3], 4],
+        [[4], 5],
+        [[], 5],
+    ])
+        assert.deepEqual(await d.data("DEALERPOT"), { pot: 16000, dealerflip, pile: pile(deck, 4, turned) });
     const r = ranked((await a.data("WD")).pi);
     assert.deepEqual([r[0].win, r[1].win, r[2].win, r[3].win], [4000, 6000, 6000, 0]);
     assert.deepEqual([r[0].w, r[1].w, r[2].w, r[3].w], ["true", "true", "true", "false"]);
@@ -213,7 +236,7 @@ test("a tied pot is split with the odd chip to the first winner after the dealer
     const c = await player();
     // dealt B, C, A twice; the board is a straight that A and C both play
     const deck = ["f-2", "k-2", "c-2", "l-3", "k-3", "f-3", "l-5", "c-6", "f-7", "k-8", "l-9"];
-    await table({ bv: 1, ms: 3, deck }, [a, b, c]);
+    const tbId = await table({ bv: 1, ms: 3, deck }, [a, b, c]);
     await turn(a, 0);
     a.emit("CALL", { bet: 2 });
     await turn(b, 1);
@@ -221,7 +244,7 @@ test("a tied pot is split with the odd chip to the first winner after the dealer
     assert.deepEqual(await a.data("FOLD"), { si: 1 });
     await turn(c, 2);
     c.emit("CHECK", {});
-    assert.deepEqual(await a.data("DEALERPOT"), { pot: 5, dealerflip: [0, 1, 2] });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 5, dealerflip: [0, 1, 2], pile: pile(deck, 3, 3) });
     for (let i = 0; i < 3; ++i) {
         await turn(c, 2);
         c.emit("CHECK", {});
@@ -241,6 +264,16 @@ test("a tied pot is split with the odd chip to the first winner after the dealer
     assert.deepEqual(await a.data("UC"), { chips: 50000, diamonds: 100 });
     assert.deepEqual(await b.data("UC"), { chips: 49999, diamonds: 100 });
     assert.deepEqual(await c.data("UC"), { chips: 50001, diamonds: 100 });
+    // one ledger row for each seat whose balance changed: A put in 2 and won 2 back
+    for (const [p, rows] of [
+        [a, []],
+        [b, [{ currency: "chips", amount: -1, balance: 49999, reason: "hand", ref: `${tbId}-1` }]],
+        [c, [{ currency: "chips", amount: 1, balance: 50001, reason: "hand", ref: `${tbId}-1` }]],
+    ]) {
+        const ledger = await server.control("GET", `ledger?uid=${p.account._id}`);
+        const hands = ledger.rows.filter((r) => r.reason === "hand").map(({ at, ...r }) => r);
+        assert.deepEqual(hands, rows, p.account._id);
+    }
     assertWellFormed(a, b, c);
     for (const p of [a, b, c]) p.close();
 });
@@ -335,7 +368,7 @@ test("bad requests get an error frame and the hand goes on", async () => {
     });
     b.emit("ALLIN", { bet: 999999 });
     assert.deepEqual(await a.data("ALLIN"), { c: 800, chips: 0, si: 1 });
-    assert.deepEqual(await a.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2] });
+    assert.deepEqual(await a.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2], pile: pile(deck, 2, 3) });
     assert.deepEqual(await a.data("ADJUSTPOT"), [{ si: 0, userbet: 1000, pot: 2000 }]);
     assert.equal(ranked((await a.data("WD")).pi)[0].win, 2000);
     assert.deepEqual(await a.data("UC"), { chips: 51000, diamonds: 100 });
@@ -343,6 +376,47 @@ test("bad requests get an error frame and the hand goes on", async () => {
     assert.deepEqual(await a.data("LT"), { uid: b.account._id });
     assertWellFormed(a, b);
     for (const p of [a, b, outsider, anonymous]) p.close();
+});
+
+test("after a login on a new connection the older one is refused and acts for nobody", async () => {
+    const a = await player();
+    const b = await player();
+    const deck = ["l-13", "l-1", "c-13", "c-1", "f-3", "k-8", "l-9", "c-4", "f-6"];
+    const tbId = await table({ bv: 100, ms: 3, deck }, [a, b]);
+    await turn(a, 0);
+    const now = await connect(server);
+    await now.login(a.device);
+    const refused = "Your account has logged in on another connection.";
+    const cases = [
+        ["CALL", { bet: 100 }],
+        ["ALLIN", {}],
+        ["CHECK", {}],
+        ["FOLD", {}],
+        ["COR", { text: "not me" }],
+        ["RML", {}],
+        ["RJT", { _id: a.account._id }],
+        ["STAJ", { tbId }],
+        ["LT", {}],
+        ["CFSB", {}],
+    ];
+    for (const [en, data] of cases) {
+        assert.deepEqual(await a.request(en, data), { status: "error", en, message: refused, data: {} }, en);
+    }
+    // nothing happened for anybody: the seat is still A's and still to act, on the new connection
+    const state = await server.control("GET", `table?tbId=${tbId}`);
+    assert.deepEqual([state.seats[0].uid, state.hand.turn, state.chat], [a.account._id, 0, []]);
+    assert.equal((await server.control("GET", `accounts?uid=${a.account._id}`)).share_day, "");
+    now.emit("CALL", { bet: 100 });
+    assert.deepEqual(await b.data("CALL"), { c: 100, chips: 49800, si: 0 });
+    assert.deepEqual(
+        b.frames.filter((f) => ["COR", "LT", "FOLD", "ALLIN", "CHECK"].includes(f.en)),
+        [],
+    );
+    // the older connection hears nothing of the table any more; logging in again takes it back
+    assert.equal(a.frames.filter((f) => f.en === "CALL" && f.status === "success").length, 0);
+    assert.equal((await a.login(a.device))._id, a.account._id);
+    assert.equal((await now.request("RML", {})).message, refused);
+    for (const p of [a, b, now]) p.close();
 });
 
 test("private tables are never shared; an invitation joins one", async () => {
@@ -414,7 +488,7 @@ test("leaving during a hand folds the seat; its bets stay in the pot and are set
     b.emit("CALL", { bet: 900 });
     await turn(c, 2);
     c.emit("CALL", { bet: 800 });
-    assert.deepEqual(await c.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2] });
+    assert.deepEqual(await c.data("DEALERPOT"), { pot: 3000, dealerflip: [0, 1, 2], pile: pile(deck, 3, 3) });
     for (let i = 0; i < 3; ++i) {
         await turn(b, 1);
         b.emit("CHECK", {});
