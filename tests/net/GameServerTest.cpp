@@ -282,9 +282,11 @@ TEST_F(LocalGameServer, JoiningATableAnswersItsDescriptionAndStartsAHandOnAFixed
         if (codes.back() == "SDC") sdc = frame["data"]["data"];
     }
     EXPECT_EQ(codes, (std::vector<std::string>{"JT", "RTS", "DEALER", "BLIND", "SDC"}));
+    // Each player is told only its own cards: the other seat's and the board come empty.
     EXPECT_EQ(sdc["s"][0]["si"], 1);
-    EXPECT_EQ(sdc["s"][0]["cards"][0], "l-1");
+    EXPECT_EQ(sdc["s"][0]["cards"], Json::array({"", ""}));
     EXPECT_EQ(sdc["s"][1]["cards"][0], "c-1");
+    EXPECT_EQ(sdc["pile"], Json::array({"", "", "", "", ""}));
 }
 
 TEST_F(LocalGameServer, EmailAccountsAreRegisteredThenHeldToTheirPassword) {
