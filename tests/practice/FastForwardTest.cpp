@@ -48,6 +48,9 @@ TEST(FastForward, TenThousandHandsKeepEveryChipAtEachTableSize) {
                 house = 0;
                 for (const Json& c : h["seated"]) seated += c.get<int64_t>();
             }
+            // A robot that sat down in place of a broke one brought its chips.
+            for (const Json& j : h.value("joined", Json::array()))
+                seated += j["chips"].get<int64_t>();
             house += h["house"].get<int64_t>();
             int64_t chips = 0;
             for (const Json& c : h["chips"]) {
