@@ -549,7 +549,8 @@ void OfflinePlayUI::OnPlayOptionClick(const std::string& command) {
     if (command == "callany") {
         engine_.LocalCall(betSelection->amount);
     } else if (command == "raise") {
-        if (engine_.userTurn()) betSelection->show(true);
+        // Only a turn that offers the bet (a turn of fold or all-in does not).
+        if (engine_.userTurn() && btnBet->active()) betSelection->show(true);
     } else if (command == "AllIn") {
         engine_.LocalAllIn();
     } else if (command == "fold") {

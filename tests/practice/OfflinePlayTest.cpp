@@ -333,6 +333,32 @@ TEST_F(OfflinePlayTest, TheBetOptionOpensTheSelector) {
     EXPECT_FALSE(table().betSelection->shown());
 }
 
+TEST_F(OfflinePlayTest, ATurnOfFoldOrAllInOpensNoSelectorAndTakesNoCall) {
+    Open(3);
+    // Seat 2 opens with 300 against the local player's 200.
+    PracticeTable::Rig rig;
+    rig.dealer = 0;
+    rig.chips = {200};
+    rig.robots = [](int, int64_t highest, int64_t own, int64_t) -> RoboDecision {
+        if (highest < 300) return {RoboDecision::Kind::Bet, 300 - own};
+        return {RoboDecision::Kind::Bet, highest - own};
+    };
+    engine().RigForTest(rig);
+    ASSERT_TRUE(RunToLocalTurn());
+    ASSERT_TRUE(engine().localTurn().allin);
+    EXPECT_EQ(ShownOptions(), (std::vector<std::string>{"btnFold", "btnAllIn"}));
+    for (const char* command : {"raise", "callany", "check"}) {
+        table().OnUIClick(command);
+        EXPECT_FALSE(table().betSelection->shown()) << command;
+        EXPECT_TRUE(engine().userTurn()) << command;
+    }
+    EXPECT_EQ(engine().seats()[0]._player.userchips, 200);
+    table().OnUIClick("AllIn");
+    EXPECT_FALSE(engine().userTurn());
+    EXPECT_EQ(engine().seats()[0]._player.userchips, 0);
+    EXPECT_EQ(engine().seats()[0].status, PlayerStatus::AllIn);
+}
+
 struct HintCase {
     const char* text;
     bool callLine;
