@@ -48,7 +48,7 @@ private:
             else
                 _table.LocalCheck();
         } else if (policy == "raise" && !turn.allin && rng.range(0, 2) == 0) {
-            const int64_t amount = turn.start + PracticeTable::kBootAmount * rng.range(1, 4);
+            const int64_t amount = turn.start + _table.LocalBetStep() * rng.range(1, 4);
             if (amount >= _table.seats()[0]._player.userchips)
                 _table.LocalAllIn();
             else

@@ -13,7 +13,8 @@
 //   "fold"    folds every turn;
 //   "check"   checks, or folds when there is something to call;
 //   "call"    calls or checks, and goes all-in when that is all it is offered;
-//   "raise"   as "call", but one turn in three bets the starting amount and 1 .. 4 boots more;
+//   "raise"   as "call", but one turn in three bets the starting amount and 1 .. 4 steps of
+//             the bet selector (boots) more;
 //   "random"  a mix of the above, drawn from the table's Random.
 // When the local player is left with fewer than 100 chips the table is left and a new one is
 // set up (its first line carries "seated", the balances the seats sat down with).

@@ -303,7 +303,7 @@ void OfflinePlayUI::OnLocalTurn(const LocalTurn& t) {
     gs.PlaySFX(9);
     if (gs.isVibrate && gs.services.vibration) gs.services.vibration->Vibrate();
     const int64_t start = t.start > 0 ? t.start : engine_.bootAmount();
-    betSelection->setInitValue(start, engine_.TotalPotValue());
+    betSelection->setInitValue(start, t.pot);
     // Nothing to offer but the fold, which the engine makes.
     if (betSelection->mainAmountList.empty() && !t.allin) return;
     btnFold->setActive(true);
@@ -484,17 +484,24 @@ void OfflinePlayUI::OnLeaveDialog() {
     OnUIClick("back");
 }
 
+void OfflinePlayUI::UnseatView(int si) {
+    HUDPlayerOffline* seat = SeatView(si);
+    if (!seat) return;
+    _Players[size_t(si)] = nullptr;
+    seat->showInvite();
+    seat->ShowLastTurnStatus(PlayerStatus::None);
+    // Its tweens, routines and delayed calls (turn timer, flights, balance) go with it.
+    seat->Destroy();
+}
+
 void OfflinePlayUI::ClearSeatViews() {
-    for (size_t i = 0; i < _Players.size(); ++i) {
-        HUDPlayerOffline* seat = _Players[i];
-        if (!seat) continue;
-        seat->showInvite();
-        seat->ShowLastTurnStatus(PlayerStatus::None);
-        // Its tweens, routines and delayed calls (turn timer, flights, balance) go with it.
-        seat->Destroy();
-    }
+    for (int si = 0; si < int(_Players.size()); ++si) UnseatView(si);
     _Players.clear();
     UserCards.clear();
+}
+
+void OfflinePlayUI::OnUnseated(int si) {
+    UnseatView(si);
 }
 
 void OfflinePlayUI::OnTableCleared() {
@@ -542,7 +549,8 @@ void OfflinePlayUI::OnPlayOptionClick(const std::string& command) {
     if (command == "callany") {
         engine_.LocalCall(betSelection->amount);
     } else if (command == "raise") {
-        if (engine_.userTurn()) betSelection->show(true);
+        // Only a turn that offers the bet (a turn of fold or all-in does not).
+        if (engine_.userTurn() && btnBet->active()) betSelection->show(true);
     } else if (command == "AllIn") {
         engine_.LocalAllIn();
     } else if (command == "fold") {

@@ -100,6 +100,7 @@ public:
 
     // ---- the engine's view ----
     void OnSeated(int si) override;
+    void OnUnseated(int si) override;
     void OnWaitLabel(const std::string& text, bool shown) override;
     void OnCountdownTick(int secondsLeft) override;
     void OnBackUsable(bool usable) override;
@@ -138,6 +139,8 @@ private:
     void ShowTurnHint(const std::string& text, double seconds);
     void ResetTableViews();
     void ClearSeatViews();
+    // Seat si's view gives its marker back and goes.
+    void UnseatView(int si);
     void ResetAllHighCards();
     void HighlightPlayerCards(HUDPlayerOffline* seat, const Json& codes);
     void HighlightTableCards(const Json& codes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "BetSelector.h"
 #include "GS.h"
 #include "Runtime.h"
 #include "Shuffle.h"
@@ -105,23 +106,41 @@ void PracticeTable::InitTable(int maxSeat, const std::string& localId,
     ++_tableNumber;
     _houseTotal = 0;
     _tableStart = Json::array();
+    _joined = Json::array();
     for (int si = 0; si < _maxSeat; ++si) {
-        PracticeSeat& seat = _seats[size_t(si)];
-        seat.isLocal = si == 0;
-        seat._player._id = si == 0 ? localId : "Player" + std::to_string(si);
-        seat._player.si = si;
-        seat._player.userchips =
-            si == 0 ? kLocalChips : _rng.range(kRobotChipsLow, kRobotChipsHigh);
-        seat._player.profileUrl = std::to_string(si);
-        seat.isActive = true;
+        SeatPlayer(si, localId);
         _robos.push_back(std::make_unique<RoboMove>(*this, si));
-        _tableStart.push_back(seat._player.userchips);
+        _tableStart.push_back(_seats[size_t(si)]._player.userchips);
     }
     for (int si = 0; si < _maxSeat && gen == _gen; ++si) _view->OnSeated(si);
     if (gen != _gen) return;
     _totalPotValue = 0;
     _dealerIndex = _rng.range(0, 3);
     StartRoundTIMER(6);
+}
+
+void PracticeTable::SeatPlayer(int si, const std::string& localId) {
+    PracticeSeat& seat = _seats[size_t(si)];
+    seat = PracticeSeat{};
+    seat.isLocal = si == 0;
+    seat._player._id = si == 0 ? localId : "Player" + std::to_string(si);
+    seat._player.si = si;
+    seat._player.userchips = si == 0 ? kLocalChips : _rng.range(kRobotChipsLow, kRobotChipsHigh);
+    seat._player.profileUrl = std::to_string(si);
+    seat.isActive = true;
+}
+
+void PracticeTable::ReseatBrokeRobots() {
+    const uint64_t gen = _gen;
+    for (int si = 1; si < int(_seats.size()); ++si) {
+        if (_seats[size_t(si)]._player.userchips > 0) continue;
+        _view->OnUnseated(si);
+        if (gen != _gen) return;
+        SeatPlayer(si, {});
+        _joined.push_back(Obj("si", si, "chips", _seats[size_t(si)]._player.userchips));
+        _view->OnSeated(si);
+        if (gen != _gen) return;
+    }
 }
 
 void PracticeTable::ClearResetTable() {
@@ -235,9 +254,11 @@ void PracticeTable::CallBet(int64_t bet, int si, int64_t remaining, bool isBlind
     seat.currGameTotalBet += bet;
     seat.status = isBlind ? PlayerStatus::Blind : PlayerStatus::Call;
     const char* act = isBlind ? "blind" : seat.totalBetAmount > highBefore ? "bet" : "call";
-    if (remaining == 0 && IsLocal(si)) {
+    // The local player's last chips make it all-in, and so do a robot's when they go into a
+    // blind (a robot short of the blind posts what it has).
+    if (remaining == 0 && (IsLocal(si) || isBlind)) {
         seat.status = PlayerStatus::AllIn;
-        _isAllin = true;
+        if (IsLocal(si)) _isAllin = true;
         if (!isBlind) act = "allin";
     }
     Record(si, act, bet);
@@ -418,7 +439,7 @@ Routine PracticeTable::NextTurn(double delay, uint64_t gen) {
 void PracticeTable::UserTurnEnable(int64_t start, bool call, bool allin) {
     _isAllin = allin;
     _userTurn = true;
-    _localTurn = {start, call, allin};
+    _localTurn = {start, call, allin, _totalPotValue};
     // The bet selector's amounts run from the start up to the chips: none above them.
     const bool noAmounts = start > _seats[0]._player.userchips;
     if (noAmounts && !allin) {
@@ -491,11 +512,23 @@ void PracticeTable::RoboAct(RoboMove& robo, uint64_t gen) {
     }
 }
 
-bool PracticeTable::LocalCall(int64_t amount) {
-    if (!_userTurn || _seats.empty()) return false;
+int64_t PracticeTable::LocalBetStep() const {
+    const int64_t chips = _seats.empty() ? 0 : _seats[0]._player.userchips;
+    return BetSelector::AmountStep(_localTurn.start, chips, kBootAmount);
+}
+
+bool PracticeTable::LocalOffers(int64_t amount) const {
+    if (!_userTurn || _seats.empty() || _localTurn.allin) return false;
     const int64_t chips = _seats[0]._player.userchips;
-    if (amount <= 0 || amount > chips) return false;
-    if (amount < _localTurn.start && amount != chips) return false;
+    const int64_t start = _localTurn.start;
+    if (amount <= 0 || amount > chips || amount < start) return false;
+    if ((amount - start) % LocalBetStep() == 0) return true;
+    return amount == _localTurn.pot / 2 || amount == _localTurn.pot;
+}
+
+bool PracticeTable::LocalCall(int64_t amount) {
+    if (!LocalOffers(amount)) return false;
+    const int64_t chips = _seats[0]._player.userchips;
     _userTurn = false;
     CallBet(amount, 0, chips - amount, false);
     return true;
@@ -511,7 +544,7 @@ bool PracticeTable::LocalAllIn() {
 }
 
 bool PracticeTable::LocalCheck() {
-    if (!_userTurn || _seats.empty()) return false;
+    if (!_userTurn || _seats.empty() || _localTurn.allin) return false;
     if (getHighBid() > _seats[0].totalBetAmount) return false;  // a check never skips a call
     _userTurn = false;
     Check(0);
@@ -712,6 +745,8 @@ Routine PracticeTable::WinDeclare(bool direct, uint64_t gen) {
     }
 
     ResetTable();
+    ReseatBrokeRobots();
+    if (!Live(gen)) co_return;
     _view->OnWaitLabel(_seats.size() < 2 ? kSearching : "Wait for next round..", true);
     co_await WaitForSecondsRealtime(2);
     if (!Live(gen)) co_return;
@@ -768,10 +803,11 @@ Json PracticeTable::HandRecord(const std::vector<Rated>& rated, const std::vecto
 
     Json line(Json::value_t::object);
     auto& m = line.get_ref<Json::object_t&>();
-    m.reserve(14);
+    m.reserve(15);
     m.emplace_back("hand", _handNumber);
     m.emplace_back("table", _tableNumber);
     if (!_tableStart.empty()) m.emplace_back("seated", std::exchange(_tableStart, Json::array()));
+    if (!_joined.empty()) m.emplace_back("joined", std::exchange(_joined, Json::array()));
     m.emplace_back("dealer", _dealerIndex);
     m.emplace_back("blinds", std::exchange(_blinds, Json::array()));
     m.emplace_back("actions", std::move(actions));

@@ -21,8 +21,9 @@
 // from the Random it is given, and its chips are its own (no account is ever touched).
 //
 // A hand: countdown (6 s, real time) -> dealer and blinds -> 1 s -> the deal (a card every
-// 0.1 s) -> 1 s -> turn steps 0.5 s later -> ... -> showdown -> 2 s -> the next countdown, or
-// the leave dialog when the local player has fewer than 100 chips.
+// 0.1 s) -> 1 s -> turn steps 0.5 s later -> ... -> showdown -> reset (a robot left with no
+// chips leaves, and a new one takes its seat) -> 2 s -> the next countdown, or the leave
+// dialog when the local player has fewer than 100 chips.
 class PracticeTable : public Owner {
 public:
     static constexpr int64_t kBootAmount = 25;
@@ -47,18 +48,29 @@ public:
     // Leaving: seats gone, robots retired; running routines end without acting.
     void ClearResetTable();
 
-    // The local player's actions; each is refused (false) unless it is the local player's
-    // turn, and each ends that turn at once, so a second press is refused.
-    // LocalCall refuses an amount <= 0, above the chips, or below the turn's starting amount
-    // (the call, or the boot when nothing is to call) unless it is all the chips.
+    // The local player's actions; each is refused (false), changing nothing, unless it is
+    // the local player's turn and the turn offers it, and each ends that turn at once, so a
+    // second press is refused.
+    // LocalCall puts in an amount of the bet selector (LocalOffers); a turn of fold or all-in
+    // offers none.
     bool LocalCall(int64_t amount);
+    // Every turn offers it: the option of a turn of fold or all-in, the selector's all-in
+    // otherwise.
     bool LocalAllIn();
-    // Refused while there is something to call.
+    // Refused while there is something to call, and in a turn of fold or all-in.
     bool LocalCheck();
     bool LocalFold();
     // The showdown at once (a developer's command): the betting of this hand stops, the
     // round's bets are collected, and the hand is rated. Ignored outside the betting.
     void WinDeclareNow();
+
+    // Whether the local turn offers putting in `amount` by the call option or the bet
+    // selector: the start (the call, or the boot), the start plus whole LocalBetSteps up to
+    // the chips, or the half pot or the full pot when they lie between the start and the chips.
+    bool LocalOffers(int64_t amount) const;
+    // The step of the selector's amounts in the local turn: the boot, or a multiple of it for
+    // a balance of very many boots (BetSelector::AmountStep).
+    int64_t LocalBetStep() const;
 
     // Reads
     const std::vector<PracticeSeat>& seats() const { return _seats; }  // stable until cleared
@@ -108,6 +120,10 @@ private:
         std::vector<std::string> tableHand;
     };
 
+    // A new player record for seat si: the local player's (100,000 chips) or a robot's.
+    void SeatPlayer(int si, const std::string& localId);
+    // Robots left with no chips leave; a new robot takes each seat.
+    void ReseatBrokeRobots();
     void StartRoundTIMER(double seconds);
     Routine Countdown(int n, uint64_t gen);
     void SetDealer();
@@ -178,4 +194,5 @@ private:
     std::vector<Action> _actions;
     Json _returns = Json::array();
     Json _tableStart;  // the first hand of a table: the balances the seats sat down with
+    Json _joined = Json::array();  // robots seated since the last hand: [{"si","chips"}]
 };

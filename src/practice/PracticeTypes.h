@@ -22,9 +22,10 @@ struct PracticeSeat {
 
 // What the local player is offered when the turn comes to seat 0.
 struct LocalTurn {
-    int64_t start = 0;   // the amount to call (0: nothing to call)
+    int64_t start = 0;   // the amount to call, or the boot when nothing is to call
     bool call = false;   // calling is possible (else only fold and all-in, or check)
     bool allin = false;  // only fold and all-in are offered
+    int64_t pot = 0;     // put in this hand so far: the bet selector's half-pot and full-pot
 };
 
 // Everything the practice screen shows, called from the engine's routines in the order the
@@ -33,6 +34,9 @@ class PracticeTableView {
 public:
     virtual ~PracticeTableView() = default;
     virtual void OnSeated(int /*si*/) {}
+    // The seat's player left the table (a robot with no chips, at the end of a hand); the
+    // robot that takes the seat follows with OnSeated.
+    virtual void OnUnseated(int /*si*/) {}
     virtual void OnWaitLabel(const std::string& /*text*/, bool /*shown*/) {}
     virtual void OnCountdownTick(int /*secondsLeft*/) {}
     virtual void OnBackUsable(bool /*usable*/) {}

@@ -85,11 +85,7 @@ void BetSelector::GetSetMainAmountArray(int64_t call) {
     mainAmountList.clear();
     if (call <= b) {
         if (step > 0) {
-            // A balance of many steps is offered in wider steps (still multiples of the step),
-            // so that the list never outgrows kMaxAmounts: 10^9 chips at a step of 1 would
-            // otherwise take 8 GB.
-            const int64_t count = (b - call) / step + 1;
-            if (count > kMaxAmounts) step *= (count + kMaxAmounts - 1) / kMaxAmounts;
+            step = AmountStep(call, b, step);
             mainAmountList.reserve(size_t((b - call) / step + 1));
             // Stepping stops before it could pass the largest amount there is.
             for (int64_t v = call;; v += step) {
@@ -109,6 +105,16 @@ void BetSelector::GetSetMainAmountArray(int64_t call) {
         minLabel->setText(GS::FormatNumber(mainAmountList.front()));
         maxLabel->setText(GS::FormatNumber(mainAmountList.back()));
     }
+}
+
+int64_t BetSelector::AmountStep(int64_t call, int64_t balance, int64_t step) {
+    if (step <= 0 || call > balance) return step;
+    // A balance of many steps is offered in wider steps (still multiples of the step), so
+    // that the list never outgrows kMaxAmounts: 10^9 chips at a step of 1 would otherwise
+    // take 8 GB.
+    const int64_t count = (balance - call) / step + 1;
+    if (count > kMaxAmounts) step *= (count + kMaxAmounts - 1) / kMaxAmounts;
+    return step;
 }
 
 void BetSelector::UpdateSlider() {

@@ -27,6 +27,9 @@ public:
     void setInitValue(int64_t call, int64_t pot);
     // call, call + step, ... up to the balance; which shortcuts are usable.
     void GetSetMainAmountArray(int64_t call);
+    // The step between the amounts offered from call up to balance: `step`, or a multiple of
+    // it when more than kMaxAmounts amounts would be offered; 0 or below stays (the call alone).
+    static int64_t AmountStep(int64_t call, int64_t balance, int64_t step);
     // The amount at the slider's position.
     void UpdateSlider();
     // Scales the panel in or out; shown, the slider goes back to its first position.

@@ -97,6 +97,20 @@ TEST_F(FastForward, AHistoryFileHoldsWhatStandardOutputWould) {
     EXPECT_TRUE(written.readAll() == toStdout.out);
 }
 
+// Two seats with a folding local player: short hands, several of which end in the same step
+// of the run as the hand before them (the unit tests find them for these options).
+TEST_F(FastForward, WritesExactlyTheHandsAskedFor) {
+    for (int n = 1; n <= 12; ++n) {
+        const Run run = Start(
+            {"--seats", "2", "--hands", QString::number(n), "--seed", "11", "--policy", "fold"});
+        ASSERT_EQ(run.exitCode, 0) << n << ": " << run.err.toStdString();
+        const std::vector<Json> hands = Lines(run.out);
+        ASSERT_EQ(hands.size(), size_t(n)) << "--hands " << n;
+        EXPECT_EQ(hands.back().value("hand", 0), n);
+        EXPECT_TRUE(run.err.contains(QByteArray::number(n) + " hands")) << run.err.toStdString();
+    }
+}
+
 TEST_F(FastForward, ArgumentsOutOfRangeAreRefusedBeforeAnyHand) {
     const QStringList refused[] = {
         {"--seats", "1"},    {"--seats", "10"}, {"--seats", "five"},   {"--hands", "-5"},

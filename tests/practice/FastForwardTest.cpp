@@ -48,6 +48,9 @@ TEST(FastForward, TenThousandHandsKeepEveryChipAtEachTableSize) {
                 house = 0;
                 for (const Json& c : h["seated"]) seated += c.get<int64_t>();
             }
+            // A robot that sat down in place of a broke one brought its chips.
+            for (const Json& j : h.value("joined", Json::array()))
+                seated += j["chips"].get<int64_t>();
             house += h["house"].get<int64_t>();
             int64_t chips = 0;
             for (const Json& c : h["chips"]) {
@@ -61,6 +64,26 @@ TEST(FastForward, TenThousandHandsKeepEveryChipAtEachTableSize) {
         }
         EXPECT_EQ(tables, result.tables);
     }
+}
+
+// The run stops at its slice boundaries (30 virtual seconds apart), and a short hand can end
+// in the same slice as the one before it: the hand past the last asked for is not written.
+TEST(FastForward, WritesExactlyTheHandsAskedForAlsoWhenTwoEndInOneStep) {
+    int sameStep = 0;
+    FastForwardResult previous;
+    Play({2, 0, 11, "fold"}, &previous);
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        FastForwardResult result;
+        const std::vector<Json> lines = Lines(Play({2, n, 11, "fold"}, &result));
+        EXPECT_EQ(lines.size(), size_t(n));
+        EXPECT_EQ(result.hands, n);
+        for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k]["hand"], k + 1);
+        // Hand n ended in the step in which hand n - 1 did.
+        if (n > 1 && result.played == previous.played) ++sameStep;
+        previous = result;
+    }
+    EXPECT_GT(sameStep, 0) << "no two hands ended in one step";
 }
 
 TEST(FastForward, TheSameSeedGivesTheSameBytes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,39 @@ TEST_P(OfflinePlayLayoutTest, OpensOnItsLayoutWithEverySeatTaken) {
 
 INSTANTIATE_TEST_SUITE_P(Seats, OfflinePlayLayoutTest, ::testing::Values(3, 5, 9));
 
+TEST_F(OfflinePlayTest, ARobotLeftWithNoChipsGivesItsSeatViewToTheRobotThatTakesIt) {
+    Open(3);
+    // Seat 1 posts its 25 all-in and the local player's pair of kings takes it.
+    PracticeTable::Rig rig;
+    rig.dealer = 0;
+    rig.cards = {"l-13", "l-3", "f-6", "k-7", "c-9", "c-10", "k-13", "k-2", "l-5", "c-8", "f-11"};
+    rig.chips = {100000, 25, 3000000};
+    rig.robots = [](int, int64_t highest, int64_t own, int64_t) -> RoboDecision {
+        if (highest > own) return {RoboDecision::Kind::Bet, highest - own};
+        return {RoboDecision::Kind::Check, 0};
+    };
+    engine().RigForTest(rig);
+    ASSERT_TRUE(RunUntil([this] { return engine().handNumber() == 1 && engine().userTurn(); }));
+    QPointer<HUDPlayerOffline> broke = table().SeatView(1);
+    HUDPlayerOffline* kept = table().SeatView(2);
+    ASSERT_TRUE(broke);
+    fakes.audio().ClearPlayed();
+    ASSERT_TRUE(PlayUntil([this] { return engine().handNumber() == 2; }));
+    drive.Frames(1);
+
+    EXPECT_FALSE(broke) << "the broke robot's view is gone";
+    HUDPlayerOffline* fresh = table().SeatView(1);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(table().SeatView(2), kept);
+    EXPECT_EQ(table()._Players.size(), 3u);
+    EXPECT_EQ(fresh->seat(), &engine().seats()[1]);
+    EXPECT_FALSE(table()._userRef[1]->active()) << "the new view covers the marker";
+    EXPECT_EQ(Played(HUDPlayerOffline::kSitSound), 1) << "the new robot sits down with a sound";
+    const PracticeSeat& s = engine().seats()[1];
+    EXPECT_GE(s._player.userchips + s.currGameTotalBet, 2500000);
+    EXPECT_EQ(fresh->userChips->text(), GS::FormatNumber(s._player.userchips));
+}
+
 TEST_F(OfflinePlayTest, OpeningAgainLeavesTheRunningTableFirst) {
     Open(5);
     drive.Advance(10);
@@ -260,6 +294,36 @@ TEST_F(OfflinePlayTest, TheLocalTurnShowsTheEngineOfferAndTakesOneAnswer) {
     EXPECT_TRUE(ShownOptions().empty());
 }
 
+// The engine takes from the local player exactly the amounts the bet selector offers: every
+// amount of its list, and its pot shortcuts when they are usable; nothing in between.
+TEST_F(OfflinePlayTest, TheSelectorOffersExactlyWhatTheEngineTakes) {
+    for (int64_t chips : {int64_t(1010), int64_t(100000), int64_t(10000000)}) {
+        SCOPED_TRACE(chips);
+        Open(3);
+        PracticeTable::Rig rig;
+        rig.chips = {chips};
+        engine().RigForTest(rig);
+        ASSERT_TRUE(RunToLocalTurn());
+        BetSelectionOffline& bets = *table().betSelection;
+        ASSERT_FALSE(bets.mainAmountList.empty());
+        std::vector<int64_t> offered = bets.mainAmountList;
+        if (bets.btnHalfPot->interactable()) offered.push_back(bets._potvalue / 2);
+        if (bets.btnFullPot->interactable()) offered.push_back(bets._potvalue);
+        for (int64_t amount : offered) EXPECT_TRUE(engine().LocalOffers(amount)) << amount;
+        for (int64_t amount : bets.mainAmountList) {
+            for (int64_t other : {amount - 1, amount + 1})
+                if (std::find(offered.begin(), offered.end(), other) == offered.end()) {
+                    EXPECT_FALSE(engine().LocalOffers(other)) << other;
+                }
+        }
+        EXPECT_FALSE(engine().LocalOffers(bets.balance() + 1));
+        if (bets.mainAmountList.back() != bets.balance()) {
+            EXPECT_FALSE(engine().LocalOffers(bets.balance())) << "every chip is the all-in";
+        }
+        table().ClearResetTable();
+    }
+}
+
 TEST_F(OfflinePlayTest, TheBetOptionOpensTheSelector) {
     Open(3);
     ASSERT_TRUE(RunToLocalTurn());
@@ -267,6 +331,32 @@ TEST_F(OfflinePlayTest, TheBetOptionOpensTheSelector) {
     EXPECT_TRUE(table().betSelection->shown());
     table().OnUIClick("fold");
     EXPECT_FALSE(table().betSelection->shown());
+}
+
+TEST_F(OfflinePlayTest, ATurnOfFoldOrAllInOpensNoSelectorAndTakesNoCall) {
+    Open(3);
+    // Seat 2 opens with 300 against the local player's 200.
+    PracticeTable::Rig rig;
+    rig.dealer = 0;
+    rig.chips = {200};
+    rig.robots = [](int, int64_t highest, int64_t own, int64_t) -> RoboDecision {
+        if (highest < 300) return {RoboDecision::Kind::Bet, 300 - own};
+        return {RoboDecision::Kind::Bet, highest - own};
+    };
+    engine().RigForTest(rig);
+    ASSERT_TRUE(RunToLocalTurn());
+    ASSERT_TRUE(engine().localTurn().allin);
+    EXPECT_EQ(ShownOptions(), (std::vector<std::string>{"btnFold", "btnAllIn"}));
+    for (const char* command : {"raise", "callany", "check"}) {
+        table().OnUIClick(command);
+        EXPECT_FALSE(table().betSelection->shown()) << command;
+        EXPECT_TRUE(engine().userTurn()) << command;
+    }
+    EXPECT_EQ(engine().seats()[0]._player.userchips, 200);
+    table().OnUIClick("AllIn");
+    EXPECT_FALSE(engine().userTurn());
+    EXPECT_EQ(engine().seats()[0]._player.userchips, 0);
+    EXPECT_EQ(engine().seats()[0].status, PlayerStatus::AllIn);
 }
 
 struct HintCase {

@@ -42,6 +42,7 @@ public:
     std::function<void(const PracticeEvent&)> after;
 
     void OnSeated(int si) override { Add(Ev("Seated", si)); }
+    void OnUnseated(int si) override { Add(Ev("Unseated", si)); }
     void OnWaitLabel(const std::string& text, bool shown) override {
         Add(Ev("WaitLabel", -1, 0, shown, text));
     }

@@ -171,14 +171,158 @@ TEST_F(Table, TheNextHandMovesTheDealerOneSeatOn) {
     EXPECT_EQ(view().All("Bet")[view().All("Bet").size() - 1].si, 1);  // seat 1 posts now
 }
 
-TEST_F(Table, ABlindIsNeverMoreThanTheSeatHas) {
-    Start(5, 4, {}, {100000, 30, 3000000, 3000000, 3000000});
-    ASSERT_TRUE(RunUntil("Turn", 15));
-    const auto bets = view().All("Bet");
-    ASSERT_EQ(bets.size(), 2u);
-    EXPECT_EQ(bets[1].si, 1);
-    EXPECT_EQ(bets[1].amount, 30);
-    EXPECT_EQ(seat(1)._player.userchips, 0);
+TEST_F(Table, ARobotShortOfTheBlindPostsWhatItHasAndIsAllIn) {
+    struct Case {
+        std::string name;
+        int seats, dealer;
+        std::vector<int64_t> chips;
+        std::vector<std::pair<int, int64_t>> blinds;
+        int allin;  // the seat all-in for its blind, or -1
+    };
+    const int64_t m = 3000000;
+    const Case cases[] = {
+        {"short of the big blind", 5, 4, {100000, 30, m, m, m}, {{0, 25}, {1, 30}}, 1},
+        {"short of the small blind", 5, 0, {100000, 10, m, m, m}, {{1, 10}, {2, 50}}, 1},
+        {"exactly the big blind", 5, 0, {100000, m, 50, m, m}, {{1, 25}, {2, 50}}, 2},
+        {"exactly the blind at three seats", 3, 0, {100000, 25, m}, {{1, 25}}, 1},
+        {"one chip more than the blind", 3, 0, {100000, 26, m}, {{1, 25}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        New();
+        Start(c.seats, c.dealer, {}, c.chips);
+        ASSERT_TRUE(RunUntil("Turn", 15));
+        const auto bets = view().All("Bet");
+        ASSERT_EQ(bets.size(), c.blinds.size());
+        for (size_t k = 0; k < c.blinds.size(); ++k) {
+            const auto [si, blind] = c.blinds[k];
+            EXPECT_EQ(bets[k].si, si);
+            EXPECT_EQ(bets[k].amount, blind);
+            EXPECT_EQ(seat(si)._player.userchips, c.chips[size_t(si)] - blind);
+            EXPECT_EQ(seat(si).status, si == c.allin ? PlayerStatus::AllIn : PlayerStatus::Blind);
+        }
+        EXPECT_FALSE(table().isAllin());  // the local player's flag
+        // The hand plays on around the all-in seat, which is never given a turn.
+        const double end = rt.clock().realTime() + 120;
+        while (!view().First("HandRecord") && rt.clock().realTime() < end) {
+            if (table().userTurn() && !table().LocalCheck())
+                table().LocalCall(table().localTurn().start);
+            drive.Run(kFrame);
+        }
+        ASSERT_NE(view().First("HandRecord"), nullptr);
+        if (c.allin >= 0) {
+            EXPECT_EQ(view().First("Turn", c.allin), nullptr);
+        }
+    }
+}
+
+TEST_F(Table, AnAllInBlindIsSettledLikeAnyAllIn) {
+    // Seat 1 posts its 10 chips and holds the pair of kings. Seat 2 and the local player call
+    // the 10, and 100 more on the flop: each gets the 100 back, and seat 1 wins the 30 it
+    // matched.
+    std::vector<std::string> cards = {"f-6", "k-7", "l-13", "l-3", "c-9", "c-10"};
+    cards.insert(cards.end(), kBoard.begin(), kBoard.end());
+    Start(3, 0, cards, {100000, 10, 3000000});
+    Script(2, {Call(10), Call(100)});
+    const int64_t start = ChipsOnTable();
+    const double end = rt.clock().realTime() + 120;
+    while (!view().First("HandRecord") && rt.clock().realTime() < end) {
+        if (table().userTurn() && !table().LocalCheck())
+            table().LocalCall(table().localTurn().start);
+        drive.Run(kFrame);
+    }
+    ASSERT_NE(view().First("HandRecord"), nullptr);
+    EXPECT_EQ(view().First("Turn", 1), nullptr);
+    const Json& line = view().First("HandRecord")->data;
+    EXPECT_EQ(line["returns"],
+              Json::parse(R"([{"si":0,"userbet":100,"pot":130},{"si":2,"userbet":100,"pot":30}])"));
+    EXPECT_EQ(line["winners"], Json::parse(R"([{"si":1,"share":30}])"));
+    EXPECT_EQ(seat(1)._player.userchips, 30);
+    EXPECT_EQ(seat(0)._player.userchips, 100000 - 10);
+    EXPECT_EQ(seat(2)._player.userchips, 3000000 - 10);
+    EXPECT_EQ(ChipsOnTable(), start);
+}
+
+TEST_F(Table, ARobotLeftWithNoChipsLeavesAndANewOneTakesItsSeat) {
+    // Three seats, both robots with 25: seat 1 posts it all-in, seat 2 calls it with its
+    // last chips, and the local player's pair of kings takes everything.
+    std::vector<std::string> cards = {"l-13", "l-3", "f-6", "k-7", "c-9", "c-10"};
+    cards.insert(cards.end(), kBoard.begin(), kBoard.end());
+    Start(3, 0, cards, {100000, 25, 25});
+    const double end = rt.clock().realTime() + 120;
+    while (!view().First("HandRecord") && rt.clock().realTime() < end) {
+        if (table().userTurn() && !table().LocalCheck())
+            table().LocalCall(table().localTurn().start);
+        drive.Run(kFrame);
+    }
+    ASSERT_NE(view().First("HandRecord"), nullptr);
+    EXPECT_EQ(view().First("HandRecord")->data["chips"], Json::parse("[100050,0,0]"));
+
+    // They leave with the reset at the end of the hand, before the next one is dealt.
+    ASSERT_TRUE(RunUntil("Dealer", 15, 2));
+    std::vector<std::string> order;
+    for (const PracticeEvent& e : view().events)
+        if (e.what == "HandRecord" || e.what == "TableReset" || e.what == "Unseated" ||
+            e.what == "Dealer" || (e.what == "Seated" && !order.empty()))
+            order.push_back(e.what + (e.si >= 0 ? std::to_string(e.si) : ""));
+    EXPECT_EQ(order, (std::vector<std::string>{"Dealer0", "HandRecord", "TableReset", "Unseated1",
+                                               "Seated1", "Unseated2", "Seated2", "Dealer1"}));
+    // What each sat down with (the next hand's blind is posted by now).
+    auto sat = [this](int si) { return seat(si)._player.userchips + seat(si).currGameTotalBet; };
+    for (int si : {1, 2}) {
+        SCOPED_TRACE(si);
+        EXPECT_GE(sat(si), 2500000);
+        EXPECT_LT(sat(si), 5000000);
+        EXPECT_EQ(seat(si)._player._id, "Player" + std::to_string(si));
+        EXPECT_EQ(seat(si)._player.profileUrl, std::to_string(si));
+    }
+    EXPECT_EQ(seat(0)._player.userchips, 100050);
+
+    // The robots play by their own policy now, and hand after hand ends.
+    table().RigForTest({});
+    const int64_t joined1 = sat(1), joined2 = sat(2);
+    const double more = rt.clock().realTime() + 600;
+    while (view().All("HandRecord").size() < 4 && rt.clock().realTime() < more) {
+        if (table().userTurn() && !table().LocalCheck())
+            table().LocalCall(table().localTurn().start);
+        drive.Run(kFrame);
+    }
+    const auto lines = view().All("HandRecord");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].data["joined"],
+              Json::array({{{"si", 1}, {"chips", joined1}}, {{"si", 2}, {"chips", joined2}}}));
+    EXPECT_FALSE(lines[1].data.contains("seated"));
+    for (size_t k = 1; k < lines.size(); ++k) {
+        EXPECT_FALSE(lines[k].data["winners"].empty());
+        if (k > 1) {
+            EXPECT_FALSE(lines[k].data.contains("joined"));
+        }
+    }
+}
+
+TEST_F(Table, ALocalPlayerLeftWithNoChipsGetsTheLeaveDialogAndTheTableRests) {
+    // The local player goes all-in with its 200 and loses to seat 1's pair of kings.
+    std::vector<std::string> cards = {"f-6", "k-7", "l-13", "l-3", "c-9", "c-10"};
+    cards.insert(cards.end(), kBoard.begin(), kBoard.end());
+    Start(3, 2, cards, {200, 3000000, 3000000});
+    Script(1, {Call(500)});
+    Script(2, {Fold()});
+    ASSERT_TRUE(RunUntilLocalTurn());
+    ASSERT_TRUE(table().LocalAllIn());
+    ASSERT_TRUE(RunUntil("LeaveDialog", 60));
+    EXPECT_EQ(seat(0)._player.userchips, 0);
+    const Json& line = view().First("HandRecord")->data;
+    EXPECT_EQ(line["chips"][0], 0);
+    EXPECT_EQ(line["leave"], true);
+    EXPECT_EQ(view().First("Unseated"), nullptr) << "the local seat stays until the player leaves";
+    const size_t events = view().events.size();
+    drive.Run(60);
+    EXPECT_EQ(view().events.size(), events) << "no next hand";
+    EXPECT_EQ(rt.scheduler().Count(), 0u) << "nothing waits";
+    EXPECT_FALSE(table().LocalFold());
+    table().ClearResetTable();
+    table().InitTable(3, "me");
+    ASSERT_TRUE(RunUntil("Dealer", 10, 2));
 }
 
 // ---- the betting round ----
@@ -296,12 +440,121 @@ TEST_F(Table, TheLocalPlayersActionsAreRefusedOutsideItsTurnAndWhenUnsound) {
     EXPECT_EQ(table().TotalPotValue(), 25 + 300 + 300);
 }
 
+TEST_F(Table, EachLocalTurnTakesWhatItOffersAndRefusesTheRestChangingNothing) {
+    struct Try {
+        enum { Call, AllIn, Check } kind;
+        int64_t amount = 0;
+    };
+    struct Case {
+        std::string name;
+        int dealer;
+        int64_t chips;                    // before the blind
+        std::vector<RoboDecision> seat2;  // acts just before the local player
+        std::vector<Try> refused;
+        std::vector<int64_t> offered;  // amounts the call or the selector can put in
+        Try taken;
+        int64_t chipsAfter;
+    };
+    const Case cases[] = {
+        {"facing 300 with 1,010: the selector's amounts, not every chip",
+         0,
+         1010,
+         {Call(300)},
+         {{Try::Call, 1010},
+          {Try::Call, 310},
+          {Try::Call, 299},
+          {Try::Call, 1011},
+          {Try::Call, 0},
+          {Try::Check}},
+         {300, 325, 1000},
+         {Try::Call, 1000},
+         10},
+        {"nothing to call on the flop: boot steps and the half pot",
+         2,
+         1000,
+         {},
+         {{Try::Call, 26}, {Try::Call, 38}, {Try::Call, 976}, {Try::Call, 24}},
+         {25, 37, 75, 975},  // 37 is half the pot of 75
+         {Try::Call, 37},
+         1000 - 25 - 37},
+        {"facing 300 with 200: fold or all-in",
+         0,
+         200,
+         {Call(300)},
+         {{Try::Call, 200}, {Try::Call, 300}, {Try::Call, 25}, {Try::Check}},
+         {},
+         {Try::AllIn},
+         0},
+        {"nothing to call with 25 left: fold or all-in",
+         2,
+         50,
+         {},
+         {{Try::Check}, {Try::Call, 25}},
+         {},
+         {Try::AllIn},
+         0},
+        {"ten million: the selector's wider steps",
+         2,
+         10000025,
+         {},
+         {{Try::Call, 50}, {Try::Call, 1024}, {Try::Call, 10000001}},
+         {25, 1025, 37, 9999025},
+         {Try::Call, 1025},
+         10000000 - 1025},
+    };
+    auto attempt = [this](const Try& t) {
+        switch (t.kind) {
+            case Try::Call:
+                return table().LocalCall(t.amount);
+            case Try::AllIn:
+                return table().LocalAllIn();
+            case Try::Check:
+                return table().LocalCheck();
+        }
+        return false;
+    };
+    auto snapshot = [this] {
+        Json j = {{"pot", table().potAmount()},
+                  {"total", table().TotalPotValue()},
+                  {"turn", table().turnIndex()},
+                  {"userTurn", table().userTurn()},
+                  {"allin", table().isAllin()}};
+        for (const PracticeSeat& s : table().seats())
+            j["seats"].push_back(
+                {s._player.userchips, s.totalBetAmount, s.currGameTotalBet, int(s.status)});
+        return j;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        New();
+        Start(3, c.dealer, {}, {c.chips, 3000000, 3000000});
+        Script(2, c.seat2);
+        ASSERT_TRUE(RunUntilLocalTurn());
+        const Json before = snapshot();
+        const size_t events = view().events.size();
+        for (const Try& t : c.refused) {
+            EXPECT_FALSE(table().LocalOffers(t.amount)) << t.amount;
+            EXPECT_FALSE(attempt(t)) << int(t.kind) << " " << t.amount;
+        }
+        for (int64_t amount : c.offered) EXPECT_TRUE(table().LocalOffers(amount)) << amount;
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(view().events.size(), events);
+        drive.Run(0.5);
+        EXPECT_TRUE(table().userTurn()) << "the turn stays";
+        EXPECT_EQ(view().Last("Turn")->si, 0);
+
+        ASSERT_TRUE(attempt(c.taken));
+        EXPECT_FALSE(table().userTurn());
+        EXPECT_EQ(seat(0)._player.userchips, c.chipsAfter);
+        EXPECT_EQ(seat(0).status, c.chipsAfter == 0 ? PlayerStatus::AllIn : PlayerStatus::Call);
+    }
+}
+
 TEST_F(Table, AllInForLessIsAllTheChipsAndLaterTurnsPassTheLocalSeat) {
     Start(3, 0, {}, {200, 3000000, 3000000});
     Script(2, {Call(300)});
     ASSERT_TRUE(RunUntilLocalTurn());
-    EXPECT_FALSE(table().LocalCall(150));
-    ASSERT_TRUE(table().LocalCall(200));  // every chip: all-in for less
+    ASSERT_TRUE(table().LocalAllIn());  // every chip: all-in for less
     EXPECT_EQ(seat(0).status, PlayerStatus::AllIn);
     EXPECT_EQ(seat(0)._player.userchips, 0);
     EXPECT_TRUE(table().isAllin());
@@ -398,16 +651,18 @@ TEST_F(Table, AnAllInBeforeTheFlopWithNothingToReturnTurnsEveryCardAndRatesTwoSe
     EXPECT_EQ(view().First("Winner")->data["win"], 600);
 }
 
-TEST_F(Table, SplitPotsPayEqualSharesOneByOneAndTheRemainderGoesToTheHouse) {
-    // Seats 0 and 1 (three seats) or 1, 2 and 3 (five seats) hold a king each beside the
-    // board's king: equal pairs, equal points.
+TEST_F(Table, TheBestHandsShareThePotOneByOneAndTheRemainderGoesToTheHouse) {
+    // The board holds a king, a two and a five. In the splits, seats 0 and 1 (three seats) or
+    // 1, 2 and 3 (five seats) hold a king each beside it: equal pairs, equal points. Otherwise
+    // one category is held by two seats and the points decide: the whole pot to one.
     struct Case {
         std::string name;
         int seats, dealer;
         std::vector<std::string> cards;
         std::map<int, std::vector<RoboDecision>> scripts;
-        int64_t localBet;  // the local player's bet on the flop (0: folds at its first turn)
+        bool localFolds;  // at its first turn; else it checks or calls whenever asked
         std::vector<int> winners;
+        std::string category;
         int64_t share, house;
     };
     auto deal = [](std::vector<std::string> holes) {
@@ -415,13 +670,15 @@ TEST_F(Table, SplitPotsPayEqualSharesOneByOneAndTheRemainderGoesToTheHouse) {
         return holes;
     };
     const Case cases[] = {
+        // All call the blind; on the flop seat 1 bets 463 and the local player calls it.
         {"1,001 in two",
          3,
          2,
          deal({"l-13", "l-3", "c-13", "c-4", "f-6", "k-7"}),
-         {{2, {Call(25), Fold()}}},
-         463,
+         {{1, {Call(25), Call(463)}}, {2, {Call(25), Fold()}}},
+         false,
          {0, 1},
+         "Pair",
          500,
          1},
         {"175 in three",
@@ -429,10 +686,31 @@ TEST_F(Table, SplitPotsPayEqualSharesOneByOneAndTheRemainderGoesToTheHouse) {
          4,
          deal({"k-9", "k-10", "l-13", "l-3", "c-13", "c-4", "f-13", "f-6", "k-12", "l-12"}),
          {{4, {Fold()}}},
-         0,
+         true,
          {1, 2, 3},
+         "Pair",
          58,
          1},
+        {"a pair of kings takes it from a pair of fives",
+         3,
+         2,
+         deal({"c-5", "c-4", "l-13", "l-3", "f-6", "k-7"}),
+         {{2, {Fold()}}},
+         false,
+         {1},
+         "Pair",
+         50,
+         0},
+        {"three kings take it from three twos",
+         3,
+         2,
+         deal({"l-13", "c-13", "l-2", "c-2", "f-6", "k-7"}),
+         {{2, {Fold()}}},
+         false,
+         {0},
+         "ThreeOfKind",
+         50,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,14 +719,11 @@ TEST_F(Table, SplitPotsPayEqualSharesOneByOneAndTheRemainderGoesToTheHouse) {
         for (const auto& [si, script] : c.scripts) Script(si, script);
         const int64_t start = ChipsOnTable();
         ASSERT_TRUE(RunUntilLocalTurn());
-        if (c.localBet > 0)
-            ASSERT_TRUE(table().LocalCall(c.localBet));
-        else
-            ASSERT_TRUE(table().LocalFold());
-        // The local player checks whenever asked again.
+        if (c.localFolds) ASSERT_TRUE(table().LocalFold());
         const double end = rt.clock().realTime() + 90;
         while (!view().First("HandRecord") && rt.clock().realTime() < end) {
-            if (table().userTurn()) table().LocalCheck();
+            if (table().userTurn() && !table().LocalCheck())
+                table().LocalCall(table().localTurn().start);
             drive.Run(kFrame);
         }
         ASSERT_NE(view().First("HandRecord"), nullptr);
@@ -458,7 +733,7 @@ TEST_F(Table, SplitPotsPayEqualSharesOneByOneAndTheRemainderGoesToTheHouse) {
         for (size_t k = 0; k < winners.size(); ++k) {
             paid.push_back(winners[k].si);
             EXPECT_EQ(winners[k].data["win"], c.share);
-            EXPECT_EQ(winners[k].data["status"], "Pair");
+            EXPECT_EQ(winners[k].data["status"], c.category);
             EXPECT_FALSE(winners[k].flag);
             if (k > 0) {
                 EXPECT_NEAR(winners[k].at - winners[k - 1].at, 3, 1e-6);
@@ -466,14 +741,32 @@ TEST_F(Table, SplitPotsPayEqualSharesOneByOneAndTheRemainderGoesToTheHouse) {
         }
         std::sort(paid.begin(), paid.end());
         EXPECT_EQ(paid, c.winners);
-        ASSERT_NE(view().First("HouseShare"), nullptr);
-        EXPECT_EQ(view().First("HouseShare")->amount, c.house);
-        EXPECT_NEAR(view().First("HouseShare")->at - winners.back().at, 3, 1e-6);
+        if (c.house > 0) {
+            ASSERT_NE(view().First("HouseShare"), nullptr);
+            EXPECT_EQ(view().First("HouseShare")->amount, c.house);
+            EXPECT_NEAR(view().First("HouseShare")->at - winners.back().at, 3, 1e-6);
+        } else {
+            EXPECT_EQ(view().First("HouseShare"), nullptr);
+        }
         EXPECT_EQ(table().houseTotal(), c.house);
         EXPECT_EQ(ChipsOnTable(), start);
         const Json& line = view().First("HandRecord")->data;
         EXPECT_EQ(line["house"], c.house);
         EXPECT_EQ(line["winners"].size(), c.winners.size());
+        // Everybody still in was rated in the category, the winners with the top points.
+        int rated = 0;
+        for (const Json& s : line["seats"]) {
+            if (!s.contains("hand")) continue;
+            ++rated;
+            EXPECT_EQ(s["hand"], c.category) << s.dump();
+            const bool won = std::count(paid.begin(), paid.end(), s["si"].get<int>()) > 0;
+            for (int w : paid)
+                if (won)
+                    EXPECT_EQ(s["points"], line["seats"][size_t(w)]["points"]) << s.dump();
+                else
+                    EXPECT_LT(s["points"], line["seats"][size_t(w)]["points"]) << s.dump();
+        }
+        EXPECT_GE(rated, 2);
         // The house counts per table.
         table().ClearResetTable();
         table().InitTable(3, "me");
