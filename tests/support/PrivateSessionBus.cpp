@@ -1,10 +1,12 @@
 #include "PrivateSessionBus.h"
 
+#include <sys/prctl.h>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 
 namespace {
 
@@ -27,6 +29,13 @@ constexpr const char* kBusConfig = R"(<!DOCTYPE busconfig PUBLIC
 
 constexpr const char* kKeyringPassword = "private-bus-keyring";
 constexpr int kStartMs = 10000;
+
+// A daemon of the bus ends with the test process, even one that crashed.
+std::unique_ptr<QProcess> NewDaemon() {
+    auto process = std::make_unique<QProcess>();
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    return process;
+}
 
 void Stop(std::unique_ptr<QProcess>& process) {
     if (!process) return;
@@ -108,7 +117,7 @@ bool PrivateSessionBus::StartBus() {
         return false;
     }
     file.close();
-    bus_ = std::make_unique<QProcess>();
+    bus_ = NewDaemon();
     bus_->setProcessEnvironment(env_);
     bus_->setProcessChannelMode(QProcess::SeparateChannels);
     bus_->start(daemon, {"--config-file=" + config, "--nofork", "--print-address=1"});
@@ -130,7 +139,7 @@ bool PrivateSessionBus::StartKeyring(bool unlock) {
         error_ = "gnome-keyring-daemon is not installed (scripts/setup installs it)";
         return false;
     }
-    keyring_ = std::make_unique<QProcess>();
+    keyring_ = NewDaemon();
     keyring_->setProcessEnvironment(env_);
     keyring_->setWorkingDirectory(dir_.path());
     QStringList args{"--foreground", "--components=secrets"};
