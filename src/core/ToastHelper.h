@@ -19,4 +19,6 @@ public:
     static constexpr const char* kFacebookCancelled = "User cancel facebook login.";
     static constexpr const char* kProfileUpdated = "Profile update successfully";
     static constexpr const char* kUploadError = "Upload error!";
+    static constexpr const char* kPasswordNotKept =
+        "Your password could not be saved on this device. You will be asked for it next time.";
 };

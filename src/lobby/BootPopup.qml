@@ -15,16 +15,17 @@ NodeItem {
         panel: root.ctl.node("popupObj")
         title: root.ctl.node("titleText")
         closeButton: root.ctl.node("btnClose")
+        keepTop: Theme.topBarHeight  // the player's name and balances stay in view
         panelWidth: 880
-        panelHeight: 628
+        panelHeight: 584
 
         // ---- the stake ----
         Rectangle {  // its card
             id: stakeCard
             x: Theme.spacingHuge
-            y: 96
+            y: 86
             width: parent.width - 2 * Theme.spacingHuge
-            height: 236
+            height: 220
             radius: Theme.radiusMedium
             color: Theme.row
             border.color: Theme.rowEdge
@@ -33,7 +34,7 @@ NodeItem {
         NodeText {
             node: root.ctl.node("stakeCaption")
             x: stakeCard.x
-            y: stakeCard.y + 12
+            y: stakeCard.y + 10
             width: stakeCard.width
             height: 24
             font.pixelSize: Theme.fontSmall
@@ -44,9 +45,9 @@ NodeItem {
         Rectangle {  // the blinds' pill
             id: pill
             width: 440
-            height: 70
+            height: 64
             x: (parent.width - width) / 2
-            y: stakeCard.y + 40
+            y: stakeCard.y + 38
             radius: height / 2
             color: Theme.fieldBox
             border.color: Theme.panelEdge
@@ -55,7 +56,7 @@ NodeItem {
         NodeImage {
             node: root.ctl.node("stakeIcon")
             x: pill.x + 9
-            y: pill.y + 7
+            y: pill.y + 4
             width: 56
             height: 56
             sourceSize.width: 120
@@ -80,7 +81,7 @@ NodeItem {
             kind: "secondary"
             fontSize: Theme.fontHeading
             x: stakeCard.x + Theme.spacingLarge
-            y: stakeCard.y + 156
+            y: stakeCard.y + 142
             width: 64
             height: 64
         }
@@ -94,7 +95,7 @@ NodeItem {
             snapMode: 1  // Slider.SnapAlways
             knobSize: 60
             x: stakeCard.x + 104
-            y: stakeCard.y + 152
+            y: stakeCard.y + 138
             width: stakeCard.width - 208
             height: 72
         }
@@ -106,7 +107,7 @@ NodeItem {
             kind: "secondary"
             fontSize: Theme.fontHeading
             x: stakeCard.x + stakeCard.width - width - Theme.spacingLarge
-            y: stakeCard.y + 156
+            y: stakeCard.y + 142
             width: 64
             height: 64
         }
@@ -140,7 +141,7 @@ NodeItem {
         NodeText {
             node: root.ctl.node("seatCaption")
             x: stakeCard.x
-            y: 346
+            y: 318
             width: stakeCard.width
             height: 24
             font.pixelSize: Theme.fontSmall
@@ -189,7 +190,7 @@ NodeItem {
             property string command: ""
             property bool locks: false
             x: (parent.width - width) / 2
-            y: 378
+            y: 348
             width: 3 * 220 + 2 * Theme.spacingLarge
             height: 112
             Row {
@@ -245,7 +246,7 @@ NodeItem {
             width: 320
             height: 80
             x: (parent.width - width) / 2
-            y: parent.height - height - 28
+            y: parent.height - height - Theme.spacingLarge
         }
     }
 }

@@ -134,7 +134,7 @@ NodeItem {
         // ---- top bar ----
         Backdrop {
             y: -SafeArea.bleedY
-            height: 104 + SafeArea.bleedY
+            height: Theme.topBarHeight + SafeArea.bleedY
             gradient: Gradient {
                 GradientStop { position: 0; color: Theme.scrim }
                 GradientStop { position: 1; color: Theme.scrimLight }
@@ -142,7 +142,7 @@ NodeItem {
         }
         Rectangle {
             x: -SafeArea.bleedX
-            y: 104
+            y: Theme.topBarHeight
             width: parent.width + 2 * SafeArea.bleedX
             height: Theme.edgeThin
             color: Theme.panelEdge

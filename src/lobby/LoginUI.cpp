@@ -9,6 +9,7 @@
 #include "PreLoader.h"
 #include "Runtime.h"
 #include "SplashUI.h"
+#include "ToastHelper.h"
 
 Q_LOGGING_CATEGORY(lcLogin, "quillora.login")
 
@@ -45,6 +46,7 @@ LoginUI::LoginUI() : ScreenUI("LoginUI", "Login", UIState::Login) {
         LoginUser();
     };
     RegisterGameLogin(gs);
+    MoveKeptPassword();
 }
 
 LoginUI::~LoginUI() {
@@ -120,46 +122,82 @@ void LoginUI::GmailLogin() {
 }
 
 void LoginUI::CustomLogin(std::optional<std::string> password) {
-    if (password) {
-        SendLogin(GameSession::custom, *password);
+    if (password) password_ = std::move(*password);
+    if (password_) {
+        SendLogin(GameSession::custom, *password_);
         return;
     }
-    GS& gs = GS::Inst();
-    SettingsStore& store = *gs.services.settings;
-    CredentialStore* credentials = gs.services.credentials.get();
-    // A password an older installation kept in the plain settings: used now, moved into the
-    // credential store, and removed from the settings once it is safely there.
-    if (store.HasKey(kPasswordKey)) {
-        const std::string legacy = store.GetText(kPasswordKey, "");
-        if (credentials)
-            credentials->Write(kPasswordKey, legacy, [](const CredentialStore::Result& r) {
-                GS* gs = GS::Instance();
-                if (!gs) return;
-                if (!r.ok()) {
-                    qCWarning(lcLogin).noquote()
-                        << "could not move the kept password into the credential store:"
-                        << QString::fromStdString(r.error);
-                    return;
-                }
-                gs->services.settings->Remove(kPasswordKey);
-                gs->services.settings->Save();
-            });
-        SendLogin(GameSession::custom, legacy);
-        return;
-    }
+    CredentialStore* credentials = GS::Inst().services.credentials.get();
     if (!credentials) {
-        SendLogin(GameSession::custom);
+        StartRoutine(AskForPassword());
         return;
     }
     credentials->Read(
         kPasswordKey, [self = QPointer<LoginUI>(this)](const CredentialStore::Result& r) {
             if (!self) return;
+            if (r.ok() && !r.secret.empty()) {
+                self->CustomLogin(r.secret);
+                return;
+            }
             if (r.status == CredentialStore::Status::Failed)
                 qCWarning(lcLogin).noquote()
                     << "could not read the kept password:" << QString::fromStdString(r.error);
-            // Without a password the server refuses the login and the login screen opens.
-            self->SendLogin(GameSession::custom, r.ok() ? r.secret : std::string());
+            // An empty password would only be refused: the player gives it again.
+            self->StartRoutine(self->AskForPassword());
         });
+}
+
+void LoginUI::KeepPassword(const std::string& password) {
+    GS& gs = GS::Inst();
+    auto done = [](const CredentialStore::Result& r) {
+        GS* gs = GS::Instance();
+        if (!gs) return;
+        if (!r.ok()) {
+            qCWarning(lcLogin).noquote()
+                << "could not keep the password:" << QString::fromStdString(r.error);
+            gs->ShowToastMsg(ToastHelper::kPasswordNotKept, ToastHelper::kDurationCode);
+        }
+        // A plain copy of an older installation is out of date, or never safe: it goes.
+        SettingsStore& store = *gs->services.settings;
+        if (store.HasKey(kPasswordKey)) {
+            store.Remove(kPasswordKey);
+            store.Save();
+        }
+    };
+    if (CredentialStore* credentials = gs.services.credentials.get())
+        credentials->Write(kPasswordKey, password, done);
+    else
+        done({CredentialStore::Status::Failed, {}, "no credential store"});
+}
+
+void LoginUI::MoveKeptPassword() {
+    GS& gs = GS::Inst();
+    SettingsStore& store = *gs.services.settings;
+    if (!store.HasKey(kPasswordKey)) return;
+    const std::string legacy = store.GetText(kPasswordKey, "");
+    if (Requests::StoredLoginKind(gs.session) == GameSession::custom && !legacy.empty()) {
+        password_ = legacy;
+        KeepPassword(legacy);  // removes the plain copy once the store has answered
+        return;
+    }
+    store.Remove(kPasswordKey);
+    store.Save();
+}
+
+Routine LoginUI::AskForPassword() {
+    for (;;) {
+        const SplashUI* splash = SplashUI::Instance();
+        if (!splash || splash->isSplashLoaded) break;
+        co_await WaitForSecondsRealtime(0.1);
+    }
+    GS& gs = GS::Inst();
+    // No login is on its way: the session goes on as it does on this screen.
+    gs.connection.Clear();
+    if (gs.currentState != UIState::Login) GS::OpenScreenUI("Login");
+    for (Node* child : dynamicChildren())
+        if (qobject_cast<MailLoginUI*>(child)) co_return;  // already asking
+    auto* popup = Instantiate<MailLoginUI>(this);
+    popup->lMail->setValue(QString::fromStdString(gs.services.settings->GetText("cEmail", "")));
 }
 
 void LoginUI::SendLogin(GameSession kind, const std::string& password) {

@@ -25,11 +25,17 @@ public:
     void GuestLogin();
     void FacebookLogin();
     void GmailLogin();
-    // The e-mail login. Without a password, the one kept in the credential store (an older
-    // installation's plain "pass" setting is moved there first).
+    // The e-mail login. Without a password: the one of this run's last e-mail login, else the
+    // one kept in the credential store; when the store cannot give one, nothing is sent and
+    // the e-mail popup opens on the login screen with the kept address.
     void CustomLogin(std::optional<std::string> password = std::nullopt);
     // Sends the login once the splash has ended, with the push token of that moment.
     Routine CallLogin(Requests::Request request);
+
+    // Keeps the e-mail account's password in the credential store. A store that cannot keep
+    // it tells the player so (the next start asks for it); either way an older installation's
+    // plain "pass" setting is removed.
+    static void KeepPassword(const std::string& password);
 
     // The credential store's key of the e-mail account's password.
     static constexpr const char* kPasswordKey = "pass";
@@ -43,6 +49,16 @@ public:
 private:
     void SendLogin(GameSession kind, const std::string& password = {});
     void ShowComingSoon();
+    // An older installation's plain "pass" setting goes at every start; with an e-mail login
+    // stored it moves into the credential store first (and is this run's password).
+    void MoveKeptPassword();
+    // The stored e-mail login without its password: the e-mail popup with the kept address on
+    // the login screen, once the splash has ended.
+    Routine AskForPassword();
+
+    // The password of this run's last e-mail login: the re-login sends it again without the
+    // credential store. Never written anywhere.
+    std::optional<std::string> password_;
 
     static LoginUI* inst_;
 };

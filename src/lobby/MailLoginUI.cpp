@@ -1,7 +1,5 @@
 #include "MailLoginUI.h"
 
-#include <QLoggingCategory>
-
 #include "AlertUI.h"
 #include "GS.h"
 #include "LoginUI.h"
@@ -9,8 +7,6 @@
 #include "Requests.h"
 #include "Runtime.h"
 #include "Tween.h"
-
-Q_LOGGING_CATEGORY(lcMailLogin, "quillora.maillogin")
 
 namespace {
 
@@ -55,26 +51,10 @@ bool MailLoginUI::IsMailAddress(const std::string& text) {
 }
 
 void MailLoginUI::KeepCredentials(const std::string& address, const std::string& secret) {
-    GS& gs = GS::Inst();
-    SettingsStore& store = *gs.services.settings;
+    SettingsStore& store = *GS::Inst().services.settings;
     store.SetText("cEmail", address);
     store.Save();
-    CredentialStore* credentials = gs.services.credentials.get();
-    if (!credentials) return;
-    credentials->Write(LoginUI::kPasswordKey, secret, [](const CredentialStore::Result& r) {
-        GS* gs = GS::Instance();
-        if (!gs) return;
-        if (!r.ok()) {
-            qCWarning(lcMailLogin).noquote()
-                << "could not keep the password:" << QString::fromStdString(r.error);
-            return;
-        }
-        // An older installation's plain copy is out of date now.
-        if (gs->services.settings->HasKey(LoginUI::kPasswordKey)) {
-            gs->services.settings->Remove(LoginUI::kPasswordKey);
-            gs->services.settings->Save();
-        }
-    });
+    LoginUI::KeepPassword(secret);
 }
 
 void MailLoginUI::onUIClick(const std::string& command) {

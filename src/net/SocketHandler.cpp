@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 #include "JsonText.h"
 #include "PreLoader.h"
@@ -10,6 +12,47 @@
 #include "Testingpopup.h"
 
 Q_LOGGING_CATEGORY(lcSession, "quillora.session")
+
+namespace {
+
+bool IsMaskedKey(const std::string& key) {
+    return std::any_of(std::begin(SocketHandler::kMaskedKeys), std::end(SocketHandler::kMaskedKeys),
+                       [&](const char* masked) { return key == masked; });
+}
+
+bool IsAddressChar(char c, bool domain) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || u >= 0x80 || c == '.' || c == '-') return true;  // UTF-8 too
+    return !domain && (c == '_' || c == '+' || c == '%');
+}
+
+// Replaces every e-mail-shaped piece of text (a local part, an at sign, a domain with a full
+// stop inside it) by the mask. One pass: each scan stops at the next at sign.
+bool MaskAddresses(std::string& text) {
+    bool changed = false;
+    std::string out;
+    size_t copied = 0;
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+        size_t begin = at;
+        while (begin > copied && IsAddressChar(text[begin - 1], false)) --begin;
+        size_t end = at + 1;
+        while (end < text.size() && IsAddressChar(text[end], true)) ++end;
+        while (end > at + 1 && text[end - 1] == '.') --end;  // a sentence's full stop
+        const size_t dot = text.find('.', at + 1);
+        if (begin == at || dot == std::string::npos || dot + 1 >= end || dot == at + 1) continue;
+        out.append(text, copied, begin - copied);
+        out += SocketHandler::kMasked;
+        copied = end;
+        at = end - 1;
+        changed = true;
+    }
+    if (!changed) return false;
+    out.append(text, copied, std::string::npos);
+    text = std::move(out);
+    return true;
+}
+
+}  // namespace
 
 SocketHandler* SocketHandler::inst_ = nullptr;
 
@@ -220,14 +263,22 @@ Json SocketHandler::MaskSecrets(const Json& frame) {
         pending.pop_back();
         if (v->is_object()) {
             for (auto it = v->begin(); it != v->end(); ++it) {
-                if (it.key() == "password")
-                    *it = "********";
+                if (IsMaskedKey(it.key()))
+                    *it = kMasked;
                 else if (it->is_structured())
                     pending.push_back(&*it);
+                else if (it->is_string())
+                    MaskAddresses(it->get_ref<std::string&>());
             }
         } else if (v->is_array()) {
-            for (Json& e : *v)
-                if (e.is_structured()) pending.push_back(&e);
+            for (Json& e : *v) {
+                if (e.is_structured())
+                    pending.push_back(&e);
+                else if (e.is_string())
+                    MaskAddresses(e.get_ref<std::string&>());
+            }
+        } else if (v->is_string()) {
+            MaskAddresses(v->get_ref<std::string&>());
         }
     }
     return out;

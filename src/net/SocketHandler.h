@@ -69,9 +69,14 @@ public:
     // The base address of the upload service for the current server type.
     std::string UploadPath() const;
 
-    // A frame as the debug log shows it (sent or received): every "password" value masked.
-    // A value too deep to print becomes the text JsonText::kTooDeep.
+    // A frame as the debug log shows it (sent or received): the value of every key that holds
+    // a password, an e-mail address or a mobile number (kMaskedKeys) masked, and every
+    // e-mail-shaped piece of any other text. A value too deep to print becomes the text
+    // JsonText::kTooDeep.
     static Json MaskSecrets(const Json& frame);
+    static constexpr const char* kMasked = "********";
+    static constexpr const char* kMaskedKeys[] = {"password",  "ue",        "email",
+                                                  "useremail", "mobile_no", "mobile"};
 
     std::unique_ptr<SocketIo> socket;
     bool isPongReceived = false;

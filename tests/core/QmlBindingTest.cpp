@@ -1159,6 +1159,53 @@ TEST_F(QmlAppTest, TheChosenSeatCountReadsAsChosenAndALockedOneAsDisabled) {
     }
 }
 
+TEST(QmlStakePopupTest, LeavesTheDashboardsNameAndBalancesInViewAndUndimmed) {
+    UseSoftwareRenderingByDefault();
+    QmlFixture f;
+    f.gs.myProfile.Modify([](PlayerDetail& me) {
+        me.username = "Ada Lovelace";
+        me.userchips = 1250000;
+        me.userdiamonds = 340;
+    });
+    auto* dashboard = new DashboardUI;
+    f.controller.reset(dashboard);
+    dashboard->setScale(1);
+    dashboard->DashboardDataUI();
+    ASSERT_TRUE(f.Load(dashboard)) << f.problems.join('\n').toStdString();
+    f.Pump(5);
+    const QImage before = f.window->grabWindow();
+
+    f.gs.playMode = PlayMode::Online;
+    auto* popup = Instantiate<BootPopup>(dashboard);
+    f.PumpChecked(60);  // past its opening tween
+    ASSERT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+    const QImage after = f.window->grabWindow();
+    after.save(QDir(QString::fromStdString(::testing::TempDir()))
+                   .filePath("QmlBindingTest_stake_popup_header.png"),
+               "PNG");
+
+    QQuickItem* panel = ItemOf(f.root.get(), popup->popupObj);
+    ASSERT_NE(panel, nullptr);
+    const QRectF panelRect = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    EXPECT_GE(panelRect.width(), 800) << "the panel is laid out";
+    const struct {
+        const char* what;
+        Node* node;
+    } header[] = {{"name", dashboard->usernameTxt},
+                  {"chips", dashboard->userchipsTxt},
+                  {"diamonds", dashboard->usermoneyTxt}};
+    for (const auto& h : header) {
+        SCOPED_TRACE(h.what);
+        QQuickItem* item = ItemOf(f.root.get(), h.node);
+        ASSERT_NE(item, nullptr);
+        const QRect rect =
+            item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        ASSERT_FALSE(rect.isEmpty());
+        EXPECT_FALSE(panelRect.intersects(rect)) << "covered by the panel";
+        EXPECT_TRUE(before.copy(rect) == after.copy(rect)) << "dimmed or covered";
+    }
+}
+
 // ---- texts keep their size and elide; shrinking is a choice with a floor ----
 
 TEST_F(QmlAppTest, ALongTextElidesAtItsSizeUnlessItMayShrink) {

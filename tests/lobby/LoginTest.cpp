@@ -3,6 +3,7 @@
 
 #include "MailLoginUI.h"
 #include "ScreensFixture.h"
+#include "ToastHelper.h"
 
 namespace {
 
@@ -185,29 +186,131 @@ TEST_F(LoginTest, APasswordLeftInThePlainSettingsMovesToTheCredentialStore) {
     EXPECT_EQ(fakes.credentials().Secrets().at(LoginUI::kPasswordKey), "legacy-pw");
 }
 
-TEST_F(LoginTest, APasswordTheCredentialStoreCannotTakeStaysWhereItWas) {
-    fakes.settings().SetInt("session", 4);
-    fakes.settings().SetText("pass", "legacy-pw");
-    fakes.credentials().SetFailure("no keyring");
-    Create();
-    gs->connection.isSocketOpen = true;
-    FinishSplash();
+// ---- the kept password ----
 
-    ASSERT_EQ(SentWith("GAME_LOGIN").size(), 1u);
-    EXPECT_EQ(SentWith("GAME_LOGIN")[0]["password"], "legacy-pw");
-    EXPECT_EQ(fakes.settings().GetText("pass", ""), "legacy-pw") << "the only copy was dropped";
+struct PlainPasswordCase {
+    const char* name;
+    int session;
+    bool storeWorks;
+    bool moved;  // the plain password is in the credential store afterwards
+    bool told;   // the player hears that the password could not be kept
+};
+
+void PrintTo(const PlainPasswordCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(LoginTest, AnUnreadablePasswordStillSendsTheLoginForTheServerToRefuse) {
-    fakes.settings().SetInt("session", 4);
-    fakes.settings().SetText("cEmail", "cy@mail.example");
-    fakes.credentials().SetFailure("no keyring");
-    Create();
+class PlainPasswordTest : public LoginTest,
+                          public ::testing::WithParamInterface<PlainPasswordCase> {};
+
+TEST_P(PlainPasswordTest, GoesFromTheSettingsAtStartWhateverLoginIsStored) {
+    const PlainPasswordCase& c = GetParam();
+    fakes.settings().SetInt("session", c.session);
+    fakes.settings().SetText("cEmail", "old@mail.example");
+    fakes.settings().SetText("pass", "legacy-pw");
+    if (!c.storeWorks) fakes.credentials().SetFailure("no keyring");
+    Create();  // no connection: no login is sent, the plain copy goes all the same
+
+    EXPECT_FALSE(fakes.settings().HasKey("pass"));
+    EXPECT_EQ(fakes.credentials().Secrets().count(LoginUI::kPasswordKey), c.moved ? 1u : 0u);
+    if (c.moved) {
+        EXPECT_EQ(fakes.credentials().Secrets().at(LoginUI::kPasswordKey), "legacy-pw");
+    }
+    const auto& toasts = fakes.toast().ShownToasts();
+    ASSERT_EQ(toasts.size(), c.told ? 1u : 0u);
+    if (c.told) {
+        EXPECT_EQ(toasts[0].message, ToastHelper::kPasswordNotKept);
+    }
+
+    // A stored e-mail login still logs in with it in this run.
     gs->connection.isSocketOpen = true;
     FinishSplash();
     const std::vector<Json> logins = SentWith("GAME_LOGIN");
+    ASSERT_EQ(logins.size(), c.session == 0 ? 0u : 1u);
+    if (c.session == 4) {
+        EXPECT_EQ(logins[0]["password"], "legacy-pw");
+    } else if (!logins.empty()) {
+        EXPECT_FALSE(logins[0].contains("password"));
+    }
+}
+
+const PlainPasswordCase kPlainPasswordCases[] = {
+    {"NothingStored", 0, true, false, false},
+    {"Guest", 1, true, false, false},
+    {"Facebook", 2, true, false, false},
+    {"Google", 3, true, false, false},
+    {"MailLogin", 4, true, true, false},
+    {"MailLoginWithoutStore", 4, false, false, true},
+    {"NothingStoredWithoutStore", 0, false, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainPasswordTest, ::testing::ValuesIn(kPlainPasswordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class MissingPasswordTest : public LoginTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MissingPasswordTest, AStoredMailLoginAsksForItWithTheKeptAddressAndSendsNothing) {
+    const bool storeWorks = GetParam();  // working but empty, or failing (locked, none)
+    fakes.settings().SetInt("session", 4);
+    fakes.settings().SetText("cEmail", "cy@mail.example");
+    if (!storeWorks) fakes.credentials().SetFailure("keyring locked");
+    Create();
+    gs->connection.isSocketOpen = true;
+    drive.Advance(1);
+    EXPECT_EQ(gs->currentState, UIState::Splash) << "the splash plays to its end";
+    EXPECT_TRUE(ChildrenOf<MailLoginUI>(&login()).empty());
+    FinishSplash();
+
+    EXPECT_TRUE(SentWith("GAME_LOGIN").empty()) << "an empty password, for the server to refuse";
+    EXPECT_EQ(gs->currentState, UIState::Login);
+    const auto popups = ChildrenOf<MailLoginUI>(&login());
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->lMail->value().toString(), "cy@mail.example");
+    EXPECT_TRUE(popups[0]->lPass->value().toString().isEmpty());
+    EXPECT_TRUE(ChildrenOf<AlertUI>(popups[0]).empty());
+    EXPECT_EQ(fakes.settings().GetInt("session", 0), 4) << "the stored login is kept";
+    EXPECT_EQ(gs->session.get(), 4);
+    EXPECT_EQ(fakes.settings().GetText("cEmail", ""), "cy@mail.example");
+
+    Type(popups[0]->lPass, "pw-3");
+    popups[0]->onUIClick("login");
+    drive.Frames(1);
+    const std::vector<Json> logins = SentWith("GAME_LOGIN");
     ASSERT_EQ(logins.size(), 1u);
-    EXPECT_EQ(logins[0]["password"], "");
+    EXPECT_EQ(logins[0]["ue"], "cy@mail.example");
+    EXPECT_EQ(logins[0]["password"], "pw-3");
+    EXPECT_EQ(fakes.credentials().Secrets().count(LoginUI::kPasswordKey), storeWorks ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, MissingPasswordTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Empty" : "Failing"; });
+
+TEST_F(LoginTest, AMailLoginTheStoreCannotKeepTellsThePlayerAndTheReloginStillSendsIt) {
+    OpenLoginScreen();
+    fakes.credentials().SetFailure("keyring locked");
+    MailLoginUI* popup = OpenMailPopup();
+    ASSERT_NE(popup, nullptr);
+    Type(popup->lMail, "ann@mail.example");
+    Type(popup->lPass, "pw-1");
+    popup->onUIClick("login");
+    drive.Frames(1);
+
+    ASSERT_EQ(SentWith("GAME_LOGIN").size(), 1u);
+    EXPECT_EQ(SentWith("GAME_LOGIN")[0]["password"], "pw-1");
+    const auto& toasts = fakes.toast().ShownToasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].message, ToastHelper::kPasswordNotKept);
+    EXPECT_EQ(toasts[0].durationCode, 2);
+    EXPECT_FALSE(fakes.settings().HasKey("pass")) << "kept in the clear instead";
+
+    ReceiveLogin({{"_id", "u1"}, {"un", "Ann"}, {"ult", "custom"}});
+    ASSERT_EQ(gs->currentState, UIState::Dashboard);
+    sent.clear();
+    gs->seams.loginUser();  // the connection came back
+    drive.Frames(1);
+    const std::vector<Json> relogins = SentWith("GAME_LOGIN");
+    ASSERT_EQ(relogins.size(), 1u);
+    EXPECT_EQ(relogins[0]["password"], "pw-1");
 }
 
 // ---- the e-mail popup ----
@@ -332,6 +435,8 @@ TEST_P(RegisterFormTest, AFailedCheckSendsNothing) {
     drive.Advance(1);
 
     EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(fakes.settings().HasKey("cEmail")) << "kept an address";
+    EXPECT_TRUE(fakes.credentials().Secrets().empty()) << "kept a password";
     const auto alerts = ChildrenOf<AlertUI>(popup);
     ASSERT_EQ(alerts.size(), *c.alertTitle ? 1u : 0u);
     if (*c.alertTitle) {
@@ -347,6 +452,10 @@ TEST_P(RegisterFormTest, AFailedCheckSendsNothing) {
 const RegisterCase kRegisterCases[] = {
     {"Empty", {"", "", "", "", "", ""}, "Alert", ""},
     {"NoMobile", {"Ann", "Lee", "ann@mail.example", "", "pw", "pw"}, "Alert", ""},
+    {"PasswordsDiffer",
+     {"Ann", "Lee", "ann@mail.example", "555", "pw", "px"},
+     "",
+     "Password invalid!"},
     // Two different passwords are reported first, even with a field empty.
     {"PasswordsDifferNoFirstName",
      {"", "Lee", "ann@mail.example", "555", "pw", "px"},

@@ -261,16 +261,48 @@ TEST_F(Session, EncryptedFramesTravelAsCipherTextBothWays) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
-TEST_F(Session, TheDebugLogMasksPasswordsAndTheFrameIsSentUnchanged) {
+TEST_F(Session, TheDebugLogMasksSecretsAndAddressesAndTheFrameIsSentUnchanged) {
     LogCapture log("quillora.session");
     settings.debugLog = true;  // a developer run
     StartConnected();
-    gs->SocketHandler_OnSocketEmit("GAME_LOGIN", {{"un", "a"}, {"password", "hunter2"}});
+    const Json registration = {{"first_name", "Ann"},
+                               {"ue", "ann@mail.example"},
+                               {"password", "hunter2"},
+                               {"mobile_no", "5551234"},
+                               {"un", "cy.lee@post.example"}};
+    gs->SocketHandler_OnSocketEmit("REGISTER", registration);
     ASSERT_EQ(socket->emitted.size(), 1u);
-    EXPECT_EQ(socket->emitted[0].payload["data"]["password"], "hunter2");
+    EXPECT_EQ(socket->emitted[0].payload["data"], registration) << "sent as it is";
+    const std::string reply =
+        R"({"data":{"status":"success","en":"GAME_LOGIN","data":{"_id":"u1","un":"Ann",)"
+        R"("ue":"ann@mail.example"}}})";
+    socket->Deliver("res", Json::parse(reply));
     const QString all = log.lines().join('\n');
     EXPECT_TRUE(all.contains("<color=blue>[SocketIO] SEND : </color>"));
-    EXPECT_FALSE(all.contains("hunter2"));
+    EXPECT_TRUE(all.contains("<color=green>Received: </color>"));
+    for (const char* secret : {"hunter2", "ann@mail", "5551234", "cy.lee", "post.example"})
+        EXPECT_FALSE(all.contains(secret)) << secret;
+    EXPECT_TRUE(all.contains("Ann"));
+
+    // Texts elsewhere: only the address goes; the rest of the text stays readable.
+    const struct {
+        const char* text;
+        const char* logged;
+    } texts[] = {
+        {"write to ann@mail.example.", "write to ********."},
+        {"a@b.c and b+x@d-e.org", "******** and ********"},
+        {"Zoë@mail.example", "********"},
+        {"@mail.example", "@mail.example"},  // no local part
+        {"ann@localhost", "ann@localhost"},  // no full stop in the domain
+        {"ann@.example", "ann@.example"},
+        {"5 @ 10.5", "5 @ 10.5"},
+        {"x@y@z.com", "x@********"},
+    };
+    for (const auto& t : texts) {
+        const Json masked = SocketHandler::MaskSecrets({{"msg", t.text}, {"list", {t.text}}});
+        EXPECT_EQ(masked["msg"], t.logged) << t.text;
+        EXPECT_EQ(masked["list"][0], t.logged) << t.text;
+    }
 
     const Json nested = Json::parse(
         R"({"en":"X","data":{"password":"p","list":[{"password":7}],"other":"password"}})");

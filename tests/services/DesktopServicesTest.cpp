@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "DesktopAppLifecycle.h"
@@ -14,10 +15,23 @@ namespace {
 
 using Event = AppLifecycle::Event;
 
-TEST(DesktopDeviceInfoTest, UsesTheMachineIdOrKeepsOneRandomIdPerInstallation) {
+TEST(DesktopDeviceInfoTest, HashesTheMachineIdOrKeepsOneRandomIdPerInstallation) {
     FakeSettingsStore settings;
-    EXPECT_EQ(DesktopDeviceInfo(settings, "2.1", QByteArray("\x01\xab", 2)).DeviceId(), "01ab");
+    const QByteArray machine = "0123456789abcdef0123456789abcdef";  // as /etc/machine-id has it
+    const std::string id = DesktopDeviceInfo(settings, "2.1", machine).DeviceId();
+    // HMAC-SHA256 of the app's label keyed by the machine id: the same on every run, the
+    // machine's own id nowhere in it, 64 hex digits as the machine id's hex text was.
+    EXPECT_EQ(id, "798987932c29e4b8c8d8586bbf02e8c3aa2c9efd59cd71464ba4516c1269df64");
+    EXPECT_EQ(DesktopDeviceInfo(settings, "2.1", machine).DeviceId(), id);
+    EXPECT_NE(DesktopDeviceInfo(settings, "2.1", "0123456789abcdef0123456789abcdee").DeviceId(),
+              id);
     EXPECT_FALSE(settings.HasKey(DesktopDeviceInfo::kDeviceIdKey));
+    if (const QByteArray own = QSysInfo::machineUniqueId(); !own.isEmpty()) {
+        const std::string mine = DesktopDeviceInfo(settings, "2.1").DeviceId();
+        EXPECT_EQ(mine.size(), 64u);
+        EXPECT_EQ(mine.find(own.toStdString()), std::string::npos);
+        EXPECT_EQ(mine.find(own.toHex().toStdString()), std::string::npos);
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.ini");

@@ -25,6 +25,10 @@ Item {
     property real panelWidth: 720
     property real panelHeight: 400
     property real titleHeight: 64
+    // A band at the top of the canvas left in view (a screen's top bar, with the window's edge
+    // above it): neither dimmed nor covered, though not pressable while the popup is open. The
+    // panel is centred in the rest.
+    property real keepTop: 0
     // Items drawn over the dimmer, under the panel (another background).
     property alias backdrop: backdropArea.data
     // The panel's content.
@@ -32,14 +36,25 @@ Item {
 
     anchors.fill: parent
 
-    Backdrop {
+    // What the dimmers cover: the canvas below the kept band, to the window's edges.
+    readonly property real dimmedTop: keepTop > 0 ? keepTop : -SafeArea.bleedY
+    component Dimmer: Backdrop {
+        property real from: -SafeArea.bleedY
+        y: from
+        height: (parent ? parent.height : 0) + SafeArea.bleedY - from
+    }
+    Dimmer {
         visible: root.dimmer === null
+        from: root.dimmedTop
         color: Theme.scrim
     }
     NodeItem {
         node: root.dimmer
         anchors.fill: parent
-        Backdrop { color: Theme.dimmer }
+        Dimmer {
+            from: root.dimmedTop
+            color: Theme.dimmer
+        }
     }
     Backdrop { blocksInput: true }
     Item {
@@ -49,7 +64,8 @@ Item {
     NodeItem {
         id: panelItem
         node: root.panel
-        anchors.centerIn: parent
+        x: (root.width - width) / 2
+        y: root.keepTop + (root.height - root.keepTop - height) / 2
         width: root.panelWidth
         height: root.panelHeight
 

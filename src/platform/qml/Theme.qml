@@ -88,6 +88,7 @@ QtObject {
     readonly property int spacingLarge: 24
     readonly property int spacingHuge: 40
     readonly property int buttonHeight: 64
+    readonly property int topBarHeight: 104  // a screen's top bar (the dashboard's name, balances)
     readonly property int buttonWidth: 200
     readonly property int sliderTrack: 14   // a slider's track thickness
 

@@ -1,5 +1,6 @@
 #include "DesktopDeviceInfo.h"
 
+#include <QMessageAuthenticationCode>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -12,8 +13,13 @@ DesktopDeviceInfo::DesktopDeviceInfo(SettingsStore& settings, std::string appVer
 DesktopDeviceInfo::DesktopDeviceInfo(SettingsStore& settings, std::string appVersion,
                                      const QByteArray& machineId)
     : appVersion_(std::move(appVersion)) {
-    deviceId_ = machineId.toHex().toStdString();
-    if (!deviceId_.empty()) return;
+    if (!machineId.isEmpty()) {
+        deviceId_ =
+            QMessageAuthenticationCode::hash(kAppLabel, machineId, QCryptographicHash::Sha256)
+                .toHex()
+                .toStdString();
+        return;
+    }
     deviceId_ = settings.GetText(kDeviceIdKey, {});
     if (!deviceId_.empty()) return;
     deviceId_ = QUuid::createUuid().toByteArray(QUuid::Id128).toStdString();

@@ -7,11 +7,14 @@
 
 class SettingsStore;
 
-// The machine's unique id as hex text. A machine without one gets a random id that is
-// kept in the settings store under kDeviceIdKey.
+// An id of this app on this machine: the HMAC-SHA256 of kAppLabel keyed by the machine's unique
+// id (/etc/machine-id), as 64 hex digits, so the machine's own id (confidential) never leaves
+// it and stays the same for the machine. A machine without one gets a random id (32 hex
+// digits) that is kept in the settings store under kDeviceIdKey.
 class DesktopDeviceInfo : public DeviceInfo {
 public:
     static constexpr const char* kDeviceIdKey = "deviceId";
+    static constexpr const char* kAppLabel = "quillora device id";
 
     DesktopDeviceInfo(SettingsStore& settings, std::string appVersion);
     // For tests: machineId stands in for the machine's own id (empty: the machine has none).
