@@ -108,20 +108,21 @@ void LoginUI::LoginUser() {
 }
 
 void LoginUI::GuestLogin() {
-    SendLogin(GameSession::Guest);
+    SendLogin(GameSession::Guest, AskLogin());
 }
 
 void LoginUI::FacebookLogin() {
-    SendLogin(GameSession::fb);
+    SendLogin(GameSession::fb, AskLogin());
 }
 
 void LoginUI::GmailLogin() {
-    SendLogin(GameSession::gmail);
+    SendLogin(GameSession::gmail, AskLogin());
 }
 
 void LoginUI::CustomLogin(std::optional<std::string> password) {
+    const uint64_t ticket = AskLogin();
     if (password) {
-        SendLogin(GameSession::custom, *password);
+        SendLogin(GameSession::custom, ticket, *password);
         return;
     }
     GS& gs = GS::Inst();
@@ -144,31 +145,31 @@ void LoginUI::CustomLogin(std::optional<std::string> password) {
                 gs->services.settings->Remove(kPasswordKey);
                 gs->services.settings->Save();
             });
-        SendLogin(GameSession::custom, legacy);
+        SendLogin(GameSession::custom, ticket, legacy);
         return;
     }
     if (!credentials) {
-        SendLogin(GameSession::custom);
+        SendLogin(GameSession::custom, ticket);
         return;
     }
     credentials->Read(
-        kPasswordKey, [self = QPointer<LoginUI>(this)](const CredentialStore::Result& r) {
+        kPasswordKey, [self = QPointer<LoginUI>(this), ticket](const CredentialStore::Result& r) {
             if (!self) return;
             if (r.status == CredentialStore::Status::Failed)
                 qCWarning(lcLogin).noquote()
                     << "could not read the kept password:" << QString::fromStdString(r.error);
             // Without a password the server refuses the login and the login screen opens.
-            self->SendLogin(GameSession::custom, r.ok() ? r.secret : std::string());
+            self->SendLogin(GameSession::custom, ticket, r.ok() ? r.secret : std::string());
         });
 }
 
-void LoginUI::SendLogin(GameSession kind, const std::string& password) {
+void LoginUI::SendLogin(GameSession kind, uint64_t ticket, const std::string& password) {
     // The sender of a login button has shown the busy indicator already; the automatic
     // login, the re-login and the e-mail form show none.
-    StartRoutine(CallLogin(Requests::Login(kind, Requests::Busy::None, password)));
+    StartRoutine(CallLogin(Requests::Login(kind, Requests::Busy::None, password), ticket));
 }
 
-Routine LoginUI::CallLogin(Requests::Request request) {
+Routine LoginUI::CallLogin(Requests::Request request, uint64_t ticket) {
     GS& gs = GS::Inst();
     gs.isFromSplash = true;
     // Held back until the splash has ended; never dropped.
@@ -176,6 +177,12 @@ Routine LoginUI::CallLogin(Requests::Request request) {
         const SplashUI* splash = SplashUI::Instance();
         if (!splash || splash->isSplashLoaded) break;
         co_await WaitForSecondsRealtime(0.1);
+    }
+    // One login per connection: a newer login (a reconnection's, after a cut while this one
+    // waited) goes instead of this one.
+    if (ticket != loginsAsked_) {
+        qCInfo(lcLogin) << "a login superseded by a newer one is not sent";
+        co_return;
     }
     request.payload["firebaseTokenId"] = gs.firebaseTokenId.get();
     Requests::Send(request);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,9 @@ public:
     // The e-mail login. Without a password, the one kept in the credential store (an older
     // installation's plain "pass" setting is moved there first).
     void CustomLogin(std::optional<std::string> password = std::nullopt);
-    // Sends the login once the splash has ended, with the push token of that moment.
-    Routine CallLogin(Requests::Request request);
+    // Sends the login once the splash has ended, with the push token of that moment; unless
+    // a newer login was asked for meanwhile (`ticket` is not the latest), which goes instead.
+    Routine CallLogin(Requests::Request request, uint64_t ticket);
 
     // The credential store's key of the e-mail account's password.
     static constexpr const char* kPasswordKey = "pass";
@@ -41,8 +43,14 @@ public:
     Node* btnMail;
 
 private:
-    void SendLogin(GameSession kind, const std::string& password = {});
+    // The number of a login now asked for: any login still on its way is superseded.
+    uint64_t AskLogin() { return ++loginsAsked_; }
+    void SendLogin(GameSession kind, uint64_t ticket, const std::string& password = {});
     void ShowComingSoon();
 
     static LoginUI* inst_;
+    // Logins asked for this run. Only the latest one leaves: the splash's automatic login
+    // held back until the splash ends and the re-login of a reconnection meanwhile would
+    // otherwise both go out on the new connection.
+    uint64_t loginsAsked_ = 0;
 };
