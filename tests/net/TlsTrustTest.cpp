@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "DesktopHttpClient.h"
+#include "FakeServices.h"
+#include "GS.h"
 #include "LiveFixture.h"
 #include "Services.h"
 #include "SessionFixture.h"
@@ -289,6 +291,20 @@ protected:
         return outcome.value_or(Outcome{false, "no outcome"});
     }
 
+    // How many requests of /ping a listener has received, asked of the good one.
+    int PingsSeenBy(const std::string& server, std::shared_ptr<const TlsPolicy> tls) {
+        DesktopHttpClient client(5000, std::move(tls));
+        std::optional<std::string> seen;
+        client.Get("https://" + Address(kCases[0]) + "/seen",
+                   [&](bool ok, const std::string& body, const std::string& error) {
+                       seen = ok ? body : "error: " + error;
+                   });
+        EXPECT_TRUE(RunUntil([&] { return seen.has_value(); }));
+        const auto counts = nlohmann::json::parse(seen.value_or(""), nullptr, false);
+        EXPECT_TRUE(counts.is_object()) << seen.value_or("no answer");
+        return counts.is_object() ? counts.value(server, 0) : -1;
+    }
+
     // Runs the whole table over both kinds of connection; `reasons`: the refusals say why.
     void CheckTable(const std::shared_ptr<const TlsPolicy>& tls, bool trusted, bool reasons) {
         for (const CertificateCase& c : kCases) {
@@ -369,6 +385,61 @@ TEST_F(TlsTrust, BothHttpClientsOfTheServicesTrustAsThePolicySays) {
             EXPECT_EQ(outcome->accepted, c->refusal == nullptr) << outcome->reason;
         }
     }
+}
+
+// A refused server is tried again, on the same HTTP client, after whatever the client did
+// with it before: the retry meets the policy as the first try did, and no request of either
+// reaches the server.
+TEST_F(TlsTrust, ARetryOnTheSameClientIsRefusedAsTheFirstTryWas) {
+    const CertificateCase& refused = kCases[7];
+    ASSERT_STREQ(refused.server, "cn-not-san");
+    const std::string url = "https://" + Address(refused) + "/ping";
+    const auto tls = std::make_shared<const TlsPolicy>(pki_->Certificates("root"));
+    const int seenBefore = PingsSeenBy("cn-not-san", tls);
+    for (int tries : {1, 2}) {  // one try first, or two at once
+        SCOPED_TRACE(std::to_string(tries) + " first tries");
+        DesktopHttpClient client(5000, tls);
+        int answered = 0;
+        for (int i = 0; i < tries; ++i)
+            client.Get(url, [&](bool ok, const std::string&, const std::string&) {
+                EXPECT_FALSE(ok);
+                ++answered;
+            });
+        ASSERT_TRUE(RunUntil([&] { return answered == tries; }));
+        RunFor(1);
+        std::optional<Outcome> retry;
+        client.Get(url, [&](bool ok, const std::string& body, const std::string& error) {
+            retry = Outcome{ok && body == "pong", error};
+        });
+        ASSERT_TRUE(RunUntil([&] { return retry.has_value(); }));
+        EXPECT_FALSE(retry->accepted);
+        EXPECT_NE(retry->reason.find(refused.refusal), std::string::npos) << retry->reason;
+    }
+    EXPECT_EQ(PingsSeenBy("cn-not-san", tls), seenBefore);
+}
+
+// At start the internet check and discovery ask the same server at once, on the same client;
+// the check then asks again every second. None of it reaches a server the policy refuses.
+TEST_F(TlsTrust, TheInternetChecksRetriesAreRefusedAsTheFirstTryIs) {
+    const CertificateCase& refused = kCases[7];
+    ASSERT_STREQ(refused.server, "cn-not-san");
+    const auto tls = std::make_shared<const TlsPolicy>(pki_->Certificates("root"));
+    FakeServices fakes;
+    fakes.services().http = std::make_unique<DesktopHttpClient>(5000, tls);
+    BuildSettings settings = BuildSettings::Load(BuildSettings::kDefaultPath);
+    settings.internetCheckUrl = "https://" + Address(refused) + "/ping";
+    const int seenBefore = PingsSeenBy("cn-not-san", tls);
+    {
+        GS gs(fakes.services(), settings);
+        gs.Start();
+        std::optional<bool> discovery;
+        gs.services.http->Get(settings.internetCheckUrl + "?discovery",
+                              [&](bool ok, const std::string&, const std::string&) { discovery = ok; });
+        RunFor(3.5);  // the first try and two or three retries
+        EXPECT_FALSE(gs.INTERNETAvail());
+        EXPECT_EQ(discovery, std::optional<bool>(false));
+    }
+    EXPECT_EQ(PingsSeenBy("cn-not-san", tls), seenBefore);
 }
 
 TEST_F(TlsTrust, ThePolicyHoldsTheSystemStoreAndTheConfiguredAuthorities) {

@@ -3,6 +3,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <algorithm>
 
 #include "ServiceLog.h"
 
@@ -11,13 +12,45 @@ constexpr const char* kTooLarge = "quillora.tooLarge";
 }
 
 DesktopHttpClient::DesktopHttpClient(int transferTimeoutMs, std::shared_ptr<const TlsPolicy> tls)
-    : manager_(std::move(tls)), transferTimeoutMs_(transferTimeoutMs) {}
+    : tls_(tls ? std::move(tls) : std::make_shared<const TlsPolicy>()),
+      manager_(std::make_unique<TlsNetworkAccessManager>(tls_)),
+      transferTimeoutMs_(transferTimeoutMs) {}
 
 DesktopHttpClient::~DesktopHttpClient() {
     // Silence the replies before they are aborted.
     for (const auto& [id, request] : running_) {
         delete request.handlers;
         if (request.reply) request.reply->abort();
+    }
+}
+
+TlsNetworkAccessManager& DesktopHttpClient::Manager() {
+    if (manager_->Untrusted()) {
+        qCDebug(lcHttp) << "a connection may be unchecked: new requests take a new manager";
+        replaced_.push_back(std::move(manager_));
+        manager_ = std::make_unique<TlsNetworkAccessManager>(tls_);
+        DropIdleReplaced();
+    }
+    return *manager_;
+}
+
+void DesktopHttpClient::Forget(RequestId id) {
+    running_.erase(id);
+    DropIdleReplaced();
+}
+
+void DesktopHttpClient::DropIdleReplaced() {
+    for (auto it = replaced_.begin(); it != replaced_.end();) {
+        const bool used = std::any_of(running_.begin(), running_.end(), [&](const auto& r) {
+            return r.second.manager == it->get();
+        });
+        if (used) {
+            ++it;
+            continue;
+        }
+        // Perhaps inside a signal of one of its replies.
+        it->release()->deleteLater();
+        it = replaced_.erase(it);
     }
 }
 
@@ -34,22 +67,26 @@ HttpClient::RequestId DesktopHttpClient::Fetch(const std::string& url, const Fet
     if (address.scheme() != "http" && address.scheme() != "https") {
         qCWarning(lcHttp) << "refused to fetch" << address.toString().left(200)
                           << ": only http and https addresses are fetched";
-        running_.emplace(id, Running{});
+        TlsNetworkAccessManager& manager = Manager();
+        running_.emplace(id, Running{nullptr, nullptr, &manager});
         QMetaObject::invokeMethod(
-            &manager_,
+            &manager,
             [this, id, cb = std::move(callback)] {
-                if (running_.erase(id)) cb(false, {}, "not an http(s) address");
+                if (!running_.count(id)) return;
+                Forget(id);
+                cb(false, {}, "not an http(s) address");
             },
             Qt::QueuedConnection);
         return id;
     }
     QNetworkRequest request(address);
     request.setTransferTimeout(transferTimeoutMs_);
-    QNetworkReply* reply = manager_.get(request);
+    TlsNetworkAccessManager& manager = Manager();
+    QNetworkReply* reply = manager.get(request);
     // Our handlers hang on this object: deleting it silences them and leaves the reply's
     // own connections (the ones that carry an abort to the network) in place.
     auto* handlers = new QObject(reply);
-    running_.emplace(id, Running{reply, handlers});
+    running_.emplace(id, Running{reply, handlers, &manager});
     if (const qint64 limit = options.maxBodyBytes; limit > 0) {
         auto stopIfOver = [reply, limit](qint64 size) {
             if (size <= limit || reply->property(kTooLarge).toBool()) return;
@@ -67,7 +104,8 @@ HttpClient::RequestId DesktopHttpClient::Fetch(const std::string& url, const Fet
     QObject::connect(
         reply, &QNetworkReply::finished, handlers, [this, id, reply, cb = std::move(callback)] {
             reply->deleteLater();
-            if (!running_.erase(id)) return;
+            if (!running_.count(id)) return;
+            Forget(id);
             if (reply->property(kTooLarge).toBool()) {
                 qCDebug(lcHttp) << "GET" << reply->url().toString() << "stopped: too large";
                 cb(false, {}, "response too large");
@@ -99,9 +137,11 @@ void DesktopHttpClient::Abort(RequestId id) {
     auto it = running_.find(id);
     if (it == running_.end()) return;
     const Running request = it->second;
-    running_.erase(it);
-    if (!request.reply) return;  // a refusal: its queued report finds nothing to report
-    delete request.handlers;
-    request.reply->abort();
-    request.reply->deleteLater();
+    if (request.reply) {
+        delete request.handlers;
+        request.reply->abort();
+        request.reply->deleteLater();
+    }
+    // A refusal's queued report then finds nothing to report.
+    Forget(id);
 }
