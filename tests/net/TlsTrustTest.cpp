@@ -331,6 +331,13 @@ protected:
                 if (reasons) {
                     EXPECT_TRUE(line.contains(c.refusal)) << line.toStdString();
                 }
+                // The connection's reason is the logged one, nothing after it (no restatement
+                // by the socket, no "Unknown error").
+                const std::string logged = line.mid(line.indexOf(" - ") + 3).toStdString();
+                EXPECT_TRUE(o.reason.size() >= logged.size() &&
+                            o.reason.compare(o.reason.size() - logged.size(), logged.size(),
+                                             logged) == 0)
+                    << o.reason << "\n  logged: " << logged;
                 for (const QString& l : log.lines()) {
                     EXPECT_FALSE(l.contains("s3cret") || l.contains("/ping") || l.contains("EIO"))
                         << l.toStdString();
