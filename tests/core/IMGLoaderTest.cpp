@@ -20,6 +20,7 @@
 #include "GameServer.h"
 #include "HttpTestServer.h"
 #include "IMGLoader.h"
+#include "LogCapture.h"
 #include "PictureImages.h"
 #include "QuilloraAssets.h"
 #include "Runtime.h"
@@ -218,31 +219,38 @@ TEST(PictureAddress, IsCleanedAsServersWriteIt) {
     }
 }
 
+// A picture over the largest side is refused on its announced size, before it is decoded.
 TEST(PictureDecoding, TakesPicturesWithinTheLimitsAndKeepsThemSmall) {
     const PictureSettings limits{100000, 1000, 64};
     const struct {
         const char* what;
         QByteArray body;
-        QSize kept;  // empty: refused
+        QSize kept;       // empty: refused
+        const char* why;  // the reason of a refusal
     } cases[] = {
-        {"png", Png(Qt::red, 20, 10), {20, 10}},
-        {"jpeg", Encode(Plain(30, 30, Qt::blue), "JPEG"), {30, 30}},
-        {"bmp", Encode(Plain(8, 8, Qt::green), "BMP"), {8, 8}},
-        {"larger than kept: scaled to fit", Png(Qt::red, 200, 100), {64, 32}},
-        {"wider than the largest side", Png(Qt::red, 1001, 1), {}},
-        {"taller than the largest side", Png(Qt::red, 1, 1001), {}},
-        {"more bytes than the limit", Png(Qt::red, 4, 4) + QByteArray(100000, '\0'), {}},
-        {"text", "hello", {}},
-        {"html", "<html><body>Not found</body></html>", {}},
-        {"svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"/>)", {}},
-        {"truncated png", Png(Qt::red, 50, 50).left(60), {}},
-        {"empty", "", {}},
+        {"png", Png(Qt::red, 20, 10), {20, 10}, ""},
+        {"jpeg", Encode(Plain(30, 30, Qt::blue), "JPEG"), {30, 30}, ""},
+        {"bmp", Encode(Plain(8, 8, Qt::green), "BMP"), {8, 8}, ""},
+        {"larger than kept: scaled to fit", Png(Qt::red, 200, 100), {64, 32}, ""},
+        {"wider than the largest side", Png(Qt::red, 1001, 1), {},
+         "1001 x 1 is larger than 1000 on a side"},
+        {"taller than the largest side", Png(Qt::red, 1, 1001), {},
+         "1 x 1001 is larger than 1000 on a side"},
+        {"more bytes than the limit", Png(Qt::red, 4, 4) + QByteArray(100000, '\0'), {},
+         "larger than 100000 bytes"},
+        {"text", "hello", {}, "not a picture"},
+        {"html", "<html><body>Not found</body></html>", {}, "not a picture"},
+        {"svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"/>)", {},
+         "not a picture"},
+        {"truncated png", Png(Qt::red, 50, 50).left(60), {}, "no picture size"},
+        {"empty", "", {}, "not a picture"},
     };
     for (const auto& c : cases) {
         QString why;
         const QImage image = IMGLoader::DecodePicture(c.body.toStdString(), limits, &why);
         EXPECT_EQ(image.isNull() ? QSize() : image.size(), c.kept) << c.what;
-        EXPECT_EQ(why.isEmpty(), !c.kept.isEmpty()) << c.what << ": " << why.toStdString();
+        EXPECT_TRUE(why.isEmpty() ? !*c.why : *c.why && why.startsWith(c.why))
+            << c.what << ": " << why.toStdString();
     }
 }
 
@@ -329,6 +337,7 @@ TEST_F(PictureDownload, ABadAnswerKeepsThePictureAndHidesTheSpinner) {
     HttpTestServer::Answer html{200, "image/png", "<html>Not found</html>"};
     HttpTestServer::Answer truncated{200, "image/png", Png(Qt::red, 64, 64).left(80)};
     HttpTestServer::Answer tooWide{200, "image/png", Png(Qt::red, 5000, 1)};
+    HttpTestServer::Answer tooTall{200, "image/png", Png(Qt::red, 1, 5000)};
     HttpTestServer::Answer huge{200, "image/png", Png(Qt::red) + QByteArray(3000000, '\0')};
     HttpTestServer::Answer hugeUnannounced = huge;
     hugeUnannounced.noLength = true;
@@ -336,22 +345,28 @@ TEST_F(PictureDownload, ABadAnswerKeepsThePictureAndHidesTheSpinner) {
         const char* what;
         std::string address;
         HttpTestServer::Answer answer;
+        const char* why;  // what the log says of a picture kept out, where it says it
     } cases[] = {
-        {"not found", "/404.png", notFound},
-        {"not a picture", "/text.png", text},
-        {"a page", "/html.png", html},
-        {"truncated", "/truncated.png", truncated},
-        {"wider than any picture taken", "/wide.png", tooWide},
-        {"a body over the limit", "/huge.png", huge},
-        {"a body over the limit, unannounced", "/huge2.png", hugeUnannounced},
-        {"no answer: the transfer times out", "/never.png", Never()},
+        {"not found", "/404.png", notFound, ""},
+        {"not a picture", "/text.png", text, "download kept out: \"not a picture\""},
+        {"a page", "/html.png", html, "download kept out: \"not a picture\""},
+        {"truncated", "/truncated.png", truncated, ""},
+        {"wider than any picture taken", "/wide.png", tooWide,
+         "download kept out: \"5000 x 1 is larger than 4096 on a side\""},
+        {"taller than any picture taken", "/tall.png", tooTall,
+         "download kept out: \"1 x 5000 is larger than 4096 on a side\""},
+        {"a body over the limit", "/huge.png", huge, ""},
+        {"a body over the limit, unannounced", "/huge2.png", hugeUnannounced, ""},
+        {"no answer: the transfer times out", "/never.png", Never(), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.Serve(c.address, c.answer);
         ShowAvatarOne();
+        LogCapture log("quillora.pictures");
         pic->LoadIMG(server.Url(c.address));
         ASSERT_TRUE(Settled());
+        if (*c.why) EXPECT_EQ(log.lines().join(" | ").toStdString(), c.why);
         EXPECT_EQ(pic->loadedPic().name, "1");
         EXPECT_EQ(pic->icon->sprite(), "qrc:/Avatars/1.png");
         EXPECT_FALSE(pic->preloader->active());
