@@ -74,8 +74,8 @@ TEST_F(LobbySessionTest, AStoredLoginRunsOnceWhenTheServerComesBackAfterTheSplas
 // the reconnection and the end of the splash fall, each connection carries one login.
 struct CutCase {
     const char* name;
-    double cutAt;         // seconds from the start; the first connection opens at about 1 s
-    double backAt;        // the server accepts connections again
+    double cutAt;          // seconds from the start; the first connection opens at about 1 s
+    double backAt;         // the server accepts connections again
     int loginsOnTheFirst;  // what the first connection carried before it was cut
 };
 
