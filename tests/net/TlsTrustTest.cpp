@@ -3,8 +3,6 @@
 // (discovery, the internet check), trusting a configured CA, a system-store CA, or neither.
 // The certificates are made once per run with the openssl command.
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <map>
@@ -14,6 +12,7 @@
 #include "FakeServices.h"
 #include "GS.h"
 #include "LiveFixture.h"
+#include "RuntimeDeadlines.h"
 #include "Services.h"
 #include "SessionFixture.h"
 #include "TlsPolicy.h"
@@ -223,7 +222,7 @@ public:
     static void SetUpTestSuite() {
         pki_ = new TestPki;
         if (!pki_->Make() || !MakeServerCertificates(*pki_)) return;
-        QStringList args{QFileInfo(QStringLiteral(__FILE__)).dir().filePath("tls-server.js")};
+        QStringList args{GameServer::SourceDir() + "/tests/net/tls-server.js"};
         for (const auto& [name, key] : kServerKeys)
             args << QString::fromStdString(name)
                  << pki_->Path(QString::fromStdString(name) + ".pem")
@@ -281,7 +280,7 @@ protected:
     }
 
     Outcome OverHttps(std::shared_ptr<const TlsPolicy> tls, const CertificateCase& c) {
-        DesktopHttpClient client(5000, std::move(tls));
+        DesktopHttpClient client(deadlines_, std::move(tls));
         std::optional<Outcome> outcome;
         client.Get("https://" + Address(c) + "/ping?token=s3cret",
                    [&](bool ok, const std::string& body, const std::string& error) {
@@ -293,7 +292,7 @@ protected:
 
     // How many requests of /ping a listener has received, asked of the good one.
     int PingsSeenBy(const std::string& server, std::shared_ptr<const TlsPolicy> tls) {
-        DesktopHttpClient client(5000, std::move(tls));
+        DesktopHttpClient client(deadlines_, std::move(tls));
         std::optional<std::string> seen;
         client.Get("https://" + Address(kCases[0]) + "/seen",
                    [&](bool ok, const std::string& body, const std::string& error) {
@@ -334,9 +333,9 @@ protected:
                 // The connection's reason is the logged one, nothing after it (no restatement
                 // by the socket, no "Unknown error").
                 const std::string logged = line.mid(line.indexOf(" - ") + 3).toStdString();
-                EXPECT_TRUE(o.reason.size() >= logged.size() &&
-                            o.reason.compare(o.reason.size() - logged.size(), logged.size(),
-                                             logged) == 0)
+                EXPECT_TRUE(
+                    o.reason.size() >= logged.size() &&
+                    o.reason.compare(o.reason.size() - logged.size(), logged.size(), logged) == 0)
                     << o.reason << "\n  logged: " << logged;
                 for (const QString& l : log.lines()) {
                     EXPECT_FALSE(l.contains("s3cret") || l.contains("/ping") || l.contains("EIO"))
@@ -346,6 +345,7 @@ protected:
         }
     }
 
+    std::shared_ptr<Deadlines> deadlines_ = std::make_shared<RuntimeDeadlines>();
     static inline TestPki* pki_ = nullptr;
     static inline QProcess* servers_ = nullptr;
     static inline std::map<std::string, int> ports_;
@@ -374,6 +374,7 @@ TEST_F(TlsTrust, BothHttpClientsOfTheServicesTrustAsThePolicySays) {
     QTemporaryDir dir;
     DesktopServicesOptions options;
     options.settingsFile = dir.filePath("settings.ini");
+    options.deadlines = deadlines_;
     options.tls = std::make_shared<const TlsPolicy>(pki_->Certificates("root"));
     Services services = MakeDesktopServices(options);
     const CertificateCase& good = kCases[0];
@@ -405,7 +406,7 @@ TEST_F(TlsTrust, ARetryOnTheSameClientIsRefusedAsTheFirstTryWas) {
     const int seenBefore = PingsSeenBy("cn-not-san", tls);
     for (int tries : {1, 2}) {  // one try first, or two at once
         SCOPED_TRACE(std::to_string(tries) + " first tries");
-        DesktopHttpClient client(5000, tls);
+        DesktopHttpClient client(deadlines_, tls);
         int answered = 0;
         for (int i = 0; i < tries; ++i)
             client.Get(url, [&](bool ok, const std::string&, const std::string&) {
@@ -432,7 +433,7 @@ TEST_F(TlsTrust, TheInternetChecksRetriesAreRefusedAsTheFirstTryIs) {
     ASSERT_STREQ(refused.server, "cn-not-san");
     const auto tls = std::make_shared<const TlsPolicy>(pki_->Certificates("root"));
     FakeServices fakes;
-    fakes.services().http = std::make_unique<DesktopHttpClient>(5000, tls);
+    fakes.services().http = std::make_unique<DesktopHttpClient>(deadlines_, tls);
     BuildSettings settings = BuildSettings::Load(BuildSettings::kDefaultPath);
     settings.internetCheckUrl = "https://" + Address(refused) + "/ping";
     const int seenBefore = PingsSeenBy("cn-not-san", tls);
@@ -440,8 +441,9 @@ TEST_F(TlsTrust, TheInternetChecksRetriesAreRefusedAsTheFirstTryIs) {
         GS gs(fakes.services(), settings);
         gs.Start();
         std::optional<bool> discovery;
-        gs.services.http->Get(settings.internetCheckUrl + "?discovery",
-                              [&](bool ok, const std::string&, const std::string&) { discovery = ok; });
+        gs.services.http->Get(
+            settings.internetCheckUrl + "?discovery",
+            [&](bool ok, const std::string&, const std::string&) { discovery = ok; });
         RunFor(3.5);  // the first try and two or three retries
         EXPECT_FALSE(gs.INTERNETAvail());
         EXPECT_EQ(discovery, std::optional<bool>(false));
