@@ -26,6 +26,7 @@
 #include "PracticeScreens.h"
 #include "QmlModules.h"
 #include "Runtime.h"
+#include "RuntimeDeadlines.h"
 #include "ScreenUI.h"
 #include "SelectModePopup.h"
 #include "Services.h"
@@ -354,6 +355,7 @@ int main(int argc, char** argv) {
         options.settingsFile = replaySettings.filePath("settings.json");
     options.appVersion = QUILLORA_VERSION;
     options.tls = MakeTlsPolicy(settings.socket);
+    options.deadlines = std::make_shared<RuntimeDeadlines>();
     Services services = MakeDesktopServices(options);
     services.push = MakePushService(settings.socket, services.device->DeviceId(), options.tls);
     GS gs(services, std::move(settings));

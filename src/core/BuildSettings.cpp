@@ -126,6 +126,8 @@ BuildSettings BuildSettings::FromJson(const Json& doc) {
     pi.maxBytes = int64_t(Number(pictures, "pictures.maxBytes", 1024));
     pi.maxSide = int32_t(std::min(Number(pictures, "pictures.maxSide", 1), 32768.0));
     pi.keptSide = int32_t(std::min(Number(pictures, "pictures.keptSide", 1), 32768.0));
+    pi.stallTimeoutSeconds = Number(pictures, "pictures.stallTimeoutSeconds", 0.001);
+    pi.totalTimeoutSeconds = Number(pictures, "pictures.totalTimeoutSeconds", 0.001);
     s.raw = doc;
     return s;
 }

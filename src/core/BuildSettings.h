@@ -32,9 +32,11 @@ struct SocketSettings {
 // How much of a picture from a server the client takes (a hostile server may send a huge
 // body or a small file that decodes to a huge image).
 struct PictureSettings {
-    int64_t maxBytes = 2000000;  // a larger body is stopped while it arrives
-    int32_t maxSide = 4096;      // a picture wider or taller is refused before it is decoded
-    int32_t keptSide = 512;      // a larger picture is kept scaled down to fit this square
+    int64_t maxBytes = 2000000;       // a larger body is stopped while it arrives
+    int32_t maxSide = 4096;           // a picture wider or taller is refused before it is decoded
+    int32_t keptSide = 512;           // a larger picture is kept scaled down to fit this square
+    double stallTimeoutSeconds = 10;  // a download that brings nothing this long is stopped
+    double totalTimeoutSeconds = 30;  // a download not done this long is stopped
 };
 
 // The build settings of the client (addresses, debug switches, key and vector, lists of

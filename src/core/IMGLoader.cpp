@@ -165,6 +165,8 @@ void IMGLoader::StartDownload(const std::string& value) {
     downloads_.emplace(token, 0);
     HttpClient::FetchOptions options;
     options.maxBodyBytes = gs->settings.pictures.maxBytes;
+    options.stallSeconds = gs->settings.pictures.stallTimeoutSeconds;
+    options.totalSeconds = gs->settings.pictures.totalTimeoutSeconds;
     const HttpClient::RequestId id =
         gs->services.http->Fetch(*address, options,
                                  [self = QPointer<IMGLoader>(this), token](

@@ -110,21 +110,22 @@ void LoginUI::LoginUser() {
 }
 
 void LoginUI::GuestLogin() {
-    SendLogin(GameSession::Guest);
+    SendLogin(GameSession::Guest, AskLogin());
 }
 
 void LoginUI::FacebookLogin() {
-    SendLogin(GameSession::fb);
+    SendLogin(GameSession::fb, AskLogin());
 }
 
 void LoginUI::GmailLogin() {
-    SendLogin(GameSession::gmail);
+    SendLogin(GameSession::gmail, AskLogin());
 }
 
 void LoginUI::CustomLogin(std::optional<std::string> password) {
+    const uint64_t ticket = AskLogin();
     if (password) password_ = std::move(*password);
     if (password_) {
-        SendLogin(GameSession::custom, *password_);
+        SendLogin(GameSession::custom, ticket, *password_);
         return;
     }
     CredentialStore* credentials = GS::Inst().services.credentials.get();
@@ -133,17 +134,19 @@ void LoginUI::CustomLogin(std::optional<std::string> password) {
         return;
     }
     credentials->Read(
-        kPasswordKey, [self = QPointer<LoginUI>(this)](const CredentialStore::Result& r) {
+        kPasswordKey, [self = QPointer<LoginUI>(this), ticket](const CredentialStore::Result& r) {
             if (!self) return;
             if (r.ok() && !r.secret.empty()) {
-                self->CustomLogin(r.secret);
+                self->password_ = r.secret;
+                self->SendLogin(GameSession::custom, ticket, r.secret);
                 return;
             }
             if (r.status == CredentialStore::Status::Failed)
                 qCWarning(lcLogin).noquote()
                     << "could not read the kept password:" << QString::fromStdString(r.error);
-            // An empty password would only be refused: the player gives it again.
-            self->StartRoutine(self->AskForPassword());
+            // An empty password would only be refused: the player gives it again, unless a
+            // newer login was asked for meanwhile.
+            if (ticket == self->loginsAsked_) self->StartRoutine(self->AskForPassword());
         });
 }
 
@@ -200,13 +203,13 @@ Routine LoginUI::AskForPassword() {
     popup->lMail->setValue(QString::fromStdString(gs.services.settings->GetText("cEmail", "")));
 }
 
-void LoginUI::SendLogin(GameSession kind, const std::string& password) {
+void LoginUI::SendLogin(GameSession kind, uint64_t ticket, const std::string& password) {
     // The sender of a login button has shown the busy indicator already; the automatic
     // login, the re-login and the e-mail form show none.
-    StartRoutine(CallLogin(Requests::Login(kind, Requests::Busy::None, password)));
+    StartRoutine(CallLogin(Requests::Login(kind, Requests::Busy::None, password), ticket));
 }
 
-Routine LoginUI::CallLogin(Requests::Request request) {
+Routine LoginUI::CallLogin(Requests::Request request, uint64_t ticket) {
     GS& gs = GS::Inst();
     gs.isFromSplash = true;
     // Held back until the splash has ended; never dropped.
@@ -214,6 +217,12 @@ Routine LoginUI::CallLogin(Requests::Request request) {
         const SplashUI* splash = SplashUI::Instance();
         if (!splash || splash->isSplashLoaded) break;
         co_await WaitForSecondsRealtime(0.1);
+    }
+    // One login per connection: a newer login (a reconnection's, after a cut while this one
+    // waited) goes instead of this one.
+    if (ticket != loginsAsked_) {
+        qCInfo(lcLogin) << "a login superseded by a newer one is not sent";
+        co_return;
     }
     request.payload["firebaseTokenId"] = gs.firebaseTokenId.get();
     Requests::Send(request);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,8 +30,9 @@ public:
     // one kept in the credential store; when the store cannot give one, nothing is sent and
     // the e-mail popup opens on the login screen with the kept address.
     void CustomLogin(std::optional<std::string> password = std::nullopt);
-    // Sends the login once the splash has ended, with the push token of that moment.
-    Routine CallLogin(Requests::Request request);
+    // Sends the login once the splash has ended, with the push token of that moment; unless
+    // a newer login was asked for meanwhile (`ticket` is not the latest), which goes instead.
+    Routine CallLogin(Requests::Request request, uint64_t ticket);
 
     // Keeps the e-mail account's password in the credential store. A store that cannot keep
     // it tells the player so (the next start asks for it); either way an older installation's
@@ -47,7 +49,9 @@ public:
     Node* btnMail;
 
 private:
-    void SendLogin(GameSession kind, const std::string& password = {});
+    // The number of a login now asked for: any login still on its way is superseded.
+    uint64_t AskLogin() { return ++loginsAsked_; }
+    void SendLogin(GameSession kind, uint64_t ticket, const std::string& password = {});
     void ShowComingSoon();
     // An older installation's plain "pass" setting goes at every start; with an e-mail login
     // stored it moves into the credential store first (and is this run's password).
@@ -61,4 +65,8 @@ private:
     std::optional<std::string> password_;
 
     static LoginUI* inst_;
+    // Logins asked for this run. Only the latest one leaves: the splash's automatic login
+    // held back until the splash ends and the re-login of a reconnection meanwhile would
+    // otherwise both go out on the new connection.
+    uint64_t loginsAsked_ = 0;
 };

@@ -72,6 +72,12 @@ public:
     double SecondsToNextWork();
     // Real time that passed while no frame ran.
     void CatchUp(double realSeconds) { clock_.skip(realSeconds); }
+    // The real time now, between frames too: a resting frame loop brings the clock up to
+    // date first (as it does for work scheduled between frames).
+    double RealTimeNow() {
+        Wake();
+        return clock_.realTime();
+    }
     bool InFrame() const { return inFrame_; }
 
 private:

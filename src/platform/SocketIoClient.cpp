@@ -63,6 +63,7 @@ void SocketIoClient::Connect() {
     Detach(End::Abort);
     lastReason_.clear();
     socketError_.clear();
+    certificateRefused_ = false;
     state_ = State::Opening;
 
     ws_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest);
@@ -91,12 +92,16 @@ void SocketIoClient::Connect() {
     });
     QObject::connect(ws_, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
         const std::string reason = TlsPolicy::Describe(errors);
-        socketError_ += "certificate refused: " + reason + "; ";
+        // The socket's own error that follows restates it, or says "Unknown error" for a
+        // refusal the TLS stack has no name for: the reason stands alone.
+        socketError_ = "certificate refused: " + reason;
+        certificateRefused_ = true;
         if (ws_) TlsPolicy::LogRefusal(ws_->requestUrl(), reason);
     });
     QObject::connect(ws_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                      [this](QAbstractSocket::SocketError) {
-                         if (ws_) socketError_ += DescribeSocketError(ws_->errorString());
+                         if (ws_ && !certificateRefused_)
+                             socketError_ += DescribeSocketError(ws_->errorString());
                          // An attempt that never reached the server may not report a disconnection.
                          if (state_ == State::Opening)
                              Finish("transport error: " + socketError_, End::Gone);

@@ -85,6 +85,7 @@ private:
     int64_t pingIntervalMs_ = 0, pingTimeoutMs_ = 0, maxPayload_ = 0;
     std::string lastReason_;
     std::string socketError_;
+    bool certificateRefused_ = false;  // socketError_ is the TLS policy's refusal
     std::map<std::string, EventHandler> handlers_;
     Notify onOpen_, onError_, onClose_;
     DropLog drops_;

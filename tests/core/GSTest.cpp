@@ -359,6 +359,10 @@ TEST(BuildSettingsTest, AMissingOrMistypedSettingNamesItsKey) {
          "socket.chooseServer"},
         {"/socket/connectTimeoutSeconds", 0,
          "build setting \"socket.connectTimeoutSeconds\" must be a positive number"},
+        {"/pictures/stallTimeoutSeconds", nullptr,
+         "build setting \"pictures.stallTimeoutSeconds\" is missing"},
+        {"/pictures/totalTimeoutSeconds", 0,
+         "build setting \"pictures.totalTimeoutSeconds\" must be a positive number"},
     };
     for (const Case& c : cases) {
         Json doc = good;

@@ -20,9 +20,11 @@
 #include "GameServer.h"
 #include "HttpTestServer.h"
 #include "IMGLoader.h"
+#include "LogCapture.h"
 #include "PictureImages.h"
 #include "QuilloraAssets.h"
 #include "Runtime.h"
+#include "RuntimeDeadlines.h"
 #include "TlsPolicy.h"
 
 namespace {
@@ -74,16 +76,16 @@ struct PictureFixture : ::testing::Test {
     std::unique_ptr<GS> gs;
     std::unique_ptr<Node> parent = std::make_unique<Node>("seat");
     IMGLoader* pic = nullptr;
-    int transferTimeoutMs = 10000;
+    BuildSettings settings = BuildSettings::Load(BuildSettings::kDefaultPath);
 
     void SetUp() override {
         ASSERT_TRUE(server.Start());
         Create();
     }
     void Create(std::shared_ptr<const TlsPolicy> tls = nullptr) {
-        fakes.services().http = std::make_unique<DesktopHttpClient>(transferTimeoutMs, tls);
-        gs = std::make_unique<GS>(fakes.services(),
-                                  BuildSettings::Load(BuildSettings::kDefaultPath));
+        fakes.services().http =
+            std::make_unique<DesktopHttpClient>(std::make_shared<RuntimeDeadlines>(), tls);
+        gs = std::make_unique<GS>(fakes.services(), settings);
         pic = Instantiate<IMGLoader>(parent.get());
     }
     void TearDown() override {
@@ -93,15 +95,20 @@ struct PictureFixture : ::testing::Test {
 
     DesktopHttpClient& http() { return static_cast<DesktopHttpClient&>(*gs->services.http); }
 
-    // Frames on the virtual clock while the network delivers; false after the safety limit.
+    // Frames while the network delivers, the clock moving as the wall clock does (the
+    // downloads' time-outs run on it); false after the safety limit.
     bool RunUntil(const std::function<bool()>& done, double safetySeconds = 10) {
         QElapsedTimer wall;
         wall.start();
+        qint64 ticked = 0;
         while (!done()) {
             if (wall.elapsed() > safetySeconds * 1000) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            5);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            drive.Frames(1);
+            const qint64 now = wall.nsecsElapsed();
+            drive.Advance(double(now - ticked) / 1e9);
+            ticked = now;
         }
         return true;
     }
@@ -218,31 +225,46 @@ TEST(PictureAddress, IsCleanedAsServersWriteIt) {
     }
 }
 
+// A picture over the largest side is refused on its announced size, before it is decoded.
 TEST(PictureDecoding, TakesPicturesWithinTheLimitsAndKeepsThemSmall) {
     const PictureSettings limits{100000, 1000, 64};
     const struct {
         const char* what;
         QByteArray body;
-        QSize kept;  // empty: refused
+        QSize kept;       // empty: refused
+        const char* why;  // the reason of a refusal
     } cases[] = {
-        {"png", Png(Qt::red, 20, 10), {20, 10}},
-        {"jpeg", Encode(Plain(30, 30, Qt::blue), "JPEG"), {30, 30}},
-        {"bmp", Encode(Plain(8, 8, Qt::green), "BMP"), {8, 8}},
-        {"larger than kept: scaled to fit", Png(Qt::red, 200, 100), {64, 32}},
-        {"wider than the largest side", Png(Qt::red, 1001, 1), {}},
-        {"taller than the largest side", Png(Qt::red, 1, 1001), {}},
-        {"more bytes than the limit", Png(Qt::red, 4, 4) + QByteArray(100000, '\0'), {}},
-        {"text", "hello", {}},
-        {"html", "<html><body>Not found</body></html>", {}},
-        {"svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"/>)", {}},
-        {"truncated png", Png(Qt::red, 50, 50).left(60), {}},
-        {"empty", "", {}},
+        {"png", Png(Qt::red, 20, 10), {20, 10}, ""},
+        {"jpeg", Encode(Plain(30, 30, Qt::blue), "JPEG"), {30, 30}, ""},
+        {"bmp", Encode(Plain(8, 8, Qt::green), "BMP"), {8, 8}, ""},
+        {"larger than kept: scaled to fit", Png(Qt::red, 200, 100), {64, 32}, ""},
+        {"wider than the largest side",
+         Png(Qt::red, 1001, 1),
+         {},
+         "1001 x 1 is larger than 1000 on a side"},
+        {"taller than the largest side",
+         Png(Qt::red, 1, 1001),
+         {},
+         "1 x 1001 is larger than 1000 on a side"},
+        {"more bytes than the limit",
+         Png(Qt::red, 4, 4) + QByteArray(100000, '\0'),
+         {},
+         "larger than 100000 bytes"},
+        {"text", "hello", {}, "not a picture"},
+        {"html", "<html><body>Not found</body></html>", {}, "not a picture"},
+        {"svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"/>)",
+         {},
+         "not a picture"},
+        {"truncated png", Png(Qt::red, 50, 50).left(60), {}, "no picture size"},
+        {"empty", "", {}, "not a picture"},
     };
     for (const auto& c : cases) {
         QString why;
         const QImage image = IMGLoader::DecodePicture(c.body.toStdString(), limits, &why);
         EXPECT_EQ(image.isNull() ? QSize() : image.size(), c.kept) << c.what;
-        EXPECT_EQ(why.isEmpty(), !c.kept.isEmpty()) << c.what << ": " << why.toStdString();
+        EXPECT_TRUE(why.isEmpty() ? !*c.why : *c.why && why.startsWith(c.why))
+            << c.what << ": " << why.toStdString();
     }
 }
 
@@ -322,13 +344,14 @@ TEST_F(PictureDownload, TheSpinnerTurnsThreeDegreesAFrameWhileShown) {
 
 // Whatever goes wrong, the old picture stays and the spinner goes.
 TEST_F(PictureDownload, ABadAnswerKeepsThePictureAndHidesTheSpinner) {
-    transferTimeoutMs = 300;
+    settings.pictures.stallTimeoutSeconds = 0.3;
     Create();
     HttpTestServer::Answer notFound{404, "image/png", Png(Qt::red)};
     HttpTestServer::Answer text{200, "text/plain", "hello"};
     HttpTestServer::Answer html{200, "image/png", "<html>Not found</html>"};
     HttpTestServer::Answer truncated{200, "image/png", Png(Qt::red, 64, 64).left(80)};
     HttpTestServer::Answer tooWide{200, "image/png", Png(Qt::red, 5000, 1)};
+    HttpTestServer::Answer tooTall{200, "image/png", Png(Qt::red, 1, 5000)};
     HttpTestServer::Answer huge{200, "image/png", Png(Qt::red) + QByteArray(3000000, '\0')};
     HttpTestServer::Answer hugeUnannounced = huge;
     hugeUnannounced.noLength = true;
@@ -336,27 +359,65 @@ TEST_F(PictureDownload, ABadAnswerKeepsThePictureAndHidesTheSpinner) {
         const char* what;
         std::string address;
         HttpTestServer::Answer answer;
+        const char* why;  // what the log says of a picture kept out, where it says it
     } cases[] = {
-        {"not found", "/404.png", notFound},
-        {"not a picture", "/text.png", text},
-        {"a page", "/html.png", html},
-        {"truncated", "/truncated.png", truncated},
-        {"wider than any picture taken", "/wide.png", tooWide},
-        {"a body over the limit", "/huge.png", huge},
-        {"a body over the limit, unannounced", "/huge2.png", hugeUnannounced},
-        {"no answer: the transfer times out", "/never.png", Never()},
+        {"not found", "/404.png", notFound, ""},
+        {"not a picture", "/text.png", text, "download kept out: \"not a picture\""},
+        {"a page", "/html.png", html, "download kept out: \"not a picture\""},
+        {"truncated", "/truncated.png", truncated, ""},
+        {"wider than any picture taken", "/wide.png", tooWide,
+         "download kept out: \"5000 x 1 is larger than 4096 on a side\""},
+        {"taller than any picture taken", "/tall.png", tooTall,
+         "download kept out: \"1 x 5000 is larger than 4096 on a side\""},
+        {"a body over the limit", "/huge.png", huge, ""},
+        {"a body over the limit, unannounced", "/huge2.png", hugeUnannounced, ""},
+        {"no answer: the transfer times out", "/never.png", Never(), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.Serve(c.address, c.answer);
         ShowAvatarOne();
+        LogCapture log("quillora.pictures");
         pic->LoadIMG(server.Url(c.address));
         ASSERT_TRUE(Settled());
+        if (*c.why) {
+            EXPECT_EQ(log.lines().join(" | ").toStdString(), c.why);
+        }
         EXPECT_EQ(pic->loadedPic().name, "1");
         EXPECT_EQ(pic->icon->sprite(), "qrc:/Avatars/1.png");
         EXPECT_FALSE(pic->preloader->active());
         EXPECT_EQ(server.RequestCount(c.address), 1);
     }
+}
+
+// A picture that trickles in a byte at a time never stalls, and never ends by itself: the
+// total time of the build settings stops it (on the app's clock), and the old picture stays.
+TEST_F(PictureDownload, APictureTricklingInAByteAtATimeStopsAtTheTotalTimeAndKeepsThePicture) {
+    const double stall = settings.pictures.stallTimeoutSeconds;
+    const double total = settings.pictures.totalTimeoutSeconds;
+    ASSERT_LT(stall, total);
+    HttpTestServer::Answer trickle{200, "image/png", Png(Qt::red, 64, 64)};
+    trickle.trickleMs = 10;
+    server.Serve("/slow.png", trickle);
+    ShowAvatarOne();
+    pic->LoadIMG(server.Url("/slow.png"));
+    ASSERT_TRUE(RunUntil([&] { return server.BodyBytesSent() > 0; }));
+    // A third of the stall time between bytes, until just before the total time.
+    const double step = stall / 3;
+    while (rt.clock().realTime() + step < total) {
+        const qint64 sent = server.BodyBytesSent();
+        ASSERT_TRUE(RunUntil([&] { return server.BodyBytesSent() > sent; }, 2));
+        RunFor(20);  // on its way to the client
+        ASSERT_LT(server.BodyBytesSent(), trickle.body.size()) << "the body came to its end";
+        drive.Advance(step);
+        ASSERT_EQ(pic->RunningDownloads(), 1) << "stopped at " << rt.clock().realTime() << " s";
+    }
+    EXPECT_TRUE(pic->preloader->active());
+    drive.Advance(total - rt.clock().realTime() + 0.1);
+    EXPECT_EQ(pic->RunningDownloads(), 0);
+    EXPECT_EQ(pic->loadedPic().name, "1");
+    EXPECT_FALSE(pic->preloader->active());
+    EXPECT_TRUE(RunUntil([&] { return server.AbortCount() == 1; }, 3)) << "still trickling";
 }
 
 TEST_F(PictureDownload, AServerThatIsNotThereKeepsThePicture) {

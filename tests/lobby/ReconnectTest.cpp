@@ -1,4 +1,6 @@
 // The splash's automatic login beside the socket session's reconnection, on a scripted socket.
+#include <ostream>
+
 #include "FakeSocketIo.h"
 #include "ScreensFixture.h"
 #include "SocketHandler.h"
@@ -67,6 +69,62 @@ TEST_F(LobbySessionTest, AStoredLoginRunsOnceWhenTheServerComesBackAfterTheSplas
     EXPECT_EQ(gs->currentState, UIState::Dashboard);
     EXPECT_FALSE(gs->isSocketDisconnect);
 }
+
+// A stored login whose first connection is cut around the splash's end: however the cut,
+// the reconnection and the end of the splash fall, each connection carries one login.
+struct CutCase {
+    const char* name;
+    double cutAt;          // seconds from the start; the first connection opens at about 1 s
+    double backAt;         // the server accepts connections again
+    int loginsOnTheFirst;  // what the first connection carried before it was cut
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoginPerConnectionTest : public LobbySessionTest,
+                               public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(LoginPerConnectionTest, EachConnectionCarriesOneLogin) {
+    const CutCase& c = GetParam();
+    fakes.settings().SetInt("session", 1);
+    StartApp();
+    socket->acceptConnections = true;
+    drive.Advance(c.cutAt);
+    ASSERT_TRUE(socket->IsConnected()) << "the first connection did not open";
+    socket->acceptConnections = false;
+    socket->Drop();
+    drive.Advance(c.backAt - c.cutAt);
+    EXPECT_EQ(LoginsEmitted(), c.loginsOnTheFirst);
+    socket->acceptConnections = true;
+    drive.Advance(12);  // the splash is long over, the reconnection has had its tries
+    ASSERT_TRUE(splash().isSplashLoaded);
+    ASSERT_TRUE(socket->IsConnected());
+    EXPECT_EQ(LoginsEmitted() - c.loginsOnTheFirst, 1) << "logins on the second connection";
+
+    socket->Deliver("res", {{"data",
+                             {{"status", "success"},
+                              {"en", "GAME_LOGIN"},
+                              {"data", {{"_id", "p-1"}, {"ult", "guest"}}}}}});
+    drive.Advance(8);
+    EXPECT_EQ(LoginsEmitted() - c.loginsOnTheFirst, 1);
+    EXPECT_EQ(gs->currentState, UIState::Dashboard);
+    EXPECT_FALSE(gs->isSocketDisconnect);
+    EXPECT_FALSE(gs->onceTry);
+}
+
+// The splash ends 5.15 s after the start; the reconnection tries 1 s after the cut, then
+// every 3 s.
+const CutCase kCutCases[] = {
+    {"CutAndBackWhileTheSplashPlays", 2, 2.5, 0},
+    {"CutWhileTheSplashPlaysBackAfterIt", 2, 7, 0},
+    {"CutJustBeforeTheSplashEndsBackJustAfter", 5.1, 5.2, 0},
+    {"CutAfterTheSplashsLoginLeft", 6, 6.5, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoginPerConnectionTest, ::testing::ValuesIn(kCutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LobbySessionTest, AReconnectionBeforeAnyLoginSendsNoGuestLogin) {
     StartApp();  // nothing stored

@@ -4,6 +4,7 @@
 #include "FakeServices.h"
 #include "GS.h"
 #include "LiveFixture.h"
+#include "RuntimeDeadlines.h"
 #include "SocketHandler.h"
 
 namespace {
@@ -19,8 +20,9 @@ struct SessionLive : LiveFixture {
     bool StartAll(GameServer::Options options = {}) {
         if (!server.Start(options)) return false;
         // Real HTTP for the internet check and discovery; the rest stays fake.
-        fakes.services().http = std::make_unique<DesktopHttpClient>(2000);
-        fakes.services().httpSecondary = std::make_unique<DesktopHttpClient>(2000);
+        const auto clock = std::make_shared<RuntimeDeadlines>();
+        fakes.services().http = std::make_unique<DesktopHttpClient>(clock, nullptr, 2);
+        fakes.services().httpSecondary = std::make_unique<DesktopHttpClient>(clock, nullptr, 2);
         settings.internetCheckUrl = server.HttpUrl("/ping");
         settings.socket.chooseServer[0] = server.HttpUrl("/discovery");
         gs = std::make_unique<GS>(fakes.services(), settings);

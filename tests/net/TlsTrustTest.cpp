@@ -3,14 +3,16 @@
 // (discovery, the internet check), trusting a configured CA, a system-store CA, or neither.
 // The certificates are made once per run with the openssl command.
 #include <QDateTime>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <map>
 #include <optional>
 
 #include "DesktopHttpClient.h"
+#include "FakeServices.h"
+#include "GS.h"
 #include "LiveFixture.h"
+#include "RuntimeDeadlines.h"
 #include "Services.h"
 #include "SessionFixture.h"
 #include "TlsPolicy.h"
@@ -220,7 +222,7 @@ public:
     static void SetUpTestSuite() {
         pki_ = new TestPki;
         if (!pki_->Make() || !MakeServerCertificates(*pki_)) return;
-        QStringList args{QDir(QStringLiteral(QUILLORA_NET_TEST_DIR)).filePath("tls-server.js")};
+        QStringList args{GameServer::SourceDir() + "/tests/net/tls-server.js"};
         for (const auto& [name, key] : kServerKeys)
             args << QString::fromStdString(name)
                  << pki_->Path(QString::fromStdString(name) + ".pem")
@@ -278,7 +280,7 @@ protected:
     }
 
     Outcome OverHttps(std::shared_ptr<const TlsPolicy> tls, const CertificateCase& c) {
-        DesktopHttpClient client(5000, std::move(tls));
+        DesktopHttpClient client(deadlines_, std::move(tls));
         std::optional<Outcome> outcome;
         client.Get("https://" + Address(c) + "/ping?token=s3cret",
                    [&](bool ok, const std::string& body, const std::string& error) {
@@ -286,6 +288,20 @@ protected:
                    });
         EXPECT_TRUE(RunUntil([&] { return outcome.has_value(); }));
         return outcome.value_or(Outcome{false, "no outcome"});
+    }
+
+    // How many requests of /ping a listener has received, asked of the good one.
+    int PingsSeenBy(const std::string& server, std::shared_ptr<const TlsPolicy> tls) {
+        DesktopHttpClient client(deadlines_, std::move(tls));
+        std::optional<std::string> seen;
+        client.Get("https://" + Address(kCases[0]) + "/seen",
+                   [&](bool ok, const std::string& body, const std::string& error) {
+                       seen = ok ? body : "error: " + error;
+                   });
+        EXPECT_TRUE(RunUntil([&] { return seen.has_value(); }));
+        const auto counts = nlohmann::json::parse(seen.value_or(""), nullptr, false);
+        EXPECT_TRUE(counts.is_object()) << seen.value_or("no answer");
+        return counts.is_object() ? counts.value(server, 0) : -1;
     }
 
     // Runs the whole table over both kinds of connection; `reasons`: the refusals say why.
@@ -314,6 +330,13 @@ protected:
                 if (reasons) {
                     EXPECT_TRUE(line.contains(c.refusal)) << line.toStdString();
                 }
+                // The connection's reason is the logged one, nothing after it (no restatement
+                // by the socket, no "Unknown error").
+                const std::string logged = line.mid(line.indexOf(" - ") + 3).toStdString();
+                EXPECT_TRUE(
+                    o.reason.size() >= logged.size() &&
+                    o.reason.compare(o.reason.size() - logged.size(), logged.size(), logged) == 0)
+                    << o.reason << "\n  logged: " << logged;
                 for (const QString& l : log.lines()) {
                     EXPECT_FALSE(l.contains("s3cret") || l.contains("/ping") || l.contains("EIO"))
                         << l.toStdString();
@@ -322,6 +345,7 @@ protected:
         }
     }
 
+    std::shared_ptr<Deadlines> deadlines_ = std::make_shared<RuntimeDeadlines>();
     static inline TestPki* pki_ = nullptr;
     static inline QProcess* servers_ = nullptr;
     static inline std::map<std::string, int> ports_;
@@ -350,6 +374,7 @@ TEST_F(TlsTrust, BothHttpClientsOfTheServicesTrustAsThePolicySays) {
     QTemporaryDir dir;
     DesktopServicesOptions options;
     options.settingsFile = dir.filePath("settings.ini");
+    options.deadlines = deadlines_;
     options.tls = std::make_shared<const TlsPolicy>(pki_->Certificates("root"));
     Services services = MakeDesktopServices(options);
     const CertificateCase& good = kCases[0];
@@ -368,6 +393,62 @@ TEST_F(TlsTrust, BothHttpClientsOfTheServicesTrustAsThePolicySays) {
             EXPECT_EQ(outcome->accepted, c->refusal == nullptr) << outcome->reason;
         }
     }
+}
+
+// A refused server is tried again, on the same HTTP client, after whatever the client did
+// with it before: the retry meets the policy as the first try did, and no request of either
+// reaches the server.
+TEST_F(TlsTrust, ARetryOnTheSameClientIsRefusedAsTheFirstTryWas) {
+    const CertificateCase& refused = kCases[7];
+    ASSERT_STREQ(refused.server, "cn-not-san");
+    const std::string url = "https://" + Address(refused) + "/ping";
+    const auto tls = std::make_shared<const TlsPolicy>(pki_->Certificates("root"));
+    const int seenBefore = PingsSeenBy("cn-not-san", tls);
+    for (int tries : {1, 2}) {  // one try first, or two at once
+        SCOPED_TRACE(std::to_string(tries) + " first tries");
+        DesktopHttpClient client(deadlines_, tls);
+        int answered = 0;
+        for (int i = 0; i < tries; ++i)
+            client.Get(url, [&](bool ok, const std::string&, const std::string&) {
+                EXPECT_FALSE(ok);
+                ++answered;
+            });
+        ASSERT_TRUE(RunUntil([&] { return answered == tries; }));
+        RunFor(1);
+        std::optional<Outcome> retry;
+        client.Get(url, [&](bool ok, const std::string& body, const std::string& error) {
+            retry = Outcome{ok && body == "pong", error};
+        });
+        ASSERT_TRUE(RunUntil([&] { return retry.has_value(); }));
+        EXPECT_FALSE(retry->accepted);
+        EXPECT_NE(retry->reason.find(refused.refusal), std::string::npos) << retry->reason;
+    }
+    EXPECT_EQ(PingsSeenBy("cn-not-san", tls), seenBefore);
+}
+
+// At start the internet check and discovery ask the same server at once, on the same client;
+// the check then asks again every second. None of it reaches a server the policy refuses.
+TEST_F(TlsTrust, TheInternetChecksRetriesAreRefusedAsTheFirstTryIs) {
+    const CertificateCase& refused = kCases[7];
+    ASSERT_STREQ(refused.server, "cn-not-san");
+    const auto tls = std::make_shared<const TlsPolicy>(pki_->Certificates("root"));
+    FakeServices fakes;
+    fakes.services().http = std::make_unique<DesktopHttpClient>(deadlines_, tls);
+    BuildSettings settings = BuildSettings::Load(BuildSettings::kDefaultPath);
+    settings.internetCheckUrl = "https://" + Address(refused) + "/ping";
+    const int seenBefore = PingsSeenBy("cn-not-san", tls);
+    {
+        GS gs(fakes.services(), settings);
+        gs.Start();
+        std::optional<bool> discovery;
+        gs.services.http->Get(
+            settings.internetCheckUrl + "?discovery",
+            [&](bool ok, const std::string&, const std::string&) { discovery = ok; });
+        RunFor(3.5);  // the first try and two or three retries
+        EXPECT_FALSE(gs.INTERNETAvail());
+        EXPECT_EQ(discovery, std::optional<bool>(false));
+    }
+    EXPECT_EQ(PingsSeenBy("cn-not-san", tls), seenBefore);
 }
 
 TEST_F(TlsTrust, ThePolicyHoldsTheSystemStoreAndTheConfiguredAuthorities) {

@@ -4,7 +4,8 @@
 //   node tls-server.js NAME CERT KEY [NAME CERT KEY ...]
 //
 // CERT may hold a chain (the server's certificate first). Each listener answers GET /ping
-// with "pong" and accepts Socket.IO connections (WebSocket transport). When all listen it
+// with "pong" and accepts Socket.IO connections (WebSocket transport); GET /seen on any of
+// them answers how many /ping requests each listener has received, {"NAME":count,...}. When all listen it
 // prints one line, {"listening":true,"ports":{"NAME":port,...}}; it stops when stdin closes.
 // Weak keys and digests are allowed on this side (security level 0): refusing them is the
 // client's job.
@@ -22,13 +23,21 @@ if (args.length === 0 || args.length % 3 !== 0) {
 }
 
 const ports = {};
+const seen = {};
 let pending = args.length / 3;
 for (let i = 0; i < args.length; i += 3) {
     const [name, cert, key] = args.slice(i, i + 3);
     const server = https.createServer(
         { cert: fs.readFileSync(cert), key: fs.readFileSync(key), ciphers: "DEFAULT@SECLEVEL=0" },
         (req, res) => {
-            if (req.method === "GET" && req.url.split("?")[0] === "/ping") {
+            const target = req.url.split("?")[0];
+            if (req.method === "GET" && target === "/seen") {
+                res.writeHead(200, { "Content-Type": "application/json" });
+                res.end(JSON.stringify(seen));
+                return;
+            }
+            if (req.method === "GET" && target === "/ping") {
+                seen[name] = (seen[name] || 0) + 1;
                 res.writeHead(200, { "Content-Type": "text/plain" });
                 res.end("pong");
                 return;

@@ -11,6 +11,9 @@
 
 #include "DesktopHttpClient.h"
 #include "FakeServices.h"
+#include "HttpTestServer.h"
+#include "Runtime.h"
+#include "RuntimeDeadlines.h"
 #include "WaitFor.h"
 
 namespace {
@@ -71,6 +74,14 @@ struct Outcome {
     std::string error;
 };
 
+// The client's time-outs run on the runtime's clock; here a virtual one, which moves only
+// when a test drives it.
+struct Clocked {
+    Runtime rt;
+    VirtualFrameDriver drive{rt};
+    std::shared_ptr<RuntimeDeadlines> deadlines = std::make_shared<RuntimeDeadlines>();
+};
+
 struct GetCase {
     const char* name;
     const char* path;
@@ -91,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Responses, DesktopHttpGetTest,
 
 TEST_P(DesktopHttpGetTest, CallsBackOnceAfterGetReturns) {
     LoopbackHttpServer server;
-    DesktopHttpClient client;
+    Clocked clock;
+    DesktopHttpClient client(clock.deadlines);
     std::vector<Outcome> outcomes;
     client.Get(server.Url(GetParam().path),
                [&](bool ok, const std::string& body, const std::string& error) {
@@ -123,22 +135,105 @@ TEST(DesktopHttpClientTest, ConnectionRefusedIsAnError) {
         ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
         port = closed.serverPort();
     }
-    DesktopHttpClient client;
+    Clocked clock;
+    DesktopHttpClient client(clock.deadlines);
     const Outcome outcome = GetOnce(client, "http://127.0.0.1:" + std::to_string(port) + "/");
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(outcome.error.empty());
 }
 
-TEST(DesktopHttpClientTest, ServerThatNeverAnswersTimesOut) {
+// The time-outs on the virtual clock, against a server that answers late, slowly, in part
+// or never: a transfer that brings nothing for the stall time, or is not done within the
+// total time, is stopped (its connection closed) and fails saying which.
+TEST(DesktopHttpClientTest, AStalledOrTricklingTransferTimesOutOnTheAppsClock) {
+    HttpTestServer::Answer never;
+    never.never = true;
+    HttpTestServer::Answer headOnly{200, "image/png", QByteArray(1000, 'x')};
+    headOnly.sendOnly = 0;
+    HttpTestServer::Answer part = headOnly;
+    part.sendOnly = 10;
+    HttpTestServer::Answer trickling = headOnly;
+    trickling.sendOnly = -1;
+    trickling.trickleMs = 15;
+    HttpTestServer::Answer shortTrickle{200, "text/plain", "0123456789"};
+    shortTrickle.trickleMs = 15;
+    const struct {
+        const char* what;
+        HttpTestServer::Answer answer;
+        const char* error;  // nullptr: done, with the whole body
+        double at;          // the virtual second it ends at
+    } cases[] = {
+        {"no answer at all", never, "timed out: nothing arrived for 5 s", 5},
+        {"the head, then nothing", headOnly, "timed out: nothing arrived for 5 s", 5},
+        {"part of the body, then nothing", part, "timed out: nothing arrived for 5 s", 5},
+        {"a byte at a time", trickling, "timed out: not done within 20 s", 20},
+        {"a short body a byte at a time", shortTrickle, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clocked clock;
+        HttpTestServer server;
+        ASSERT_TRUE(server.Start());
+        server.Serve("/a", c.answer);
+        DesktopHttpClient client(clock.deadlines);
+        HttpClient::FetchOptions options;
+        options.stallSeconds = 5;
+        options.totalSeconds = 20;
+        std::optional<Outcome> outcome;
+        double endedAt = -1;
+        client.Fetch(server.Url("/a"), options,
+                     [&](bool ok, const std::string& body, const std::string& error) {
+                         outcome = Outcome{ok, body, error};
+                         endedAt = clock.rt.clock().realTime();
+                     });
+        ASSERT_TRUE(WaitFor([&] { return server.Requests().size() == 1; }));
+        // Half a virtual second at a time, the network delivering in between: a trickle
+        // brings a byte or two in each step.
+        while (!outcome && clock.rt.clock().realTime() < 30) {
+            const qint64 sent = server.BodyBytesSent();
+            if (c.answer.trickleMs > 0)
+                WaitFor([&] { return server.BodyBytesSent() > sent || outcome; }, 2000);
+            DrainEvents();
+            if (!outcome) clock.drive.Advance(0.5);
+        }
+        ASSERT_TRUE(WaitFor([&] { return outcome.has_value(); }, 2000));
+        if (!c.error) {
+            EXPECT_TRUE(outcome->ok) << outcome->error;
+            EXPECT_EQ(outcome->body, c.answer.body.toStdString());
+            continue;
+        }
+        EXPECT_FALSE(outcome->ok);
+        EXPECT_EQ(outcome->error, c.error);
+        EXPECT_GE(endedAt, c.at - 1e-6);
+        EXPECT_LT(endedAt, c.at + 0.5 + 1e-6);
+        EXPECT_EQ(client.RunningCount(), 0);
+        EXPECT_TRUE(WaitFor([&] { return server.AbortCount() == 1; }, 2000))
+            << "the connection stays open";
+    }
+}
+
+TEST(DesktopHttpClientTest, WithoutATimeOutOfItsOwnARequestTakesTheClients) {
     LoopbackHttpServer server;
-    DesktopHttpClient client(150);
-    const Outcome outcome = GetOnce(client, server.Url("/silent"));
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.error, "timed out");
+    Clocked clock;
+    DesktopHttpClient client(clock.deadlines, nullptr, 0.25);
+    std::optional<Outcome> outcome;
+    client.Get(server.Url("/silent"),
+               [&](bool ok, const std::string& body, const std::string& error) {
+                   outcome = Outcome{ok, body, error};
+               });
+    ASSERT_TRUE(WaitFor([&] { return server.RequestCount() == 1; }));
+    clock.drive.Advance(0.2);
+    DrainEvents();
+    EXPECT_FALSE(outcome.has_value()) << "timed out early";
+    clock.drive.Advance(0.1);
+    ASSERT_TRUE(WaitFor([&] { return outcome.has_value(); }, 2000));
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_EQ(outcome->error, "timed out: nothing arrived for 0.25 s");
 }
 
 TEST(DesktopHttpClientTest, MalformedUrlIsAnError) {
-    DesktopHttpClient client;
+    Clocked clock;
+    DesktopHttpClient client(clock.deadlines);
     const Outcome outcome = GetOnce(client, "not a url");
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(outcome.error.empty());
@@ -150,7 +245,8 @@ TEST(DesktopHttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
     ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
     secret.write("private");
     secret.close();
-    DesktopHttpClient client;
+    Clocked clock;
+    DesktopHttpClient client(clock.deadlines);
     const std::string urls[] = {
         QUrl::fromLocalFile(secret.fileName()).toString().toStdString(),
         "data:text/plain,private",
@@ -167,7 +263,8 @@ TEST(DesktopHttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
 
 TEST(DesktopHttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
     LoopbackHttpServer server;
-    DesktopHttpClient client;
+    Clocked clock;
+    DesktopHttpClient client(clock.deadlines);
     std::map<std::string, Outcome> outcomes;
     for (const char* path : {"/ok", "/fail", "/other", "/silent"}) {
         client.Get(server.Url(path),
@@ -185,8 +282,9 @@ TEST(DesktopHttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
 TEST(DesktopHttpClientTest, DestroyingTheClientDropsPendingCallbacks) {
     LoopbackHttpServer server;
     int calls = 0;
+    Clocked clock;
     {
-        DesktopHttpClient client;
+        DesktopHttpClient client(clock.deadlines);
         client.Get(server.Url("/silent"),
                    [&](bool, const std::string&, const std::string&) { ++calls; });
         ASSERT_TRUE(WaitFor([&] { return server.RequestCount() == 1; }));

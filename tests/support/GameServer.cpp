@@ -14,15 +14,15 @@ namespace {
 constexpr int kStartSafetyMs = 15000;
 constexpr int kHttpSafetyMs = 10000;
 
-QString SourceDir() {
+}  // namespace
+
+QString GameServer::SourceDir() {
     QString dir = qEnvironmentVariable("QUILLORA_SOURCE_DIR");
 #ifdef QUILLORA_DEFAULT_SOURCE_DIR
     if (dir.isEmpty()) dir = QStringLiteral(QUILLORA_DEFAULT_SOURCE_DIR);
 #endif
     return dir;
 }
-
-}  // namespace
 
 GameServer::GameServer() = default;
 

@@ -66,6 +66,8 @@ public:
     std::vector<nlohmann::ordered_json> Received();
     QString Log() const;  // what the server wrote to stderr, over all its runs
 
+    // The source tree (the game server, fixtures): QUILLORA_SOURCE_DIR, else the one built.
+    static QString SourceDir();
     // A self-signed certificate for 127.0.0.1 and localhost, made with the openssl command.
     static bool MakeSelfSignedCert(const QString& dir, QString* certPath, QString* keyPath);
 

@@ -95,13 +95,41 @@ void HttpTestServer::Read(QTcpSocket* socket) {
 }
 
 void HttpTestServer::Reply(QTcpSocket* socket, const Answer& answer) {
-    waiting_[socket] = false;
-    --open_;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
     head += "Content-Type: " + answer.contentType + "\r\n";
     if (!answer.noLength)
         head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    socket->write(head + answer.body);
+    socket->write(head);
+    const bool whole = answer.sendOnly < 0;
+    const QByteArray body = whole ? answer.body : answer.body.left(answer.sendOnly);
+    if (answer.trickleMs > 0) {
+        Trickle(socket, body, whole, answer.trickleMs);
+        return;
+    }
+    socket->write(body);
+    bodyBytes_ += body.size();
+    if (whole) End(socket);
+}
+
+void HttpTestServer::Trickle(QTcpSocket* socket, QByteArray body, bool end, int intervalMs) {
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [=, this] {
+        if (*sent < body.size()) {
+            socket->write(body.mid(*sent, 1));
+            ++*sent;
+            ++bodyBytes_;
+            return;
+        }
+        timer->stop();
+        if (end) End(socket);
+    });
+    timer->start(intervalMs);
+}
+
+void HttpTestServer::End(QTcpSocket* socket) {
+    waiting_[socket] = false;
+    --open_;
     socket->disconnectFromHost();
 }

@@ -27,6 +27,8 @@ public:
         int delayMs = 0;        // the answer leaves this late
         bool never = false;     // no answer at all (the connection stays open)
         bool noLength = false;  // no Content-Length: the body ends with the connection
+        int trickleMs = 0;      // the body leaves a byte at a time, this far apart
+        int sendOnly = -1;      // only this many bytes of the body leave; the rest never does
     };
     struct Request {
         std::string method;
@@ -50,13 +52,17 @@ public:
     int RequestCount(const std::string& path) const;
     // Requests whose connection the client closed before the answer was sent.
     int AbortCount() const { return aborts_; }
-    // Requests received and neither answered nor aborted.
+    // Requests received and neither answered (to the end of the body) nor aborted.
     int OpenCount() const { return open_; }
+    // Bytes of bodies sent so far, on every connection.
+    qint64 BodyBytesSent() const { return bodyBytes_; }
 
 private:
     void Accept(QTcpSocket* socket);
     void Read(QTcpSocket* socket);
     void Reply(QTcpSocket* socket, const Answer& answer);
+    void Trickle(QTcpSocket* socket, QByteArray body, bool end, int intervalMs);
+    void End(QTcpSocket* socket);
 
     std::unique_ptr<QTcpServer> server_;
     bool tls_ = false;
@@ -66,4 +72,5 @@ private:
     QHash<QTcpSocket*, bool> waiting_;  // a request is waiting for its answer
     int aborts_ = 0;
     int open_ = 0;
+    qint64 bodyBytes_ = 0;
 };

@@ -3,22 +3,97 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <algorithm>
 
 #include "ServiceLog.h"
 
 namespace {
 constexpr const char* kTooLarge = "quillora.tooLarge";
-}
+constexpr const char* kTimedOut = "quillora.timedOut";  // which limit stopped it
 
-DesktopHttpClient::DesktopHttpClient(int transferTimeoutMs, std::shared_ptr<const TlsPolicy> tls)
-    : manager_(std::move(tls)), transferTimeoutMs_(transferTimeoutMs) {}
+std::string Seconds(double seconds) {
+    return QString::number(seconds).toStdString() + " s";
+}
+}  // namespace
+
+DesktopHttpClient::DesktopHttpClient(std::shared_ptr<Deadlines> deadlines,
+                                     std::shared_ptr<const TlsPolicy> tls, double stallSeconds)
+    : deadlines_(std::move(deadlines)),
+      tls_(tls ? std::move(tls) : std::make_shared<const TlsPolicy>()),
+      manager_(std::make_unique<TlsNetworkAccessManager>(tls_)),
+      stallSeconds_(stallSeconds) {
+    if (!deadlines_) qFatal("DesktopHttpClient needs the app's clock for its time-outs");
+}
 
 DesktopHttpClient::~DesktopHttpClient() {
     // Silence the replies before they are aborted.
     for (const auto& [id, request] : running_) {
+        deadlines_->Cancel(request.stall);
+        deadlines_->Cancel(request.total);
         delete request.handlers;
         if (request.reply) request.reply->abort();
     }
+}
+
+TlsNetworkAccessManager& DesktopHttpClient::Manager() {
+    if (manager_->Untrusted()) {
+        qCDebug(lcHttp) << "a connection may be unchecked: new requests take a new manager";
+        replaced_.push_back(std::move(manager_));
+        manager_ = std::make_unique<TlsNetworkAccessManager>(tls_);
+        DropIdleReplaced();
+    }
+    return *manager_;
+}
+
+void DesktopHttpClient::Forget(RequestId id) {
+    auto it = running_.find(id);
+    if (it == running_.end()) return;
+    deadlines_->Cancel(it->second.stall);
+    deadlines_->Cancel(it->second.total);
+    running_.erase(it);
+    DropIdleReplaced();
+}
+
+void DesktopHttpClient::DropIdleReplaced() {
+    for (auto it = replaced_.begin(); it != replaced_.end();) {
+        const bool used = std::any_of(running_.begin(), running_.end(),
+                                      [&](const auto& r) { return r.second.manager == it->get(); });
+        if (used) {
+            ++it;
+            continue;
+        }
+        // Perhaps inside a signal of one of its replies.
+        it->release()->deleteLater();
+        it = replaced_.erase(it);
+    }
+}
+
+void DesktopHttpClient::WatchStall(RequestId id, double seconds) {
+    running_.at(id).stall = deadlines_->After(seconds, [this, id] { CheckStall(id); });
+}
+
+// Looked at when the stall time has passed since the last look: a time-out if nothing
+// arrived since, else looked at again a stall time after the last arrival.
+void DesktopHttpClient::CheckStall(RequestId id) {
+    auto it = running_.find(id);
+    if (it == running_.end()) return;
+    Running& r = it->second;
+    r.stall = 0;  // this call
+    const double quiet = deadlines_->Now() - r.lastProgress;
+    if (quiet >= r.stallSeconds - 1e-6) {
+        TimeOut(id, "nothing arrived for " + Seconds(r.stallSeconds));
+        return;
+    }
+    WatchStall(id, r.stallSeconds - quiet);
+}
+
+void DesktopHttpClient::TimeOut(RequestId id, const std::string& why) {
+    auto it = running_.find(id);
+    if (it == running_.end() || !it->second.reply) return;
+    QNetworkReply* reply = it->second.reply;
+    qCDebug(lcHttp) << "GET" << reply->url().toString() << "timed out:" << why.c_str();
+    reply->setProperty(kTimedOut, QString::fromStdString(why));
+    reply->abort();  // finishes it, with our handlers in place
 }
 
 void DesktopHttpClient::Get(const std::string& url, Callback callback) {
@@ -34,22 +109,44 @@ HttpClient::RequestId DesktopHttpClient::Fetch(const std::string& url, const Fet
     if (address.scheme() != "http" && address.scheme() != "https") {
         qCWarning(lcHttp) << "refused to fetch" << address.toString().left(200)
                           << ": only http and https addresses are fetched";
-        running_.emplace(id, Running{});
+        TlsNetworkAccessManager& manager = Manager();
+        running_.emplace(id, Running{nullptr, nullptr, &manager});
         QMetaObject::invokeMethod(
-            &manager_,
+            &manager,
             [this, id, cb = std::move(callback)] {
-                if (running_.erase(id)) cb(false, {}, "not an http(s) address");
+                if (!running_.count(id)) return;
+                Forget(id);
+                cb(false, {}, "not an http(s) address");
             },
             Qt::QueuedConnection);
         return id;
     }
     QNetworkRequest request(address);
-    request.setTransferTimeout(transferTimeoutMs_);
-    QNetworkReply* reply = manager_.get(request);
+    TlsNetworkAccessManager& manager = Manager();
+    QNetworkReply* reply = manager.get(request);
     // Our handlers hang on this object: deleting it silences them and leaves the reply's
     // own connections (the ones that carry an abort to the network) in place.
     auto* handlers = new QObject(reply);
-    running_.emplace(id, Running{reply, handlers});
+    Running& running = running_.emplace(id, Running{reply, handlers, &manager}).first->second;
+    running.stallSeconds = options.stallSeconds > 0 ? options.stallSeconds : stallSeconds_;
+    running.lastProgress = deadlines_->Now();
+    WatchStall(id, running.stallSeconds);
+    if (options.totalSeconds > 0)
+        running.total =
+            deadlines_->After(options.totalSeconds, [this, id, s = options.totalSeconds] {
+                auto it = running_.find(id);
+                if (it == running_.end()) return;
+                it->second.total = 0;  // this call
+                TimeOut(id, "not done within " + Seconds(s));
+            });
+    auto progressed = [this, id] {
+        auto it = running_.find(id);
+        if (it != running_.end()) it->second.lastProgress = deadlines_->Now();
+    };
+    // The head, and every piece of the body (readyRead: downloadProgress comes at most every
+    // 100 ms of wall time).
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, progressed);
+    QObject::connect(reply, &QNetworkReply::readyRead, handlers, progressed);
     if (const qint64 limit = options.maxBodyBytes; limit > 0) {
         auto stopIfOver = [reply, limit](qint64 size) {
             if (size <= limit || reply->property(kTooLarge).toBool()) return;
@@ -67,10 +164,15 @@ HttpClient::RequestId DesktopHttpClient::Fetch(const std::string& url, const Fet
     QObject::connect(
         reply, &QNetworkReply::finished, handlers, [this, id, reply, cb = std::move(callback)] {
             reply->deleteLater();
-            if (!running_.erase(id)) return;
+            if (!running_.count(id)) return;
+            Forget(id);
             if (reply->property(kTooLarge).toBool()) {
                 qCDebug(lcHttp) << "GET" << reply->url().toString() << "stopped: too large";
                 cb(false, {}, "response too large");
+                return;
+            }
+            if (const QVariant why = reply->property(kTimedOut); why.isValid()) {
+                cb(false, {}, "timed out: " + why.toString().toStdString());
                 return;
             }
             const std::string body =
@@ -85,10 +187,7 @@ HttpClient::RequestId DesktopHttpClient::Fetch(const std::string& url, const Fet
                 cb(false, body, "certificate refused: " + refusal);
                 return;
             }
-            // Abort() silences a reply first, so a cancelled one here is a transfer time-out.
-            const QString text = error == QNetworkReply::OperationCanceledError
-                                     ? QStringLiteral("timed out")
-                                     : reply->errorString();
+            const QString text = reply->errorString();
             qCDebug(lcHttp) << "GET" << reply->url().toString() << "failed:" << text;
             cb(false, body, text.toStdString());
         });
@@ -99,8 +198,9 @@ void DesktopHttpClient::Abort(RequestId id) {
     auto it = running_.find(id);
     if (it == running_.end()) return;
     const Running request = it->second;
-    running_.erase(it);
-    if (!request.reply) return;  // a refusal: its queued report finds nothing to report
+    // A refusal's queued report then finds nothing to report.
+    Forget(id);
+    if (!request.reply) return;
     delete request.handlers;
     request.reply->abort();
     request.reply->deleteLater();

@@ -20,6 +20,12 @@ public:
         // A body larger than this (announced or received) stops the transfer and fails
         // the request with "response too large"; 0 takes any size.
         std::int64_t maxBodyBytes = 0;
+        // Nothing arriving for this long (connecting, the answer's head or its body) stops
+        // the transfer and fails the request with "timed out: ..."; 0: the client's own.
+        double stallSeconds = 0;
+        // Not done this long after it started, however it trickles: stopped the same way;
+        // 0: no such limit.
+        double totalSeconds = 0;
     };
 
     virtual ~HttpClient() = default;

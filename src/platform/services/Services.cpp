@@ -17,8 +17,9 @@ Services MakeDesktopServices(const DesktopServicesOptions& options) {
                      ? std::make_unique<DesktopSettingsStore>()
                      : std::make_unique<DesktopSettingsStore>(options.settingsFile);
     const auto tls = options.tls ? options.tls : std::make_shared<const TlsPolicy>();
-    s.http = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs, tls);
-    s.httpSecondary = std::make_unique<DesktopHttpClient>(options.httpTransferTimeoutMs, tls);
+    s.http = std::make_unique<DesktopHttpClient>(options.deadlines, tls, options.httpStallSeconds);
+    s.httpSecondary =
+        std::make_unique<DesktopHttpClient>(options.deadlines, tls, options.httpStallSeconds);
     s.audio = std::make_unique<DesktopAudioService>();
     s.reachability = std::make_unique<DesktopReachability>();
     s.device = std::make_unique<DesktopDeviceInfo>(*s.settings, options.appVersion);

@@ -8,6 +8,7 @@
 #include "AppLifecycle.h"
 #include "AudioService.h"
 #include "CredentialStore.h"
+#include "Deadlines.h"
 #include "DeviceInfo.h"
 #include "HttpClient.h"
 #include "PushService.h"
@@ -46,7 +47,10 @@ struct DesktopServicesOptions {
     // Empty: the user's native settings; otherwise an INI file at this path.
     QString settingsFile;
     std::string appVersion = "1.0.0";
-    int httpTransferTimeoutMs = 10000;
+    // The app's clock, which the HTTP clients' time-outs run on; required.
+    std::shared_ptr<Deadlines> deadlines;
+    // A request of the HTTP clients that transfers nothing this long fails.
+    double httpStallSeconds = 10;
     // How both HTTP clients trust https:// servers; none: the system's store only.
     std::shared_ptr<const TlsPolicy> tls;
     QString keyringService = QStringLiteral("quillora");
