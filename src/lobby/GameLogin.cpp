@@ -1,5 +1,7 @@
 #include "GameLogin.h"
 
+#include <QPointer>
+
 #include "AlertUI.h"
 #include "DashboardUI.h"
 #include "GS.h"
@@ -16,15 +18,27 @@ Node* PopupParent(GS& gs) {
     return screen ? screen : gs.screensLayer;
 }
 
+// The daily bonus's alert while it is open: a reply that comes meanwhile (a burst of them,
+// a re-login) tells its amount in the same alert instead of stacking another one on it.
+QPointer<AlertUI> bonusAlert;
+
 void ShowDailyBonus(GS& gs, const Json& data) {
     const Json& bonus = J::Child(data, "bonus");
     if (!bonus.is_object()) return;
     const int64_t amount = J::LONG_ParseAndGetValue(bonus, "bonusAmount", 0);
     if (amount <= 0) return;
-    auto* alert = Instantiate<AlertUI>(PopupParent(gs));
-    alert->ShowButton(0);
-    alert->Init("DailyBonus",
-                "You got " + GS::FormatNumber(amount).toStdString() + " daily bonus chips!");
+    if (!bonusAlert || bonusAlert->destroyPending()) {
+        bonusAlert = Instantiate<AlertUI>(PopupParent(gs));
+        bonusAlert->ShowButton(0);
+    }
+    bonusAlert->Init("DailyBonus",
+                     "You got " + GS::FormatNumber(amount).toStdString() + " daily bonus chips!");
+}
+
+// The dashboard opened, unless it is the screen already: opening it again would run its
+// opening once more for every reply (the refresh of step 6 has shown the new profile).
+void OpenDashboard(const GS& gs) {
+    if (gs.currentState != UIState::Dashboard) GS::OpenScreenUI("Dashboard");
 }
 
 // The login kind of the reply, with the identity that goes with it, into the settings store.
@@ -89,12 +103,12 @@ void OnGameLogin(const Json& eventFrame) {
     const bool rejoin = !J::STRING_ParseAndGetValue(data, "rejoinID", "").empty();
     if (rejoin) {
         Requests::Send(Requests::RejoinTable());
-        if (state != UIState::Play && state != UIState::OfflinePlay) GS::OpenScreenUI("Dashboard");
+        if (state != UIState::Play && state != UIState::OfflinePlay) OpenDashboard(gs);
     } else if (state == UIState::Play) {
         if (gs.seams.playClearResetTable) gs.seams.playClearResetTable();
-        GS::OpenScreenUI("Dashboard");
+        OpenDashboard(gs);
     } else if (state != UIState::OfflinePlay) {
-        GS::OpenScreenUI("Dashboard");
+        OpenDashboard(gs);
     }
 }
 
