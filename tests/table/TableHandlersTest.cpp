@@ -543,23 +543,24 @@ TEST_F(TableHandlersTest, ATableOfHundredsOfPlayersSeatsOnePlayerASeat) {
     Json many = Codes({});
     for (int i = 0; i < 300; ++i) many.push_back(i % 2 ? "k-3" : "f-5");
     Json entries = Json::array({Entry("me", 0, "cl", 10000, 0, Codes({"c-1", "l-13"}))});
+    // Two entries for each seat index 0..7 in turn: p2 and p3 name seat 1, p4 and p5 seat 2...
     for (int i = 1; i < 300; ++i)
-        entries.push_back(Entry("p" + std::to_string(i), i % 8, "cl", 10000, 0,
-                                i == 1 ? many : Codes({"k-1", "k-2"})));
+        entries.push_back(Entry("p" + std::to_string(i), i / 2 % 8, "cl", 10000, 0,
+                                i == 2 ? many : Codes({"k-1", "k-2"})));
     entries.push_back(Entry("me", 3, "f", 10000, 5000));  // the local player again
-    entries.push_back(Entry("p2", 2, "f", 10000, 5000));  // a seated player again
+    entries.push_back(Entry("p4", 2, "f", 10000, 5000));  // a seated player again
     Json table = Table(5, entries);
     table["tst"] = "RoundStarted";
     table["pile"] = kPile;
     table["dealerflip"] = Json::array();
-    table["tos"] = 2;
+    table["tos"] = 2;  // p4
     LogCapture log("quillora.table");
     Receive("GT", table);
     drive.Advance(1);
 
     EXPECT_EQ(play()._Players.size(), 5u);
     EXPECT_EQ(SeatViews(play()), 5u);
-    for (int si = 1; si < 5; ++si) EXPECT_EQ(At(si)._player._id, "p" + std::to_string(si));
+    for (int si = 1; si < 5; ++si) EXPECT_EQ(At(si)._player._id, "p" + std::to_string(2 * si));
     EXPECT_EQ(At(0)._player._id, "me");
     EXPECT_TRUE(At(0).isActive) << "a later entry for the local player folded it";
     EXPECT_EQ(At(2).totalBetAmount, 0) << "a later entry for a seated player set its bet";
