@@ -42,25 +42,36 @@ void OpenDashboard(const GS& gs) {
 }
 
 // The login kind of the reply, with the identity that goes with it, into the settings store.
+// The store is written only when a value changes: a re-login, or a burst of replies, costs no
+// write of the settings file each.
 void StoreLoginKind(GS& gs, const Json& data) {
     SettingsStore& store = *gs.services.settings;
+    bool changed = false;
+    const auto setText = [&](const char* key, const std::string& value) {
+        if (store.HasKey(key) && store.GetText(key, "") == value) return;
+        store.SetText(key, value);
+        changed = true;
+    };
     const std::string ult = J::STRING_ParseAndGetValue(data, "ult", "guest");
     const PlayerDetail& me = gs.myProfile;
     GameSession kind = GameSession::Guest;
     if (ult == "fb") {
         kind = GameSession::fb;
-        store.SetText("_un", me.username);
-        store.SetText("_email", me.useremail);
-        store.SetText("_fid", me.fb_id);
+        setText("_un", me.username);
+        setText("_email", me.useremail);
+        setText("_fid", me.fb_id);
     } else if (ult == "gmail") {
         kind = GameSession::gmail;
-        store.SetText("gun", me.username);
-        store.SetText("gemail", me.useremail);
+        setText("gun", me.username);
+        setText("gemail", me.useremail);
     } else if (ult == "custom") {
         kind = GameSession::custom;  // the e-mail form kept the credentials already
     }
-    store.SetInt("session", int(kind));
-    store.Save();
+    if (!store.HasKey("session") || store.GetInt("session", 0) != int(kind)) {
+        store.SetInt("session", int(kind));
+        changed = true;
+    }
+    if (changed) store.Save();
     gs.session = store.GetInt("session", 0);
 }
 

@@ -104,8 +104,10 @@ TEST_F(GameLoginTest, TheDailyBonusIsAnnouncedOnlyWhenAboveZero) {
 }
 
 // A burst of replies (a broken server, a storm of re-logins): one bonus alert, telling the
-// newest amount, and the dashboard opened once (a new account's redeem popup with it).
+// newest amount, the dashboard opened once (a new account's redeem popup with it), and the
+// settings written once, by the reply that changed them.
 TEST_F(GameLoginTest, ABurstOfRepliesKeepsOneBonusAlertAndOpensTheDashboardOnce) {
+    const int saves = fakes.settings().SaveCount();
     int redeems = 0;
     DashboardUI::Inst().SetPopupOpener("redeem", [&](DashboardUI&, const Json&) { ++redeems; });
     for (int i = 1; i <= 300; ++i)
@@ -116,6 +118,8 @@ TEST_F(GameLoginTest, ABurstOfRepliesKeepsOneBonusAlertAndOpensTheDashboardOnce)
     EXPECT_EQ(alerts[0]->Msg->text(), "You got 300 daily bonus chips!");
     EXPECT_EQ(redeems, 1);
     EXPECT_EQ(gs->currentState, UIState::Dashboard);
+    EXPECT_EQ(fakes.settings().SaveCount(), saves + 1);
+    EXPECT_EQ(gs->session, 1);
 
     // Once the player has closed it, the next bonus has an alert of its own.
     alerts[0]->onCloseScreen();
