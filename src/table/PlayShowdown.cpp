@@ -127,7 +127,7 @@ void PlayUI::WinDeclare(const Json& data) {
     Json winners = Json::array();
     for (const SeatEntry& e : EntriesBySeat(JsonAccess::Child(data, "pi"), "WD", true))
         winners.push_back(*e.entry);
-    hand.StartRoutine(Showdown(Json{{"pi", std::move(winners)}}));
+    hand.StartRoutine(Showdown(WithList(data, "pi", std::move(winners))));
 }
 
 Routine PlayUI::Showdown(Json data) {

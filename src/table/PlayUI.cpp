@@ -281,12 +281,18 @@ void PlayUI::SetupTable(const Json& data) {
 
     if (!JsonAccess::STRING_ParseAndGetValue(data, "tst", "").empty()) {
         // The hand is restored from the seated players' entries only.
-        Json restore = Json::object();
-        for (auto it = data.begin(); it != data.end(); ++it)
-            restore[it.key()] = it.key() == "pi" ? seated : it.value();
-        RestoreHand(restore);
+        RestoreHand(WithList(data, "pi", std::move(seated)));
         SetDealer(JsonAccess::INT_ParseAndGetValue(data, "cd", -1));
     }
+}
+
+Json PlayUI::WithList(const Json& data, const char* key, Json list) {
+    Json out = Json::object();
+    if (data.is_object())
+        for (auto it = data.begin(); it != data.end(); ++it)
+            if (it.key() != key) out[it.key()] = it.value();
+    out[key] = std::move(list);
+    return out;
 }
 
 int PlayUI::getPlayerPosIndex(int si) const {

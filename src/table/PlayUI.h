@@ -241,6 +241,8 @@ protected:
 private:
     static constexpr const char* kTournamentTimer = "tournamentEnds";
     void SelectLayout(int seats);
+    // The event's data with the list under `key` replaced (by the entries of the seats).
+    static Json WithList(const Json& data, const char* key, Json list);
     // Every placeholder of the layout shown (none in a tournament), but under a seat.
     void ShowInvitePlaceholders();
     // The dashboard's own picture element, which has the local player's picture loaded.
