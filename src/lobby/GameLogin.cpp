@@ -1,5 +1,7 @@
 #include "GameLogin.h"
 
+#include <QPointer>
+
 #include "AlertUI.h"
 #include "DashboardUI.h"
 #include "GS.h"
@@ -16,37 +18,60 @@ Node* PopupParent(GS& gs) {
     return screen ? screen : gs.screensLayer;
 }
 
+// The daily bonus's alert while it is open: a reply that comes meanwhile (a burst of them,
+// a re-login) tells its amount in the same alert instead of stacking another one on it.
+QPointer<AlertUI> bonusAlert;
+
 void ShowDailyBonus(GS& gs, const Json& data) {
     const Json& bonus = J::Child(data, "bonus");
     if (!bonus.is_object()) return;
     const int64_t amount = J::LONG_ParseAndGetValue(bonus, "bonusAmount", 0);
     if (amount <= 0) return;
-    auto* alert = Instantiate<AlertUI>(PopupParent(gs));
-    alert->ShowButton(0);
-    alert->Init("DailyBonus",
-                "You got " + GS::FormatNumber(amount).toStdString() + " daily bonus chips!");
+    if (!bonusAlert || bonusAlert->destroyPending()) {
+        bonusAlert = Instantiate<AlertUI>(PopupParent(gs));
+        bonusAlert->ShowButton(0);
+    }
+    bonusAlert->Init("DailyBonus",
+                     "You got " + GS::FormatNumber(amount).toStdString() + " daily bonus chips!");
+}
+
+// The dashboard opened, unless it is the screen already: opening it again would run its
+// opening once more for every reply (the refresh of step 6 has shown the new profile).
+void OpenDashboard(const GS& gs) {
+    if (gs.currentState != UIState::Dashboard) GS::OpenScreenUI("Dashboard");
 }
 
 // The login kind of the reply, with the identity that goes with it, into the settings store.
+// The store is written only when a value changes: a re-login, or a burst of replies, costs no
+// write of the settings file each.
 void StoreLoginKind(GS& gs, const Json& data) {
     SettingsStore& store = *gs.services.settings;
+    bool changed = false;
+    const auto setText = [&](const char* key, const std::string& value) {
+        if (store.HasKey(key) && store.GetText(key, "") == value) return;
+        store.SetText(key, value);
+        changed = true;
+    };
     const std::string ult = J::STRING_ParseAndGetValue(data, "ult", "guest");
     const PlayerDetail& me = gs.myProfile;
     GameSession kind = GameSession::Guest;
     if (ult == "fb") {
         kind = GameSession::fb;
-        store.SetText("_un", me.username);
-        store.SetText("_email", me.useremail);
-        store.SetText("_fid", me.fb_id);
+        setText("_un", me.username);
+        setText("_email", me.useremail);
+        setText("_fid", me.fb_id);
     } else if (ult == "gmail") {
         kind = GameSession::gmail;
-        store.SetText("gun", me.username);
-        store.SetText("gemail", me.useremail);
+        setText("gun", me.username);
+        setText("gemail", me.useremail);
     } else if (ult == "custom") {
         kind = GameSession::custom;  // the e-mail form kept the credentials already
     }
-    store.SetInt("session", int(kind));
-    store.Save();
+    if (!store.HasKey("session") || store.GetInt("session", 0) != int(kind)) {
+        store.SetInt("session", int(kind));
+        changed = true;
+    }
+    if (changed) store.Save();
     gs.session = store.GetInt("session", 0);
 }
 
@@ -89,12 +114,12 @@ void OnGameLogin(const Json& eventFrame) {
     const bool rejoin = !J::STRING_ParseAndGetValue(data, "rejoinID", "").empty();
     if (rejoin) {
         Requests::Send(Requests::RejoinTable());
-        if (state != UIState::Play && state != UIState::OfflinePlay) GS::OpenScreenUI("Dashboard");
+        if (state != UIState::Play && state != UIState::OfflinePlay) OpenDashboard(gs);
     } else if (state == UIState::Play) {
         if (gs.seams.playClearResetTable) gs.seams.playClearResetTable();
-        GS::OpenScreenUI("Dashboard");
+        OpenDashboard(gs);
     } else if (state != UIState::OfflinePlay) {
-        GS::OpenScreenUI("Dashboard");
+        OpenDashboard(gs);
     }
 }
 

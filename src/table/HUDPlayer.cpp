@@ -136,6 +136,7 @@ void HUDPlayer::ReInstantiateCard(const Json& entry) {
     if (cards.is_array()) {
         int k = 0;
         for (const Json& code : cards) {
+            if (k == kHoleCards) break;
             CardCell* cell = GetCardCell(code.is_string() ? code.get<std::string>() : code.dump());
             cell->CardReInit(CardSlot(k), kReInitSeconds, isLocalUser());
             cell->setRotation(k == 0 ? kDealTilt : -kDealTilt);

@@ -31,6 +31,7 @@ public:
     static constexpr double kLocalFactor = 64;
     static constexpr double kOtherFactor = 30;
     static constexpr double kReInitSeconds = 0.4;  // cards rebuilt on a rejoin
+    static constexpr int kHoleCards = 2;           // a rejoin's list shows no more than these
     static constexpr double kSlideSeconds = 0.15;  // ResetUserCards
     static constexpr double kChatSeconds = 5;      // the bubble's life
     static constexpr double kChatTweenSeconds = 0.3;

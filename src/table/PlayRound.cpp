@@ -75,11 +75,9 @@ void PlayUI::SetDealer(int index) {
 // ---- bets, checks and folds ----
 
 void PlayUI::SetBlindBet(const Json& list) {
-    if (!list.is_array()) return;
-    for (const Json& entry : list)
-        CallBet(JsonAccess::LONG_ParseAndGetValue(entry, "blind", -1),
-                JsonAccess::INT_ParseAndGetValue(entry, "si", -1),
-                JsonAccess::LONG_ParseAndGetValue(entry, "chips", -1), true);
+    for (const SeatEntry& e : EntriesBySeat(list, "BLIND"))
+        CallBet(JsonAccess::LONG_ParseAndGetValue(*e.entry, "blind", -1), e.seat->_player.si,
+                JsonAccess::LONG_ParseAndGetValue(*e.entry, "chips", -1), true);
 }
 
 void PlayUI::CallBet(int64_t bet, int si, int64_t remaining, bool isBlind) {
@@ -138,16 +136,14 @@ void PlayUI::DealingCard(const Json& data) {
         card->closeCard();
         card->setActive(false);
     }
-    const Json& seats = JsonAccess::Child(data, "s");
-    if (seats.is_array()) {
-        for (const Json& entry : seats) {
-            HUDPlayer* seat = SeatBySi(JsonAccess::INT_ParseAndGetValue(entry, "si", -1));
-            if (!seat) continue;
-            if (seat->isLocalUser()) UserCards.clear();
-            seat->FindAllCardAndClear();
-        }
+    // Each seat at the table is dealt once, from its first entry.
+    Json dealt = Json::array();
+    for (const SeatEntry& e : EntriesBySeat(JsonAccess::Child(data, "s"), "SDC")) {
+        if (e.seat->isLocalUser()) UserCards.clear();
+        e.seat->FindAllCardAndClear();
+        dealt.push_back(*e.entry);
     }
-    hand.StartRoutine(Dealing(seats.is_array() ? seats : Json::array()));
+    hand.StartRoutine(Dealing(std::move(dealt)));
 }
 
 Routine PlayUI::Dealing(Json seats) {

@@ -95,12 +95,10 @@ Routine PlayUI::CollectPot(int64_t pot, std::vector<int> indexes) {
 // ---- unmatched bets ----
 
 void PlayUI::ReturnBet(const Json& list) {
-    if (!list.is_array()) return;
-    for (const Json& entry : list) {
-        const int si = JsonAccess::INT_ParseAndGetValue(entry, "si", -1);
-        if (si < 0) continue;
-        HUDPlayer* seat = SeatBySi(si);
-        if (!seat) continue;
+    for (const SeatEntry& e : EntriesBySeat(list, "ADJUSTPOT")) {
+        const Json& entry = *e.entry;
+        HUDPlayer* seat = e.seat;
+        const int si = seat->_player.si;
         const int64_t back = JsonAccess::LONG_ParseAndGetValue(entry, "userbet", 0);
         seat->setBalance(seat->balance() + back);
         const int64_t newPot =
@@ -127,16 +125,18 @@ void PlayUI::ReturnBet(const Json& list) {
 // ---- the showdown ----
 
 void PlayUI::WinDeclare(const Json& data) {
-    const Json& shown = JsonAccess::Child(data, "shown");
-    if (shown.is_array())
-        for (const Json& entry : shown) {
-            HUDPlayer* seat = SeatBySi(JsonAccess::INT_ParseAndGetValue(entry, "si", -1));
-            if (!seat) continue;
-            const Json& codes = JsonAccess::Child(entry, "cards");
-            const std::vector<CardCell*> cards = seat->playerCardList();
-            for (size_t k = 0; k < cards.size(); ++k) cards[k]->LearnCard(CardAt(codes, k));
-        }
-    hand.StartRoutine(Showdown(data));
+    // The hands shown at the showdown give their cards a face before they open, each seat
+    // at the table once.
+    for (const SeatEntry& e : EntriesBySeat(JsonAccess::Child(data, "shown"), "WD shown", true)) {
+        const Json& codes = JsonAccess::Child(*e.entry, "cards");
+        const std::vector<CardCell*> cards = e.seat->playerCardList();
+        for (size_t k = 0; k < cards.size(); ++k) cards[k]->LearnCard(CardAt(codes, k));
+    }
+    // The winners' list of the seats at the table, each once: the showdown waits 3 s for each.
+    Json winners = Json::array();
+    for (const SeatEntry& e : EntriesBySeat(JsonAccess::Child(data, "pi"), "WD", true))
+        winners.push_back(*e.entry);
+    hand.StartRoutine(Showdown(WithList(data, "pi", std::move(winners))));
 }
 
 Routine PlayUI::Showdown(Json data) {

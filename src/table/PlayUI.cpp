@@ -1,7 +1,9 @@
 #include "PlayUI.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "AlertUI.h"
 #include "BetSelection.h"
@@ -18,6 +20,11 @@ PlayUI* PlayUI::inst_ = nullptr;
 namespace {
 
 const char* const kOptionCommands[] = {"callany", "raise", "AllIn", "fold", "check"};
+
+const QLoggingCategory& lcSeats() {
+    static const QLoggingCategory category("quillora.table");
+    return category;
+}
 
 std::vector<Node*> AddMarkers(Controller& screen, const QString& prefix, Node* parent, int n) {
     std::vector<Node*> markers;
@@ -243,19 +250,52 @@ void PlayUI::SetupTable(const Json& data) {
         }
     gs.myProfile.Modify([ownSi](PlayerDetail& me) { me.si = ownSi; });
 
-    if (entries.is_array())
-        for (const Json& entry : entries) {
-            const Json& player = JsonAccess::Child(entry, "ui");
-            if (!player.is_object()) continue;
-            const bool active = !JsonAccess::STRING_ParseAndGetValue(entry, "s", "").empty();
-            if (HUDPlayer* seat = AddTablePlayerDetail(player, active)) seat->setRejoinData(entry);
+    // One view per seat: once every seat of the table is taken, the rest of the list is not
+    // read, and the entries left out are logged in one line.
+    Json seated = Json::array();
+    const size_t count = entries.is_array() ? entries.size() : 0;
+    const size_t places = size_t(std::max(0, std::min(maxSeat, int(_userRef.size()))));
+    size_t refused = 0;
+    std::string why;
+    for (size_t i = 0; i < count; ++i) {
+        if (_Players.size() >= places) {
+            refused += count - i;
+            why = "every seat is taken";
+            break;
         }
+        const Json& entry = entries[i];
+        const Json& player = JsonAccess::Child(entry, "ui");
+        if (!player.is_object()) continue;
+        const bool active = !JsonAccess::STRING_ParseAndGetValue(entry, "s", "").empty();
+        if (HUDPlayer* seat = AddTablePlayerDetail(player, active, &why)) {
+            seat->setRejoinData(entry);
+            seated.push_back(entry);
+        } else {
+            ++refused;
+        }
+    }
+    if (refused > 0)
+        qCWarning(lcSeats()).noquote()
+            << QStringLiteral("GT: %1 of %2 player entries not seated (the last one: %3)")
+                   .arg(refused)
+                   .arg(count)
+                   .arg(QString::fromStdString(why));
     if (_Players.size() <= 1) SetCountDownWaitLbl(kSearchingText, true);
 
     if (!JsonAccess::STRING_ParseAndGetValue(data, "tst", "").empty()) {
-        RestoreHand(data);
+        // The hand is restored from the seated players' entries only.
+        RestoreHand(WithList(data, "pi", std::move(seated)));
         SetDealer(JsonAccess::INT_ParseAndGetValue(data, "cd", -1));
     }
+}
+
+Json PlayUI::WithList(const Json& data, const char* key, Json list) {
+    Json out = Json::object();
+    if (data.is_object())
+        for (auto it = data.begin(); it != data.end(); ++it)
+            if (it.key() != key) out[it.key()] = it.value();
+    out[key] = std::move(list);
+    return out;
 }
 
 int PlayUI::getPlayerPosIndex(int si) const {
@@ -264,7 +304,7 @@ int PlayUI::getPlayerPosIndex(int si) const {
     return position;
 }
 
-HUDPlayer* PlayUI::AddTablePlayerDetail(const Json& player, bool _isActive) {
+HUDPlayer* PlayUI::AddTablePlayerDetail(const Json& player, bool _isActive, std::string* refusal) {
     GS& gs = GS::Inst();
     PlayerDetail p;
     p._id =
@@ -280,16 +320,16 @@ HUDPlayer* PlayUI::AddTablePlayerDetail(const Json& player, bool _isActive) {
     const int own = gs.myProfile->si;
     const int seats = std::min(maxSeat, int(_userRef.size()));
     const int position = getPlayerPosIndex(p.si);
-    if (p.si < 0 || p.si >= maxSeat || own < 0 || own >= maxSeat || position < 0 ||
-        position >= seats) {
-        qWarning("table: seat %d of player %s has no place at a table of %d seats (own seat %d)",
-                 p.si, p._id.c_str(), maxSeat, own);
+    const auto refuse = [refusal](std::string why) -> HUDPlayer* {
+        if (refusal) *refusal = std::move(why);
         return nullptr;
-    }
-    if (HUDPlayer* seated = SeatById(p._id)) {
-        qWarning("table: player %s is seated already", p._id.c_str());
-        return seated;
-    }
+    };
+    if (p.si < 0 || p.si >= maxSeat || own < 0 || own >= maxSeat || position < 0 ||
+        position >= seats)
+        return refuse("seat " + std::to_string(p.si) + " has no place at a table of " +
+                      std::to_string(maxSeat) + " seats (own seat " + std::to_string(own) + ")");
+    if (SeatById(p._id)) return refuse("player " + p._id + " is seated already");
+    if (SeatBySi(p.si)) return refuse("seat " + std::to_string(p.si) + " is taken");
 
     const bool local = p._id == gs.myProfile->_id;
     auto* seat = Instantiate<HUDPlayer>(_playerParent, local);
@@ -522,6 +562,31 @@ Routine PlayUI::WatchBackKey() {
         if (GS::Inst().currentState == UIState::Play && !DialogOpen() && !ConnectionLost())
             OnUIClick("back");
     }
+}
+
+std::vector<PlayUI::SeatEntry> PlayUI::EntriesBySeat(const Json& list, const char* code,
+                                                     bool strictSi) const {
+    std::vector<SeatEntry> out;
+    const size_t count = list.is_array() ? list.size() : 0;
+    for (size_t i = 0; i < count && out.size() < _Players.size(); ++i) {
+        const Json& entry = list[i];
+        const std::optional<int> si = strictSi ? JsonAccess::RequiredInt(entry, "si")
+                                               : JsonAccess::INT_ParseAndGetValue(entry, "si", -1);
+        HUDPlayer* seat = si ? SeatBySi(*si) : nullptr;
+        if (!seat || std::any_of(out.begin(), out.end(),
+                                 [seat](const SeatEntry& e) { return e.seat == seat; }))
+            continue;
+        out.push_back({seat, &entry});
+    }
+    if (out.size() < count)
+        qCWarning(lcSeats()).noquote()
+            << QStringLiteral(
+                   "%1: %2 of %3 entries taken, one per seat at the table; the others "
+                   "name no seat there, or one named before")
+                   .arg(code)
+                   .arg(out.size())
+                   .arg(count);
+    return out;
 }
 
 HUDPlayer* PlayUI::SeatBySi(int si) const {

@@ -85,9 +85,11 @@ public:
     void SetupTable(const Json& data);
     // Server seat index -> seat position (si - own si, plus maxSeat when negative).
     int getPlayerPosIndex(int si) const;
-    // Seats the player object of "GT"/"JT" and returns its view (nullptr when its position
-    // is outside the layout).
-    HUDPlayer* AddTablePlayerDetail(const Json& player, bool _isActive);
+    // Seats the player object of "GT"/"JT" and returns its view; nullptr (with the reason in
+    // *refusal) when its seat is outside the table or the layout, the seat is taken, or the
+    // player is seated already: one view per seat and per player, whatever the server sends.
+    HUDPlayer* AddTablePlayerDetail(const Json& player, bool _isActive,
+                                    std::string* refusal = nullptr);
     void LeaveUser(const std::string& playerId);
     // "LT" for the local player: the store first at a diamond table with 0 diamonds, then the
     // table cleared with its players and the dashboard opened.
@@ -121,6 +123,17 @@ public:
     // "Min/Max Blind : 50/100".
     static QString MinMaxBlindText(const TableInfo& table);
 
+    // The entries of a per-seat list ("BLIND", "ADJUSTPOT", "SDC" "s", "WD" "pi") that name a
+    // seat at the table, with their seat: each seat once, for its first entry. The walk ends
+    // when every seat has its entry, so a list of any length costs no more than the table's
+    // seats; the entries left out are logged in one line for the frame (`code`). `strictSi`:
+    // "si" must be an integer (a required one), else it reads as the value access reads it.
+    struct SeatEntry {
+        HUDPlayer* seat;
+        const Json* entry;
+    };
+    std::vector<SeatEntry> EntriesBySeat(const Json& list, const char* code,
+                                         bool strictSi = false) const;
     HUDPlayer* SeatBySi(int si) const;
     HUDPlayer* SeatById(const std::string& playerId) const;
     HUDPlayer* LocalSeat() const;
@@ -242,6 +255,8 @@ protected:
 private:
     static constexpr const char* kTournamentTimer = "tournamentEnds";
     void SelectLayout(int seats);
+    // The event's data with the list under `key` replaced (by the entries of the seats).
+    static Json WithList(const Json& data, const char* key, Json list);
     // Every placeholder of the layout shown (none in a tournament), but under a seat.
     void ShowInvitePlaceholders();
     // The dashboard's own picture element, which has the local player's picture loaded.

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "DropLog.h"
 #include "GS.h"
 #include "HUDPlayer.h"
 #include "PlayUI.h"
+#include "Runtime.h"
 
 Q_LOGGING_CATEGORY(lcTable, "quillora.table")
 
@@ -65,8 +67,15 @@ int RoundSeconds(const GS& gs) {
     return gs._config ? gs._config->RST : kDefaultRoundSeconds;
 }
 
+// A table frame refused whole is logged as the session logs its drops: a burst of them writes
+// a few lines a second and counts the rest.
+void Dropped(const std::string& why) {
+    static DropLog drops(&lcTable);
+    drops.Report(why, Runtime::Current().clock().realTime());
+}
+
 void Malformed(const char* code, const char* why) {
-    qCWarning(lcTable) << code << "ignored:" << why;
+    Dropped(std::string(code) + " ignored: " + why);
 }
 
 }  // namespace
@@ -85,9 +94,13 @@ void RegisterTableHandlers(GS& gs) {
         const auto status = JsonAccess::RequiredString(player, "s");
         if (!status) return Malformed("JT", "no \"s\"");
         if (play->SeatById(*id)) return;
-        // A player the layout has no place for is not seated and makes no sound.
-        if (play->AddTablePlayerDetail(player, !status->empty()))
+        // A player for a taken seat, or one the table has no place for, is not seated and
+        // makes no sound.
+        std::string why;
+        if (play->AddTablePlayerDetail(player, !status->empty(), &why))
             GS::Inst().PlaySFX(PlayUI::kJoinSound);
+        else
+            Dropped("JT ignored: " + why);
     });
 
     gs.RegisterHandler("RTS", [](const Json& event) {

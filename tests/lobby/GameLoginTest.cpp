@@ -1,6 +1,8 @@
 // The login reply: profile, flags, the stored login kind, the daily bonus, rejoin or dashboard.
 #include <ostream>
+#include <string>
 
+#include "DashboardUI.h"
 #include "ScreensFixture.h"
 
 namespace {
@@ -99,6 +101,34 @@ TEST_F(GameLoginTest, TheDailyBonusIsAnnouncedOnlyWhenAboveZero) {
         EXPECT_EQ(alerts[0]->parentNode(), ui->dashboard) << "on the dashboard";
         EXPECT_TRUE(alerts[0]->buttons[0]->active());
     }
+}
+
+// A burst of replies (a broken server, a storm of re-logins): one bonus alert, telling the
+// newest amount, the dashboard opened once (a new account's redeem popup with it), and the
+// settings written once, by the reply that changed them.
+TEST_F(GameLoginTest, ABurstOfRepliesKeepsOneBonusAlertAndOpensTheDashboardOnce) {
+    const int saves = fakes.settings().SaveCount();
+    int redeems = 0;
+    DashboardUI::Inst().SetPopupOpener("redeem", [&](DashboardUI&, const Json&) { ++redeems; });
+    for (int i = 1; i <= 300; ++i)
+        ReceiveLogin(Reply(("{\"bonus\":{\"bonusAmount\":" + std::to_string(i) + "}}").c_str()));
+    drive.Advance(1);
+    std::vector<AlertUI*> alerts = BonusAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->Msg->text(), "You got 300 daily bonus chips!");
+    EXPECT_EQ(redeems, 1);
+    EXPECT_EQ(gs->currentState, UIState::Dashboard);
+    EXPECT_EQ(fakes.settings().SaveCount(), saves + 1);
+    EXPECT_EQ(gs->session, 1);
+
+    // Once the player has closed it, the next bonus has an alert of its own.
+    alerts[0]->onCloseScreen();
+    drive.Advance(2);
+    ASSERT_TRUE(BonusAlerts().empty());
+    ReceiveLogin(Reply(R"({"bonus":{"bonusAmount":2500}})"));
+    alerts = BonusAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->Msg->text(), "You got 2,500 daily bonus chips!");
 }
 
 TEST_F(GameLoginTest, TheLoginTypeDecidesTheStoredKindAndIdentity) {

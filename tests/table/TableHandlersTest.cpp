@@ -2,10 +2,13 @@
 // each reads (with its defaults), the payloads refused whole, and events that are repeated,
 // out of order or for seats that are not at the table.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "DropLog.h"
+#include "LogCapture.h"
 #include "PlayFixture.h"
 #include "SplashUI.h"
 
@@ -557,5 +560,179 @@ TEST_F(TableHandlersTest, PayloadsOfTheWrongShapeAreTakenWithoutHarm) {
     SeatThree();
     EXPECT_EQ(play()._Players.size(), 3u);
 }
+
+// ---- bursts: the work of a frame is bounded by the table's seats ----
+
+// The seat views under the table's seat parent (a view refused is never made).
+size_t SeatViews(PlayUI& t) {
+    size_t n = 0;
+    for (Node* child : t._playerParent->dynamicChildren())
+        n += qobject_cast<HUDPlayer*>(child) != nullptr && !child->destroyPending();
+    return n;
+}
+
+// Hundreds of players for five seats: each seat takes the first entry that names it; a later
+// entry for a taken seat, a seat outside the table, or a player seated already, makes nothing,
+// not even rejoin data or cards; one line tells what was left out.
+TEST_F(TableHandlersTest, ATableOfHundredsOfPlayersSeatsOnePlayerASeat) {
+    Json many = Codes({});
+    for (int i = 0; i < 300; ++i) many.push_back(i % 2 ? "k-3" : "f-5");
+    Json entries = Json::array({Entry("me", 0, "cl", 10000, 0, Codes({"c-1", "l-13"}))});
+    // Two entries for each seat index 0..7 in turn: p2 and p3 name seat 1, p4 and p5 seat 2...
+    for (int i = 1; i < 300; ++i)
+        entries.push_back(Entry("p" + std::to_string(i), i / 2 % 8, "cl", 10000, 0,
+                                i == 2 ? many : Codes({"k-1", "k-2"})));
+    entries.push_back(Entry("me", 3, "f", 10000, 5000));  // the local player again
+    entries.push_back(Entry("p4", 2, "f", 10000, 5000));  // a seated player again
+    Json table = Table(5, entries);
+    table["tst"] = "RoundStarted";
+    table["pile"] = kPile;
+    table["dealerflip"] = Json::array();
+    table["tos"] = 2;  // p4
+    LogCapture log("quillora.table");
+    Receive("GT", table);
+    drive.Advance(1);
+
+    EXPECT_EQ(play()._Players.size(), 5u);
+    EXPECT_EQ(SeatViews(play()), 5u);
+    for (int si = 1; si < 5; ++si) EXPECT_EQ(At(si)._player._id, "p" + std::to_string(2 * si));
+    EXPECT_EQ(At(0)._player._id, "me");
+    EXPECT_TRUE(At(0).isActive) << "a later entry for the local player folded it";
+    EXPECT_EQ(At(2).totalBetAmount, 0) << "a later entry for a seated player set its bet";
+    EXPECT_EQ(At(1).playerCardList().size(), 2u) << "a hand of 300 cards";
+    EXPECT_TRUE(At(2).isTurn);
+    EXPECT_EQ(log.Count("GT:"), 1) << log.lines().join("\n").toStdString();
+}
+
+// Hundreds of joins: the free seats of the table take the first join that names them, each
+// with its sound; the rest (taken seats, seats the table does not have) make nothing, and the
+// log keeps to a few lines.
+TEST_F(TableHandlersTest, HundredsOfJoinsSeatOnlyTheFreeSeats) {
+    SeatThree();
+    const auto join = [this](int i) {
+        Receive("JT", {{"_id", "j" + std::to_string(i)},
+                       {"un", "J"},
+                       {"si", i % 8},
+                       {"chips", 500},
+                       {"s", ""}});
+    };
+    const int before = Played(PlayUI::kJoinSound);
+    join(3);
+    const int sounds = Played(PlayUI::kJoinSound) - before;  // the sounds of one join
+    ASSERT_GT(sounds, 0);
+    LogCapture log("quillora.table");
+    for (int i = 0; i < 300; ++i) join(i);
+    drive.Advance(0.5);
+    EXPECT_EQ(play()._Players.size(), 5u);
+    EXPECT_EQ(SeatViews(play()), 5u);
+    EXPECT_EQ(At(1)._player._id, "a");
+    EXPECT_EQ(At(3)._player._id, "j3");
+    EXPECT_EQ(At(4)._player._id, "j4");
+    EXPECT_EQ(Played(PlayUI::kJoinSound), before + 2 * sounds);
+    EXPECT_GE(log.lines().size(), 1);
+    EXPECT_LE(log.lines().size(), DropLog::kLinesPerSecond);
+}
+
+// A per-seat list of hundreds of entries acts on each seat at the table once, for its first
+// entry; entries for seats the table does not have, or named before, do nothing.
+struct ListBurst {
+    const char* name;
+    const char* code;
+    std::function<Json()> data;
+    std::function<void(TableHandlersTest&)> check;
+};
+void PrintTo(const ListBurst& b, std::ostream* os) {
+    *os << b.name;
+}
+
+// The first entries as the server sends them, then 300 more for every seat index 0..7.
+Json Flooded(Json first, const std::function<Json(int si)>& more) {
+    for (int i = 0; i < 300; ++i) first.push_back(more(i % 8));
+    return first;
+}
+
+struct ListBurstTest : TableHandlersTest, ::testing::WithParamInterface<ListBurst> {};
+
+TEST_P(ListBurstTest, ActsOnceOnEachSeatAtTheTable) {
+    SeatThree();
+    const ListBurst& b = GetParam();
+    if (std::string(b.code) != "BLIND") DealHand();
+    LogCapture log("quillora.table");
+    Receive(b.code, b.data());
+    EXPECT_LE(play().FlyingChips(), 3) << "more chips in the air than seats";
+    b.check(*this);
+    EXPECT_EQ(log.Count(QString(b.code) + ":"), 1) << log.lines().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListBurstTest,
+    ::testing::Values(
+        ListBurst{"Blind", "BLIND",
+                  [] {
+                      return Flooded(
+                          Json::array({{{"si", 1}, {"chips", 9950}, {"blind", 50}},
+                                       {{"si", 2}, {"chips", 9900}, {"blind", 100}}}),
+                          [](int si) {
+                              return Json{{"si", si == 0 ? 1 : si}, {"chips", 1}, {"blind", 999}};
+                          });
+                  },
+                  [](TableHandlersTest& t) {
+                      t.drive.Advance(2);
+                      EXPECT_EQ(t.At(1).totalBetAmount, 50);
+                      EXPECT_EQ(t.At(1).balance(), 9950);
+                      EXPECT_EQ(t.At(2).totalBetAmount, 100);
+                      EXPECT_EQ(t.At(0).totalBetAmount, 0);
+                  }},
+        ListBurst{"Deal", "SDC",
+                  [] {
+                      Json seats = Flooded(TableHandlersTest::Deal()["s"], [](int si) {
+                          return Json{{"si", si}, {"cards", Codes({"k-5", "k-6", "k-8"})}};
+                      });
+                      return Json{{"s", seats}, {"pile", kOtherPile}};
+                  },
+                  [](TableHandlersTest& t) {
+                      // Six cards 0.1 s apart and a second's pause: the deal is over.
+                      t.drive.Advance(2);
+                      for (int si = 0; si < 3; ++si)
+                          EXPECT_EQ(t.At(si).playerCardList().size(), 2u) << si;
+                      const auto cards = t.At(1).playerCardList();
+                      ASSERT_EQ(cards.size(), 2u);
+                      EXPECT_EQ(cards[0]->_card->card_name, "L-1");
+                      EXPECT_EQ(cards[1]->_card->card_name, "C-13");
+                  }},
+        ListBurst{
+            "Return", "ADJUSTPOT",
+            [] {
+                return Flooded(
+                    Json::array({{{"si", 2}, {"userbet", 100}, {"pot", 50}}}), [](int si) {
+                        return Json{{"si", si == 0 ? 2 : si + 2}, {"userbet", 100}, {"pot", 1}};
+                    });
+            },
+            [](TableHandlersTest& t) {
+                t.drive.Advance(2);
+                EXPECT_EQ(t.At(2).balance(), 9900 + 100);
+                EXPECT_EQ(t.At(1).balance(), 9950);
+                EXPECT_EQ(t.play().TotalBetObj->totalAmount, 50);
+            }},
+        ListBurst{"Winners", "WD",
+                  [] {
+                      Json winners = Flooded(
+                          Json::array(
+                              {{{"si", 1}, {"w", "true"}, {"win", 250}, {"status", "Pair"}}}),
+                          [](int si) {
+                              return Json{{"si", si == 0 ? 1 : si}, {"w", "true"}, {"win", 250}};
+                          });
+                      return Json{{"pi", winners}};
+                  },
+                  [](TableHandlersTest& t) {
+                      // The reveal, the one winner of each of the two seats 3 s apart, the
+                      // leftover.
+                      t.drive.Advance(2.5 + 2 * 3 + 2);
+                      EXPECT_EQ(t.Waiting(), "Wait for next round..") << "the showdown runs on";
+                      EXPECT_EQ(t.At(1).balance(), 9950 + 250);
+                      EXPECT_EQ(t.At(2).balance(), 9900 + 250);
+                      EXPECT_EQ(t.At(0).balance(), 10000);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
