@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName("Quillora");
     QGuiApplication::setApplicationName("quillora");
     QGuiApplication::setApplicationVersion(QUILLORA_VERSION);
+    AppFrameDriver::PaceWindowFrames();
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Quillora Poker, the Texas Hold'em client.");
@@ -445,6 +446,12 @@ int main(int argc, char** argv) {
             },
             Qt::SingleShotConnection);
 
+    // Frames shown, for the automation channel's "usage".
+    uint64_t framesShown = 0;
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app,
+                         [&framesShown] { ++framesShown; });
+
     // The automation channel: off unless asked for, and only on this process's own stdin/stdout.
     std::unique_ptr<Automation> automation;
     std::unique_ptr<StdioChannel> automationChannel;
@@ -455,6 +462,8 @@ int main(int argc, char** argv) {
             return !shot.isNull() && shot.save(path, "PNG");
         };
         hooks.quit = [] { QCoreApplication::quit(); };
+        hooks.framesShown = [&framesShown] { return framesShown; };
+        hooks.runtimeFrames = [&driver] { return driver.framesRun(); };
         automation = std::make_unique<Automation>(gs, ui, runtime, std::move(hooks));
         automationChannel = std::make_unique<StdioChannel>(
             [&automation](std::string_view line) { return automation->Handle(line); },
