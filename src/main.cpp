@@ -1,5 +1,6 @@
 // quillora: the poker client. See --help for the switches.
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
@@ -218,6 +219,15 @@ bool WantsOffscreen(int argc, char** argv) {
 #endif
 }
 
+// The process's resident memory (VmRSS) in kB, -1 where it cannot be read.
+long ResidentKb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toLong();
+    return -1;
+}
+
 // Joins a thread of the start when main returns, whichever way it returns.
 struct JoinedThread {
     std::thread& thread;
@@ -275,7 +285,8 @@ int main(int argc, char** argv) {
         "debug-log", "Log every frame sent and received (the build setting debugLog, turned on).");
     QCommandLineOption firstFrameOpt(
         "quit-after-first-frame",
-        "Print \"first frame\" when the first frame is drawn, then quit (to time the start).");
+        "Print \"first frame\" and the resident memory then when the first frame is drawn, "
+        "then quit (to time the start).");
     QCommandLineOption fastForwardOpt(
         "fast-forward",
         "Play practice hands headless and write their history, one JSON line a hand: "
@@ -440,7 +451,7 @@ int main(int argc, char** argv) {
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
             [] {
-                std::fputs("first frame\n", stdout);
+                std::printf("first frame %ld kB\n", ResidentKb());
                 std::fflush(stdout);
                 QCoreApplication::quit();
             },
