@@ -351,9 +351,10 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(debugLogOpt)) settings.debugLog = true;
 
-    // The system's trust store takes some 140 ms to read: it is read beside the start, so the
-    // first TLS request (after the first frame) finds it done or nearly so.
-    std::thread trustStore([] { TlsPolicy::SystemAuthorities(); });
+    // The system's trust store takes some 140 ms and 5 MB to read: it is read on a thread of
+    // its own once the first frame is shown (below), so the first TLS request finds it done or
+    // nearly so and the first frame waits for none of it.
+    std::thread trustStore;
     JoinedThread trustStoreJoined{trustStore};
 
     Runtime runtime;
@@ -418,11 +419,13 @@ int main(int argc, char** argv) {
     driver.start();
 
     // The network starts once the window shows its first frame: nothing of it is needed to
-    // draw, and the reachability backend and the first requests then cost the start nothing.
+    // draw, and the trust store, the reachability backend and the first requests then cost
+    // the start nothing.
     if (!replaying)
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
-            [&gs, &session] {
+            [&gs, &session, &trustStore] {
+                trustStore = std::thread([] { TlsPolicy::SystemAuthorities(); });
                 gs.Start();
                 session.Start();
             },

@@ -67,6 +67,8 @@ NodeItem {
                     width: root.iconSize
                     height: root.iconSize
                     sourceSize.width: root.iconSize
+                    // Above the window until they fly in: the first frame waits for none.
+                    asynchronous: true
                 }
             }
         }
