@@ -156,8 +156,8 @@ bool Count(Client& client, double seconds, Measure* m) {
     m->frames = rate("frames");
     for (const auto& [tid, t] : after) {
         const auto was = before.find(tid);
-        m->byName[t.name] += double(t.switches - (was == before.end() ? 0 : was->second.switches)) /
-                             seconds;
+        m->byName[t.name] +=
+            double(t.switches - (was == before.end() ? 0 : was->second.switches)) / seconds;
     }
     m->threads = int(after.size());
     for (const auto& [tid, t] : before) m->ended += after.count(tid) == 0;
@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    constexpr double kSettle = 2;      // past the splash, the login reply and its pictures
-    constexpr double kDealt = 8;       // the practice table's countdown, the deal, play begun
+    constexpr double kSettle = 2;  // past the splash, the login reply and its pictures
+    constexpr double kDealt = 8;   // the practice table's countdown, the deal, play begun
     qputenv("QT_QUICK_BACKEND", "software");
 
     QTemporaryDir dir;
@@ -253,17 +253,16 @@ int main(int argc, char** argv) {
         // The practice button, nine seats, play.
         m = {};
         std::string boot;
-        const bool opened =
-            client.Click("Dashboard/btnOffline", "offline") && client.WaitFor([&] {
-                const Json found = client.Ask({{"cmd", "find"}, {"template", "BootPopup"}});
-                const Json paths = found.value("paths", Json::array());
-                boot = paths.empty() ? "" : paths.back().get<std::string>();
-                return !boot.empty() && client.Shown(boot + "/play");
-            });
+        const bool opened = client.Click("Dashboard/btnOffline", "offline") && client.WaitFor([&] {
+            const Json found = client.Ask({{"cmd", "find"}, {"template", "BootPopup"}});
+            const Json paths = found.value("paths", Json::array());
+            boot = paths.empty() ? "" : paths.back().get<std::string>();
+            return !boot.empty() && client.Shown(boot + "/play");
+        });
         const std::string nine = boot + "/playerSelectListOffline2";
-        if (!opened || (client.Ask({{"cmd", "node"}, {"path", nine}}).value("kind", "") !=
-                            "selected" &&
-                        !client.Click(nine, "offlineseat:2")) ||
+        if (!opened ||
+            (client.Ask({{"cmd", "node"}, {"path", nine}}).value("kind", "") != "selected" &&
+             !client.Click(nine, "offlineseat:2")) ||
             !client.Click(boot + "/play", "play") || !client.WaitForScreen("OfflinePlay")) {
             std::fprintf(stderr, "wakeup_bench: run %d: the practice table did not open\n", run);
             return 1;

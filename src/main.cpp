@@ -19,6 +19,7 @@
 #include "BootPopup.h"
 #include "BuildSettings.h"
 #include "DesktopPushService.h"
+#include "EarlyPictures.h"
 #include "FastForward.h"
 #include "GS.h"
 #include "ListDemoUI.h"
@@ -320,7 +321,13 @@ int main(int argc, char** argv) {
                        alertOpt,    chooserOpt,  popupOpt,      listDemoOpt,    sizeOpt,
                        settingsOpt, debugLogOpt, firstFrameOpt, fastForwardOpt, automationOpt,
                        practiceOpt, seedOpt,     atOpt,         untilOpt,       tableReplayOpt});
-    parser.process(app);
+    parser.process(app);  // --help and --version end here
+    // The splash's pictures decode beside the rest of the start (the first frame shows them);
+    // whichever way main returns, their decode has ended first.
+    EarlyPictures::Start({SplashUI::kBackground, SplashUI::kLogo});
+    struct EarlyPicturesForgotten {
+        ~EarlyPicturesForgotten() { EarlyPictures::Forget(); }
+    } earlyPicturesForgotten;
 
     QSize windowSize(1280, 720);
     if (parser.isSet(sizeOpt)) {
@@ -418,6 +425,10 @@ int main(int argc, char** argv) {
     AppFrameDriver driver(runtime, window);
     driver.start();
 
+    // Early pictures that the first frame did not show (a start on another screen) go.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app, [] { EarlyPictures::Forget(); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     // The network starts once the window shows its first frame: nothing of it is needed to
     // draw, and the trust store, the reachability backend and the first requests then cost
     // the start nothing.

@@ -23,7 +23,7 @@ NodeItem {
             }
             Image {
                 anchors.fill: parent
-                source: "qrc:/Art/splash_bg.png"
+                source: "image://early/Art/splash_bg.png"  // SplashUI::kBackground
                 fillMode: Image.PreserveAspectCrop
             }
         }
@@ -67,8 +67,6 @@ NodeItem {
                     width: root.iconSize
                     height: root.iconSize
                     sourceSize.width: root.iconSize
-                    // Above the window until they fly in: the first frame waits for none.
-                    asynchronous: true
                 }
             }
         }

@@ -10,9 +10,6 @@ NodeItem {
     // The size the picture is decoded at (default: its own); a small picture of a large file
     // keeps only what it draws.
     property alias sourceSize: picture.sourceSize
-    // Decoded on Qt's loader thread instead of where the element is made: for a picture that
-    // is not in view when it is made (it shows nothing until decoded).
-    property alias asynchronous: picture.asynchronous
     property string fallback: ""
 
     Item {
@@ -32,6 +29,7 @@ NodeItem {
             source: root.node && root.node.sprite !== "" ? root.node.sprite : root.fallback
             fillMode: Image.PreserveAspectFit
             smooth: true
+            asynchronous: false
         }
     }
 }
