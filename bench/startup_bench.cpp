@@ -1,8 +1,10 @@
-// Time to the first frame: the client (build/src/quillora) beside a bare Qt Quick window
-// (build/bench/bare_quick_window), both started the same way (offscreen, software renderer,
-// no game server). Each says "first frame" on stdout when its first frame is drawn, then
-// quits; the time is from starting the process to that line. They run in turn, so the ratio
-// of each pair holds when the machine's speed drifts.
+// Time to the first frame and the memory then: the client (build/src/quillora, its splash)
+// beside a bare Qt Quick window that shows one line of text (build/bench/bare_quick_window),
+// both started the same way (offscreen, software renderer, the same font faces, no game
+// server). Each says "first frame" and its resident memory (VmRSS) on stdout when its first
+// frame is drawn, then quits; the time is from starting the process to that line. They run
+// in pairs, the order alternating, so the ratio of each pair holds when the machine's speed
+// drifts; the figures are the medians of the pairs' ratios.
 //
 //     build/bench/startup_bench [RUNS]     (default 20)
 #include <QCoreApplication>
@@ -20,21 +22,29 @@ namespace {
 using bench::Of;
 using bench::Spread;
 
-// Milliseconds from starting the process to its "first frame" line, or -1 when the run failed.
-double TimeRun(const QString& program, const QStringList& args) {
+struct Run {
+    double ms = -1;  // from starting the process to its "first frame" line; -1: it failed
+    double mb = -1;  // resident memory then
+};
+
+Run TimeRun(const QString& program, const QStringList& args) {
     QProcess p;
     p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
     p.start(program, args);
-    double firstFrame = -1;
-    while (firstFrame < 0 && p.waitForReadyRead(30000)) {
-        while (p.canReadLine())
-            if (p.readLine().startsWith("first frame")) firstFrame = timer.nsecsElapsed() / 1e6;
+    Run run;
+    while (run.ms < 0 && p.waitForReadyRead(30000)) {
+        while (p.canReadLine()) {
+            const QByteArray line = p.readLine();
+            if (!line.startsWith("first frame")) continue;
+            run.ms = timer.nsecsElapsed() / 1e6;
+            run.mb = line.mid(11).trimmed().split(' ')[0].toDouble() / 1024;
+        }
     }
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    return firstFrame;
+        return {};
+    return run;
 }
 
 }  // namespace
@@ -51,27 +61,41 @@ int main(int argc, char** argv) {
     qputenv("QT_QUICK_BACKEND", "software");
 
     // One of each first, not counted: the files are then in the page cache for both.
-    if (TimeRun(client, clientArgs) < 0 || TimeRun(bare, bareArgs) < 0) {
+    if (TimeRun(client, clientArgs).ms < 0 || TimeRun(bare, bareArgs).ms < 0) {
         std::fprintf(stderr, "startup_bench: a first run failed (%s, %s)\n", qPrintable(client),
                      qPrintable(bare));
         return 1;
     }
-    std::vector<double> clientMs, bareMs, ratios;
+    std::vector<double> clientMs, bareMs, ratios, clientMb, bareMb, mbRatios;
     for (int i = 0; i < runs; ++i) {
-        const double c = TimeRun(client, clientArgs);
-        const double b = TimeRun(bare, bareArgs);
-        if (c < 0 || b < 0) {
+        Run c, b;
+        if (i % 2 == 0) {
+            c = TimeRun(client, clientArgs);
+            b = TimeRun(bare, bareArgs);
+        } else {
+            b = TimeRun(bare, bareArgs);
+            c = TimeRun(client, clientArgs);
+        }
+        if (c.ms < 0 || b.ms < 0 || c.mb <= 0 || b.mb <= 0) {
             std::fprintf(stderr, "startup_bench: run %d failed\n", i);
             return 1;
         }
-        clientMs.push_back(c);
-        bareMs.push_back(b);
-        ratios.push_back(c / b);
+        clientMs.push_back(c.ms);
+        bareMs.push_back(b.ms);
+        ratios.push_back(c.ms / b.ms);
+        clientMb.push_back(c.mb);
+        bareMb.push_back(b.mb);
+        mbRatios.push_back(c.mb / b.mb);
     }
     const Spread c = Of(clientMs), b = Of(bareMs), r = Of(ratios);
-    std::printf("first frame, %d runs each (min / median / max)\n", runs);
-    std::printf("  quillora           %7.1f %7.1f %7.1f ms\n", c.min, c.median, c.max);
-    std::printf("  bare Qt Quick      %7.1f %7.1f %7.1f ms\n", b.min, b.median, b.max);
-    std::printf("  ratio, pair by pair %6.2f %7.2f %7.2f\n", r.min, r.median, r.max);
+    const Spread cm = Of(clientMb), bm = Of(bareMb), rm = Of(mbRatios);
+    std::printf("first frame, %d pairs (min / median / max)\n", runs);
+    std::printf("  quillora (splash)   %7.1f %7.1f %7.1f ms\n", c.min, c.median, c.max);
+    std::printf("  bare Qt Quick, text %7.1f %7.1f %7.1f ms\n", b.min, b.median, b.max);
+    std::printf("  ratio, pair by pair %7.2f %7.2f %7.2f\n", r.min, r.median, r.max);
+    std::printf("resident memory at the first frame (VmRSS)\n");
+    std::printf("  quillora (splash)   %7.1f %7.1f %7.1f MB\n", cm.min, cm.median, cm.max);
+    std::printf("  bare Qt Quick, text %7.1f %7.1f %7.1f MB\n", bm.min, bm.median, bm.max);
+    std::printf("  ratio, pair by pair %7.2f %7.2f %7.2f\n", rm.min, rm.median, rm.max);
     return 0;
 }

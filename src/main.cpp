@@ -1,5 +1,6 @@
 // quillora: the poker client. See --help for the switches.
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
@@ -18,6 +19,7 @@
 #include "BootPopup.h"
 #include "BuildSettings.h"
 #include "DesktopPushService.h"
+#include "EarlyPictures.h"
 #include "FastForward.h"
 #include "GS.h"
 #include "ListDemoUI.h"
@@ -219,6 +221,15 @@ bool WantsOffscreen(int argc, char** argv) {
 #endif
 }
 
+// The process's resident memory (VmRSS) in kB, -1 where it cannot be read.
+long ResidentKb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toLong();
+    return -1;
+}
+
 // Joins a thread of the start when main returns, whichever way it returns.
 struct JoinedThread {
     std::thread& thread;
@@ -241,6 +252,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName("Quillora");
     QGuiApplication::setApplicationName("quillora");
     QGuiApplication::setApplicationVersion(QUILLORA_VERSION);
+    AppFrameDriver::PaceWindowFrames();
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Quillora Poker, the Texas Hold'em client.");
@@ -275,7 +287,8 @@ int main(int argc, char** argv) {
         "debug-log", "Log every frame sent and received (the build setting debugLog, turned on).");
     QCommandLineOption firstFrameOpt(
         "quit-after-first-frame",
-        "Print \"first frame\" when the first frame is drawn, then quit (to time the start).");
+        "Print \"first frame\" and the resident memory then when the first frame is drawn, "
+        "then quit (to time the start).");
     QCommandLineOption fastForwardOpt(
         "fast-forward",
         "Play practice hands headless and write their history, one JSON line a hand: "
@@ -309,7 +322,13 @@ int main(int argc, char** argv) {
                        alertOpt,    chooserOpt,  popupOpt,      listDemoOpt,    sizeOpt,
                        settingsOpt, debugLogOpt, firstFrameOpt, fastForwardOpt, automationOpt,
                        practiceOpt, seedOpt,     atOpt,         untilOpt,       tableReplayOpt});
-    parser.process(app);
+    parser.process(app);  // --help and --version end here
+    // The splash's pictures decode beside the rest of the start (the first frame shows them);
+    // whichever way main returns, their decode has ended first.
+    EarlyPictures::Start({SplashUI::kBackground, SplashUI::kLogo});
+    struct EarlyPicturesForgotten {
+        ~EarlyPicturesForgotten() { EarlyPictures::Forget(); }
+    } earlyPicturesForgotten;
 
     QSize windowSize(1280, 720);
     if (parser.isSet(sizeOpt)) {
@@ -340,9 +359,10 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(debugLogOpt)) settings.debugLog = true;
 
-    // The system's trust store takes some 140 ms to read: it is read beside the start, so the
-    // first TLS request (after the first frame) finds it done or nearly so.
-    std::thread trustStore([] { TlsPolicy::SystemAuthorities(); });
+    // The system's trust store takes some 140 ms and 5 MB to read: it is read on a thread of
+    // its own once the first frame is shown (below), so the first TLS request finds it done or
+    // nearly so and the first frame waits for none of it.
+    std::thread trustStore;
     JoinedThread trustStoreJoined{trustStore};
 
     Runtime runtime;
@@ -407,12 +427,18 @@ int main(int argc, char** argv) {
     AppFrameDriver driver(runtime, window);
     driver.start();
 
+    // Early pictures that the first frame did not show (a start on another screen) go.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app, [] { EarlyPictures::Forget(); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     // The network starts once the window shows its first frame: nothing of it is needed to
-    // draw, and the reachability backend and the first requests then cost the start nothing.
+    // draw, and the trust store, the reachability backend and the first requests then cost
+    // the start nothing.
     if (!replaying)
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
-            [&gs, &session] {
+            [&gs, &session, &trustStore] {
+                trustStore = std::thread([] { TlsPolicy::SystemAuthorities(); });
                 gs.Start();
                 session.Start();
             },
@@ -441,11 +467,17 @@ int main(int argc, char** argv) {
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
             [] {
-                std::fputs("first frame\n", stdout);
+                std::printf("first frame %ld kB\n", ResidentKb());
                 std::fflush(stdout);
                 QCoreApplication::quit();
             },
             Qt::SingleShotConnection);
+
+    // Frames shown, for the automation channel's "usage".
+    uint64_t framesShown = 0;
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app,
+                         [&framesShown] { ++framesShown; });
 
     // The automation channel: off unless asked for, and only on this process's own stdin/stdout.
     std::unique_ptr<Automation> automation;
@@ -457,6 +489,8 @@ int main(int argc, char** argv) {
             return !shot.isNull() && shot.save(path, "PNG");
         };
         hooks.quit = [] { QCoreApplication::quit(); };
+        hooks.framesShown = [&framesShown] { return framesShown; };
+        hooks.runtimeFrames = [&driver] { return driver.framesRun(); };
         automation = std::make_unique<Automation>(gs, ui, runtime, std::move(hooks));
         automationChannel = std::make_unique<StdioChannel>(
             [&automation](std::string_view line) { return automation->Handle(line); },

@@ -1,5 +1,7 @@
 #include "Automation.h"
 
+#include <sys/resource.h>
+
 #include <QStringList>
 
 #include "Controller.h"
@@ -148,6 +150,18 @@ Json Automation::Run(const Json& request) {
         if (!hooks_.screenshot || !hooks_.screenshot(path))
             return Refusal("could not write " + path);
         return Json::object();
+    }
+    if (cmd == "usage") {
+        // Every sleep that ends is a switch: the process's count sums its threads, the ended
+        // ones too, which a look at /proc/<pid>/task from outside would miss.
+        const auto switches = [](int who) {
+            rusage u{};
+            return getrusage(who, &u) == 0 ? int64_t(u.ru_nvcsw) + int64_t(u.ru_nivcsw) : -1;
+        };
+        return {{"switches", switches(RUSAGE_SELF)},
+                {"guiSwitches", switches(RUSAGE_THREAD)},
+                {"frames", hooks_.framesShown ? hooks_.framesShown() : 0},
+                {"runtimeFrames", hooks_.runtimeFrames ? hooks_.runtimeFrames() : 0}};
     }
     if (cmd == "quit") {
         if (hooks_.quit) hooks_.quit();

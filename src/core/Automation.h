@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ class Runtime;
 //     {"id":7,"cmd":"back"}
 //     {"id":8,"cmd":"screenshot","path":"/tmp/shot.png"}
 //     {"id":9,"cmd":"quit"}
+//     {"id":10,"cmd":"usage"}       -> {"switches":N,"guiSwitches":N,"frames":N,"runtimeFrames":N}
+//                                          (context switches of the whole process, ended
+//                                          threads included, and of the GUI thread; frames
+//                                          the window has shown and frames the runtime ran)
 //
 // A path names nodes from the root of the view model, one segment per level. The first
 // segment may be a screen's router name ("splash", "Login", "Dashboard", ...). At each level a
@@ -36,6 +41,9 @@ public:
         // Writes the window to a PNG file; false when there is no window or the file fails.
         std::function<bool(const QString& path)> screenshot;
         std::function<void()> quit;
+        // Frames the window has shown, and frames the runtime has run, since the start.
+        std::function<uint64_t()> framesShown;
+        std::function<uint64_t()> runtimeFrames;
     };
 
     Automation(GS& gs, Node& root, Runtime& runtime, Hooks hooks);

@@ -182,9 +182,8 @@ void DashboardUI::FollowIdleAnimation() {
 Routine DashboardUI::IdleAnimation() {
     GS& gs = GS::Inst();
     for (;;) {
-        co_await NextFrame();
-        if (++count < kIdleFrames || btnAnimatores.empty()) continue;
-        count = 0;
+        co_await WaitForSecondsRealtime(kIdleSeconds);
+        if (btnAnimatores.empty()) continue;
         const int last = int(btnAnimatores.size()) - 1;
         const int index = std::min(gs.random.range(0, last), last);
         PlayIdleAnimation(btnAnimatores[size_t(index)]);

@@ -19,8 +19,9 @@ class SelectModePopup;
 class DashboardUI : public ScreenUI {
     Q_OBJECT
 public:
-    // Frames between two idle animations.
-    static constexpr int kIdleFrames = 40;
+    // Real seconds between two idle animations: 40 frames of a 60 Hz display, timed on the
+    // clock so that the loop rests between them instead of counting frames.
+    static constexpr double kIdleSeconds = 40.0 / 60.0;
     // Particles of a credited balance.
     static constexpr int kBurstParticles = 100;
 
@@ -77,7 +78,6 @@ public:
 
     // ---- state ----
     bool isShowBtn = true;
-    int count = 0;
 
     static constexpr const char* kQuitText = "Do yo want to quit this game?";
 

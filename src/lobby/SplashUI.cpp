@@ -3,6 +3,7 @@
 #include <QEasingCurve>
 #include <QLoggingCategory>
 
+#include "EarlyPictures.h"
 #include "GS.h"
 #include "LoginUI.h"
 #include "PreLoader.h"
@@ -36,13 +37,26 @@ void SplashPractice::OnUIClick(const std::string& command) {
 
 SplashUI* SplashUI::inst_ = nullptr;
 
+namespace {
+
+// A compiled-in picture (a "qrc:" address) as an early picture, its decode started now: the
+// icons wait above the window, and the first frame need not decode them one by one.
+QString EarlyPicture(const QString& picture) {
+    if (!picture.startsWith("qrc:/")) return picture;
+    const QString path = picture.mid(3);
+    EarlyPictures::Start({path});
+    return EarlyPictures::Url(path).toString();
+}
+
+}  // namespace
+
 SplashUI::SplashUI() : ScreenUI("SplashUI", "splash", UIState::Splash) {
     inst_ = this;
     GS& gs = GS::Inst();
     titleTxt->setActive(false);  // the still picture carries the title
     splashUI = AddNode("splashUI");
     defaultSpalsh = AddNode("defaultSpalsh", splashUI);
-    defaultSpalsh->setSprite("qrc:/Art/splash_logo.png");
+    defaultSpalsh->setSprite(EarlyPictures::Url(kLogo).toString());
     defaultSpalsh->setActive(false);
     refs = AddNode("refs", splashUI);
     icons = AddNode("icons", splashUI);
@@ -54,7 +68,7 @@ SplashUI::SplashUI() : ScreenUI("SplashUI", "splash", UIState::Splash) {
         ref->setPosition(layout_[i].to);
         refList.push_back(ref);
         Node* icon = AddNode("icon" + n, icons);
-        icon->setSprite(layout_[i].picture);
+        icon->setSprite(EarlyPicture(layout_[i].picture));
         icon->setPosition(layout_[i].from);
         IconsList.push_back(icon);
     }

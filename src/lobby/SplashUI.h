@@ -42,6 +42,11 @@ public:
     static constexpr double kEndFactor = 1.5;  // the end comes at 1.5 x the delay sum
     static constexpr double kGatePause = 2;    // from the end to the login gate
 
+    // The pictures of the splash's first frame (its background and logo), decoded from the
+    // start of the run (EarlyPictures).
+    static constexpr const char* kBackground = ":/Art/splash_bg.png";
+    static constexpr const char* kLogo = ":/Art/splash_logo.png";
+
     SplashUI();
     ~SplashUI() override;
     static SplashUI* Instance() { return inst_; }

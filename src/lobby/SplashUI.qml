@@ -23,7 +23,7 @@ NodeItem {
             }
             Image {
                 anchors.fill: parent
-                source: "qrc:/Art/splash_bg.png"
+                source: "image://early/Art/splash_bg.png"  // SplashUI::kBackground
                 fillMode: Image.PreserveAspectCrop
             }
         }

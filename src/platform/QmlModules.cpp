@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
+#include "EarlyPictures.h"
 #include "PictureImages.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcView)
@@ -20,6 +21,7 @@ const char* const kComponentsModule = "Platform";
 void Configure(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     PictureImages::Install(engine);
+    EarlyPictures::Install(engine);
 }
 
 const QHash<QString, QUrl>& Templates() {

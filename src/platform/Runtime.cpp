@@ -1,7 +1,9 @@
 #include "Runtime.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -141,6 +143,19 @@ AppFrameDriver::AppFrameDriver(Runtime& rt, QQuickWindow* window, std::function<
             if (state_ == State::FrameRequested) RequestFrame();
         });
     }
+}
+
+void AppFrameDriver::PaceWindowFrames() {
+    // Qt reads it when a window first asks for a frame: the delay from a request to the frame.
+    constexpr const char* kPacing = "QT_QPA_UPDATE_IDLE_TIME";
+    if (qEnvironmentVariableIsSet(kPacing)) return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != "offscreen" && platform != "minimal" &&
+        QQuickWindow::sceneGraphBackend() != "software")
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
+    qputenv(kPacing, QByteArray::number(std::max(1, int(std::lround(1000 / hz)))));
 }
 
 AppFrameDriver::~AppFrameDriver() {

@@ -130,6 +130,13 @@ public:
     // One displayed frame (the window's afterAnimating).
     void DisplayFrame();
 
+    // Paces the window's own frames to the display's refresh where nothing waits for the
+    // display: the offscreen platform, or the software renderer, whose frames Qt otherwise
+    // draws 5 ms after each request, some 200 a second. A renderer that waits for the
+    // display's vsync is left alone. Call after the application object exists and before the
+    // first window shows; a pacing the environment sets is kept.
+    static void PaceWindowFrames();
+
     uint64_t framesRun() const { return frames_; }
     uint64_t wakeUps() const { return wakeUps_; }  // timer wakes, for statistics
 

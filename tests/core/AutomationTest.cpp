@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "CoreFixture.h"
 #include "Routine.h"
@@ -43,6 +45,7 @@ struct AutomationTest : CoreFixture {
             return !path.startsWith("/nowhere/");
         };
         hooks.quit = [this] { ++quits; };
+        hooks.framesShown = [] { return uint64_t(7); };
         automation = std::make_unique<Automation>(*gs, *ui, rt, std::move(hooks));
     }
 
@@ -220,6 +223,20 @@ TEST_F(AutomationTest, BackKeyScreenshotAndQuit) {
 
     EXPECT_EQ(Ask(R"({"id":"last","cmd":"quit"})"), Json({{"id", "last"}, {"ok", true}}));
     EXPECT_EQ(quits, 1);
+}
+
+// A thread that slept and ended during the count is in it: the benchmarks count every thread.
+TEST_F(AutomationTest, UsageCountsTheSwitchesOfThreadsThatEnded) {
+    const Json before = Ask(R"({"cmd":"usage"})");
+    std::thread sleeper([] {
+        for (int i = 0; i < 20; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    sleeper.join();
+    const Json after = Ask(R"({"cmd":"usage"})");
+    EXPECT_GE(after["switches"].get<int64_t>() - before["switches"].get<int64_t>(), 20);
+    EXPECT_GE(after["guiSwitches"].get<int64_t>(), 0);
+    EXPECT_EQ(after["frames"], 7);
+    EXPECT_EQ(after["runtimeFrames"], 0) << "no hook: nothing counted";
 }
 
 TEST_F(AutomationTest, BadRequestsAreRefusedWithAReason) {

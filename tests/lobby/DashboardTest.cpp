@@ -147,19 +147,30 @@ TEST_F(DashboardFixture, ServerButtonsAreDisabledWhileTheDeviceHasNoNetwork) {
 
 // ---- idle animations ----
 
-TEST_F(DashboardFixture, EveryFortiethFrameOneButtonSwellsWhileTheButtonsAreEnabled) {
+TEST_F(DashboardFixture, OneButtonSwellsEveryIdlePeriodWhileTheButtonsAreEnabled) {
     Connect();
-    Open("Dashboard");
+    const double opened = rt.clock().realTime();
+    Open("Dashboard");  // the first period starts here
     const auto swelling = [this] {
         int n = 0;
         for (Node* b : dashboard->btnAnimatores) n += b->scaleX() > 1.0001;
         return n;
     };
-    // Line up with the counter, then watch one period.
-    while (dashboard->count != 0) drive.Frames(1);
-    drive.Frames(DashboardUI::kIdleFrames - 1);
+    const auto at = [&](double periods) {
+        drive.Advance(opened + periods * DashboardUI::kIdleSeconds - rt.clock().realTime());
+    };
+    at(0.9);
     EXPECT_EQ(swelling(), 0);
-    drive.Frames(2);
+    at(1.1);
+    EXPECT_EQ(swelling(), 1);
+
+    // Once the swell has settled the dashboard waits on the clock for the next one: nothing
+    // of it asks for a frame in between.
+    at(1.95);
+    EXPECT_EQ(swelling(), 0);
+    EXPECT_FALSE(rt.scheduler().WantsNextFrame());
+    for (Node* b : dashboard->btnAnimatores) EXPECT_EQ(rt.tweens().Count(b), 0u);
+    at(2.1);
     EXPECT_EQ(swelling(), 1);
 
     // Disconnected: the buttons rest at their size.
@@ -167,7 +178,7 @@ TEST_F(DashboardFixture, EveryFortiethFrameOneButtonSwellsWhileTheButtonsAreEnab
     socket->Drop();
     drive.Frames(1);
     EXPECT_EQ(swelling(), 0);
-    drive.Frames(3 * DashboardUI::kIdleFrames);
+    drive.Advance(3 * DashboardUI::kIdleSeconds);
     EXPECT_EQ(swelling(), 0);
 }
 

@@ -86,6 +86,19 @@ QImage ContactSheet(const QList<PictureJob>& jobs, const std::vector<QImage>& im
     return sheet;
 }
 
+// A picture without a see-through pixel (a full-screen background) is written without an
+// alpha channel: the app decodes a quarter less and draws it as an opaque blit.
+QImage WithoutUnusedAlpha(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(row[x]) != 255) return image;
+    }
+    return argb.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +141,8 @@ int main(int argc, char** argv) {
         if (!WriteWav(out.filePath("music.wav"), MakeMusicLoop())) ok = false;
     });
     ForEach(jobs.size(), [&](qsizetype i) {
-        if (!jobs[i].draw().save(out.filePath(jobs[i].name + ".png"))) ok = false;
+        if (!WithoutUnusedAlpha(jobs[i].draw()).save(out.filePath(jobs[i].name + ".png")))
+            ok = false;
     });
     sounds.join();
     if (!ok) {
