@@ -1,6 +1,7 @@
 #pragma once
-// Small measures the benchmarks share: resident memory, elapsed milliseconds, percentiles and
-// the spread of a set of runs.
+// Small measures the benchmarks share: resident memory, the heap in use, elapsed milliseconds,
+// percentiles and the spread of a set of runs.
+#include <malloc.h>
 #include <unistd.h>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -17,6 +18,13 @@ inline double ResidentMb() {
         std::fclose(f);
     }
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The C heap in use in MB (mallinfo2: the blocks handed out, mapped ones included). Unlike
+// the resident memory it also grows when new objects take memory that freed ones left.
+inline double HeapMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 inline double Ms(const QElapsedTimer& t) {

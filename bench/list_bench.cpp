@@ -1,9 +1,12 @@
 // The cost of a long list: rows of the list demo (a 13-element row template) shown through
 // NodeListView, which builds only the rows in sight, beside NodeChildren, which builds every
-// row. For 200 and 1,000 rows it reports the time to the first picture, the memory the view
-// adds, a refill of the whole list in one frame, and the frame while the list scrolls: the
-// C++ work (the runtime's frame with every row's one-second timer text) and the whole frame
-// with the view's layout, software rendering and read-back. The first view also pays for
+// row. For 200 and 1,000 rows it reports the time to the first picture and the memory the list
+// adds (resident, and the C heap in use, which also counts memory that freed objects left and
+// new ones reuse), both from the start: the row controllers made for the rows (their part is
+// also given apart) and then the view; a refill of the whole list in one frame (new controllers,
+// the view rebuilt, drawn), and the frame while the list scrolls: the C++ work (the runtime's frame
+// with every row's one-second timer text) and the whole frame with the view's layout,
+// software rendering and read-back. The first view also pays for
 // loading the modules, the controls and the font; a second list shows the cost of one more.
 //
 //     build/bench/list_bench                 every case, each in a fresh process
@@ -31,6 +34,7 @@
 
 namespace {
 
+using bench::HeapMb;
 using bench::Ms;
 using bench::Percentile;
 using bench::ResidentMb;
@@ -106,18 +110,14 @@ int RunCase(const QString& kind, int count) {
     };
     settle();
 
-    // The row controllers, without a view.
-    const double memStart = ResidentMb();
+    // The list up to its first picture: the row controllers first, then the view.
+    const double memStart = ResidentMb(), heapStart = HeapMb();
     QElapsedTimer t;
     t.start();
     ScrollNode rows("rows");
     FillRows(&rows, count);
     const double controllersMs = Ms(t);
-    const double controllersMb = ResidentMb() - memStart;
-
-    // The view, up to its first picture.
-    const double memBeforeView = ResidentMb();
-    t.restart();
+    const double controllersMb = HeapMb() - heapStart;
     QQmlComponent component(&engine);
     component.setData(kind == "listview" ? kListHost : kChildrenHost,
                       QUrl("file:///list_bench/Host.qml"));
@@ -131,7 +131,7 @@ int RunCase(const QString& kind, int count) {
     window.grabWindow();
     const double firstMs = Ms(t);
     settle();
-    const double viewMb = ResidentMb() - memBeforeView;
+    const double listMb = ResidentMb() - memStart, listHeapMb = HeapMb() - heapStart;
     const int items = CountItems(host.get());
 
     // Refills of the whole list, each in one frame (new controllers, the view rebuilt, drawn).
@@ -168,12 +168,13 @@ int RunCase(const QString& kind, int count) {
 
     // A second list of the same kind, in an engine that has shown one already (the first
     // view also pays for loading the modules, the controls and the font once).
+    // Its row controllers count for it as the first list's for the first.
     host->setVisible(false);
+    settle();
+    const double memBeforeSecond = ResidentMb(), heapBeforeSecond = HeapMb();
+    t.restart();
     ScrollNode moreRows("moreRows");
     FillRows(&moreRows, count);
-    settle();
-    const double memBeforeSecond = ResidentMb();
-    t.restart();
     std::unique_ptr<QQuickItem> second(
         qobject_cast<QQuickItem*>(component.createWithInitialProperties(
             {{"rows", QVariant::fromValue<QObject*>(&moreRows)}})));
@@ -181,15 +182,18 @@ int RunCase(const QString& kind, int count) {
     window.grabWindow();
     const double secondMs = Ms(t);
     settle();
-    const double secondMb = ResidentMb() - memBeforeSecond;
+    const double secondMb = ResidentMb() - memBeforeSecond,
+                 secondHeapMb = HeapMb() - heapBeforeSecond;
 
     std::printf(
-        "%-9s %5d | controllers %5.1f ms %5.1f MB | first picture %7.1f ms +%5.1f MB %6d items "
-        "| a second list %7.1f ms +%5.1f MB | refill median %7.1f ms max %7.1f ms | scrolling "
-        "C++ p50 %.3f ms p99 %.3f ms, whole frame p50 %.1f ms p99 %.1f ms\n",
-        qPrintable(kind), count, controllersMs, controllersMb, firstMs, viewMb, items, secondMs,
-        secondMb, Percentile(refills, 0.5), Percentile(refills, 1.0), Percentile(cpp, 0.5),
-        Percentile(cpp, 0.99), Percentile(whole, 0.5), Percentile(whole, 0.99));
+        "%-9s %5d | first picture %7.1f ms, +%5.1f MB resident, +%5.1f MB heap (the controllers "
+        "%5.1f ms, %5.1f MB heap) %6d items | a second list %7.1f ms, +%5.1f MB resident, +%5.1f "
+        "MB heap | refill median %7.1f ms max %7.1f ms | scrolling C++ p50 %.3f ms p99 %.3f ms, "
+        "whole frame p50 %.1f ms p99 %.1f ms\n",
+        qPrintable(kind), count, firstMs, listMb, listHeapMb, controllersMs, controllersMb, items,
+        secondMs, secondMb, secondHeapMb, Percentile(refills, 0.5), Percentile(refills, 1.0),
+        Percentile(cpp, 0.5), Percentile(cpp, 0.99), Percentile(whole, 0.5),
+        Percentile(whole, 0.99));
     std::fflush(stdout);
     second.reset();
     host.reset();

@@ -5,7 +5,7 @@
 // with three winners (their cards turned and highlighted, glows, chips flying to them, the
 // leftover to the dealer point) before the reset, hand after hand.
 //
-//     build/bench/play_frame_bench [HANDS]       (default 3)
+//     build/bench/play_frame_bench [HANDS] [RUNS]      (default 3 hands, 3 runs)
 //
 // The server's frames are scripted and fed in-process as the socket session hands them on:
 // the frame's text parsed, then GS::OnReceiveData. Each frame of 1/60 s is timed alone: the
@@ -18,10 +18,12 @@
 //   - "view model only": the same table without any window.
 // Each run is reported for all its frames, for the frames after the first hand (every kind
 // of view made once already), and for the pots-and-showdown part of the hands after the
-// first (from the river's collection to the reset, where most animations overlap), with the
-// slowest frames after the first hand: when in the hand they ran and the server frames that
-// landed in them, which points at the work that made them slow.
-// Goal: p99 of the frame under 1 ms.
+// first (from the river's collection to the reset, where most animations overlap); then for
+// the frames that handle a server event alone (about 2 % of the frames, and the ones a
+// player feels: a card dealt, a turn, a bet), over all hands, after the first and by event
+// code; with the slowest frames after the first hand: when in the hand they ran and the
+// server frames that landed in them, which points at the work that made them slow.
+// Goal: p99 under 1 ms, of all frames and of the frames that handle an event.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -30,7 +32,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -296,6 +300,10 @@ struct Slow {
 
 struct Frames {
     std::vector<double> frameUs, laterUs, showdownUs, drawMs;
+    // The frames in which at least one server frame was handled.
+    std::vector<double> eventUs, laterEventUs;
+    // The same by event code (a frame with several events counts for each of its codes).
+    std::map<std::string, std::vector<double>> byCode;
     std::vector<Slow> slowest;  // the slowest frames after the first hand, slowest first
     size_t serverFrames = 0;
 };
@@ -339,6 +347,13 @@ Frames Play(int hands, bool window) {
             const double us = MicrosSince(start);
             out.serverFrames += next - first;
             out.frameUs.push_back(us);
+            if (next > first) {
+                out.eventUs.push_back(us);
+                if (n > 0) out.laterEventUs.push_back(us);
+                std::set<std::string> codes;
+                for (size_t i = first; i < next; ++i) codes.insert(script[i].code);
+                for (const std::string& code : codes) out.byCode[code].push_back(us);
+            }
             if (n > 0) {
                 out.laterUs.push_back(us);
                 // The server frames of this frame, or how long ago the last one came.
@@ -376,12 +391,48 @@ void Line(const char* label, const std::vector<double>& us) {
                 Percentile(us, 1), us.size());
 }
 
-void Report(const char* title, int hands, const Frames& f) {
-    std::printf("%s: %d hands, %zu frames, %zu server frames\n", title, hands, f.frameUs.size(),
-                f.serverFrames);
+// The frames of several runs together; the slowest frames of all of them.
+Frames Pool(const std::vector<Frames>& runs) {
+    Frames all;
+    auto add = [](std::vector<double>& to, const std::vector<double>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
+    for (const Frames& f : runs) {
+        add(all.frameUs, f.frameUs);
+        add(all.laterUs, f.laterUs);
+        add(all.showdownUs, f.showdownUs);
+        add(all.drawMs, f.drawMs);
+        add(all.eventUs, f.eventUs);
+        add(all.laterEventUs, f.laterEventUs);
+        for (const auto& [code, us] : f.byCode) add(all.byCode[code], us);
+        all.slowest.insert(all.slowest.end(), f.slowest.begin(), f.slowest.end());
+        all.serverFrames += f.serverFrames;
+    }
+    std::sort(all.slowest.begin(), all.slowest.end(),
+              [](const Slow& a, const Slow& b) { return a.us > b.us; });
+    if (all.slowest.size() > kSlowest) all.slowest.resize(kSlowest);
+    return all;
+}
+
+void Report(const char* title, int hands, const std::vector<Frames>& runs) {
+    const Frames f = Pool(runs);
+    std::printf("%s: %zu runs of %d hands, %zu frames, %zu server frames\n", title, runs.size(),
+                hands, f.frameUs.size(), f.serverFrames);
     Line("frame (C++)", f.frameUs);
     Line("after the first", f.laterUs);
     Line("pots and showdown", f.showdownUs);
+    Line("with an event", f.eventUs);
+    Line("  after the first", f.laterEventUs);
+    std::vector<double> perRun;
+    for (const Frames& run : runs) perRun.push_back(bench::Percentile(run.eventUs, 0.99));
+    const bench::Spread spread = bench::Of(perRun);
+    std::printf(
+        "  with an event, p99 of each run: lowest %.1f us, median %.1f us, highest %.1f us\n",
+        spread.min, spread.median, spread.max);
+    std::printf("  by event, p99 (frames):");
+    for (const auto& [code, us] : f.byCode)
+        std::printf(" %s %.0f us (%zu)", code.c_str(), bench::Percentile(us, 0.99), us.size());
+    std::printf("\n");
     std::printf("  slowest after the first:");
     for (const Slow& slow : f.slowest)
         std::printf(" %.0f us (hand %d at %.2f s%s%s)", slow.us, slow.hand + 1, slow.at,
@@ -400,9 +451,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     const int hands = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::printf("online table, %d seats, scripted server frames, 1/60 s frames\n", kSeats);
-    Report("with the window", hands, Play(hands, true));
-    Report("view model only", hands, Play(hands, false));
+    std::vector<Frames> withWindow, viewModel;
+    for (int r = 0; r < runs; ++r) {
+        withWindow.push_back(Play(hands, true));
+        viewModel.push_back(Play(hands, false));
+    }
+    Report("with the window", hands, withWindow);
+    Report("view model only", hands, viewModel);
     std::fflush(stdout);
     return 0;
 }

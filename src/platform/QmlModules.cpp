@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 
 #include "EarlyPictures.h"
@@ -16,9 +17,24 @@ namespace QmlModules {
 namespace {
 const char* const kModulesRoot = ":/Quillora";
 const char* const kComponentsModule = "Platform";
+
+void DropUrlInterceptors(QQmlEngine& engine) {
+    for (QQmlAbstractUrlInterceptor* interceptor : engine.urlInterceptors())
+        engine.removeUrlInterceptor(interceptor);
+}
+
 }  // namespace
 
 void Configure(QQmlEngine& engine) {
+    // A QQmlApplicationEngine sends every URL through a file selector, which looks in the
+    // resources and on disk for "+selector" variants of each picture and template it resolves:
+    // about a third of the cost of a card view made while a card is dealt. The app has no
+    // variants, so nothing is intercepted. The application engine makes its selector when it
+    // starts its first load: it goes once that load has made the window.
+    DropUrlInterceptors(engine);
+    if (auto* app = qobject_cast<QQmlApplicationEngine*>(&engine))
+        QObject::connect(app, &QQmlApplicationEngine::objectCreated, app,
+                         [app] { DropUrlInterceptors(*app); });
     engine.addImportPath(QStringLiteral("qrc:/"));
     PictureImages::Install(engine);
     EarlyPictures::Install(engine);

@@ -11,8 +11,9 @@ class QQmlEngine;
 // whichever module holds it; the components of Quillora.Platform are not templates.
 namespace QmlModules {
 
-// Lets an engine import the app's modules and show pictures made in C++ (PictureImages).
-// Every engine that loads app QML goes through it.
+// Lets an engine import the app's modules and show pictures made in C++ (PictureImages), and
+// takes out the URL interceptors (a QQmlApplicationEngine's file selector): the app's files
+// have no selector variants. Every engine that loads app QML goes through it.
 void Configure(QQmlEngine& engine);
 
 // Every template file of the app by template name ("AlertUI" -> qrc:/Quillora/Core/AlertUI.qml).

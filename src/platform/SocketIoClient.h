@@ -59,12 +59,17 @@ public:
     // "transport close", "connect error: ...", ...).
     const std::string& lastReason() const { return lastReason_; }
 
+protected:
+    // The receive step of one WebSocket text message, as the socket delivers it: Engine.IO
+    // packet, Socket.IO packet, event, handler. Protected so that a benchmark can feed it
+    // messages on a connected client without the network in between.
+    void OnTextMessage(const QString& message);
+
 private:
     enum class State { Idle, Opening, Handshake, Joining, Connected };
     // How the WebSocket is let go: closed with a close frame, aborted, or already gone.
     enum class End { Close, Abort, Gone };
 
-    void OnTextMessage(const QString& message);
     void OnEnginePacket(std::string_view text);
     void OnSocketPacket(std::string_view data);
     void OnHandshake(std::string_view json);

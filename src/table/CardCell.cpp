@@ -17,6 +17,8 @@ CardCell::CardCell() : Controller("CardCell") {
     shineObj = AddNode("shineObj");
     cardGlow->setActive(false);
     shineObj->setActive(false);
+    cardGlow->setSprite(QLatin1String(kGlowSource));
+    shineObj->setSprite(QLatin1String(kShineSource));
     card_img->setSprite(BackSource());
 }
 
@@ -31,7 +33,7 @@ QString CardCell::BackSource() {
 }
 
 QStringList CardCell::PictureSources(const std::vector<CardPtr>& cards) {
-    QStringList sources{BackSource()};
+    QStringList sources{BackSource(), QLatin1String(kGlowSource), QLatin1String(kShineSource)};
     for (const CardPtr& card : cards)
         if (card) {
             const QString face = FaceSource(*card);

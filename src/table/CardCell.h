@@ -105,8 +105,14 @@ public:
     // The resource address of a card's face and of the back, as the picture element shows it.
     static QString FaceSource(const CARD& card);
     static QString BackSource();
-    // The faces of the cards and the back, each once and sorted: the pictures a table keeps
-    // decoded while it is shown (so the same cards give the same list, whatever their order).
+    // The glow round a highlighted card and the sheen over a face (cardGlow's and shineObj's
+    // sprites).
+    static constexpr const char* kGlowSource = "qrc:/Art/card_glow.png";
+    static constexpr const char* kShineSource = "qrc:/Art/card_shine.png";
+    // The faces of the cards, the back, the glow and the sheen, each once and sorted: the
+    // pictures a table keeps decoded while it is shown (so the same cards give the same list,
+    // whatever their order), so that the first card view a table builds decodes none of them
+    // inside its frame.
     static QStringList PictureSources(const std::vector<CardPtr>& cards);
 
     // What card_img's kind says when the picture is dimmed; the view picks the tint.

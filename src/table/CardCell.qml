@@ -30,10 +30,9 @@ Item {
             width: card.width * 1.2
             height: card.height * 1.2
             fillMode: Image.Stretch
-            fallback: "qrc:/Art/card_glow.png"
             Image {
                 anchors.fill: parent
-                source: glow.fallback
+                source: glow.node.sprite
                 smooth: true
             }
         }
@@ -55,7 +54,6 @@ Item {
             node: root.ctl.node("shineObj")
             anchors.fill: parent
             fillMode: Image.Stretch
-            fallback: "qrc:/Art/card_shine.png"
         }
     }
 }

@@ -232,12 +232,16 @@ void HUDSeat::ClearLook() {
 }
 
 CardCell* HUDSeat::DealFlight(const CardPtr& card, int pass, Node* dealerPoint, bool local) {
-    auto* cell = Instantiate<CardCell>(tmpCardParent);
+    // Dressed before it joins the seat, so that its view is built once, at the size and turn it
+    // flies with: a size given to a built card view lays the whole card out again.
+    auto* cell = new CardCell;
     cell->SetCard(card);
     cell->closeCard();
-    if (dealerPoint) cell->setWorldPosition(dealerPoint->worldPosition());
+    cell->UpdateSize(local);
     cell->setRotation(180);
-    const int index = int(tmpCardParent->dynamicChildren().indexOf(cell));
+    const int index = int(tmpCardParent->dynamicChildren().size());
+    tmpCardParent->AddChild(cell);
+    if (dealerPoint) cell->setWorldPosition(dealerPoint->worldPosition());
     cell->CardDistributeAnimate(CardSlot(index), kDealSeconds, local);
     Tweens::Rotate(cell, pass == 0 ? kDealTilt : -kDealTilt, kDealSeconds).SetUpdate(true);
     cell->playDistributeSound();

@@ -611,7 +611,8 @@ TEST_F(OfflinePlayTest, WhileShownEveryCardPictureIsListedToBeKeptDecoded) {
     EXPECT_TRUE(table().cardPictures->options().isEmpty());
     Open(9);
     const QStringList listed = table().cardPictures->options();
-    EXPECT_EQ(listed.size(), int(Deck::kSize) + 1);  // every face and the back, each once
+    // Every face, the back, the glow and the sheen, each once.
+    EXPECT_EQ(listed.size(), int(Deck::kSize) + 3);
     EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
     for (const QString& source : listed)
         EXPECT_TRUE(QFile::exists(source.mid(3))) << source.toStdString();  // "qrc:/..." -> ":/..."
@@ -621,8 +622,8 @@ TEST_F(OfflinePlayTest, WhileShownEveryCardPictureIsListedToBeKeptDecoded) {
     int cards = 0;
     for (CardCell* card : table().findChildren<CardCell*>()) {
         ++cards;
-        EXPECT_TRUE(listed.contains(card->card_img->sprite()))
-            << card->card_img->sprite().toStdString();
+        for (const Node* picture : {card->card_img, card->cardGlow, card->shineObj})
+            EXPECT_TRUE(listed.contains(picture->sprite())) << picture->sprite().toStdString();
     }
     EXPECT_GT(cards, 5);
 

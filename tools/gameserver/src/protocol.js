@@ -56,7 +56,24 @@ function parsePacket(text) {
 
 function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onDisconnect, log }) {
     let switches = { ...DEFAULT_SWITCHES };
+    // The recorded packets, oldest first; the first `dropped` of them are past the limit and
+    // no longer count. They are cut off in one go once as many as the limit have piled up, so a
+    // packet costs the same however long the server has run (an Array.shift per packet would
+    // move the whole record every time).
     let received = [];
+    let dropped = 0;
+    const recorded = () => (dropped ? received.slice(dropped) : received);
+    const clearRecorded = () => {
+        received = [];
+        dropped = 0;
+    };
+    function keep(entry) {
+        received.push(entry);
+        if (received.length - dropped <= MAX_RECORDED) return;
+        if (++dropped < MAX_RECORDED) return;
+        received = received.slice(dropped);
+        dropped = 0;
+    }
 
     const serverOptions = {
         transports: ["websocket"],
@@ -76,10 +93,9 @@ function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onD
 
     // data: an Engine.IO message as Engine.IO hands it on (text without its "4", or bytes).
     function record(data) {
-        if (received.length >= MAX_RECORDED) received.shift();
         if (typeof data !== "string") {
             const binary = Buffer.from(data).toString("base64");
-            received.push({ event: null, raw: null, decrypted: null, binary });
+            keep({ event: null, raw: null, decrypted: null, binary });
             return;
         }
         const { event, args } = parsePacket(data);
@@ -91,7 +107,7 @@ function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onD
                 // left null; the request handler logs the failure
             }
         }
-        received.push({ event, raw: `4${data}`, decrypted });
+        keep({ event, raw: `4${data}`, decrypted });
     }
 
     // Engine.IO (v4) has no switch for its pings. Each engine socket arms pingIntervalTimer once
@@ -180,12 +196,10 @@ function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onD
         state: () => ({
             clients: io.of("/").sockets.size,
             connections: io.engine.clientsCount,
-            received: received.length,
+            received: received.length - dropped,
         }),
-        received: () => received,
-        clearReceived: () => {
-            received = [];
-        },
+        received: recorded,
+        clearReceived: clearRecorded,
         setSwitch(name, value) {
             switches[name] = value;
             if (name === "pings") engineClients().forEach(value ? startPings : stopPings);
@@ -204,7 +218,7 @@ function createProtocol(httpServer, options, { cipher, onRequest, onConnect, onD
         reset() {
             switches = { ...DEFAULT_SWITCHES };
             engineClients().forEach(startPings);
-            received = [];
+            clearRecorded();
         },
         close: (callback) => io.close(callback),
     };
