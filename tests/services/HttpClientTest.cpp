@@ -187,6 +187,9 @@ TEST(DesktopHttpClientTest, AStalledOrTricklingTransferTimesOutOnTheAppsClock) {
                          endedAt = clock.rt.clock().realTime();
                      });
         ASSERT_TRUE(WaitFor([&] { return server.Requests().size() == 1; }));
+        // What the server sends at once reaches the client (through Qt's network thread)
+        // before the clock moves, so the stall is counted from it even on a slow machine.
+        if (!c.answer.never) WaitFor([] { return false; }, 300);
         // Half a virtual second at a time, the network delivering in between: a trickle
         // brings a byte or two in each step.
         while (!outcome && clock.rt.clock().realTime() < 30) {
