@@ -1,6 +1,8 @@
 #pragma once
 // Starts the local game server (tools/gameserver) on a free port for a benchmark.
 
+#include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -22,4 +24,18 @@ inline bool StartLocalServer(QProcess& server, const QString& dir, int* port,
         }
     }
     return false;
+}
+
+// Writes the shipped build settings to `path`, with the local game server on `port` and the
+// debug log off.
+inline bool WriteClientConfig(const QString& path, int port) {
+    QFile in(QStringLiteral(QUILLORA_SOURCE_DIR "/config/client.json"));
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QByteArray text = in.readAll();
+    text.replace("127.0.0.1:7300", "127.0.0.1:" + QByteArray::number(port));
+    auto config = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    if (!config.is_object()) return false;
+    config["debugLog"] = false;
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(QByteArray::fromStdString(config.dump(2))) > 0;
 }

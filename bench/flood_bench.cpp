@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "AutomatedClient.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -271,16 +273,6 @@ private:
     double lastPong_ = -1, firstPong_ = -1, longest_ = 0;
 };
 
-// /proc/<pid>/status in MB: VmRSS (resident now) or VmHWM (the peak since the last reset).
-double StatusMb(qint64 pid, const char* field) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ')[0].toDouble() / 1024;
-    return -1;
-}
-
 // Starts the peak over again (VmHWM := VmRSS).
 void ResetPeak(qint64 pid) {
     QFile f(QString("/proc/%1/clear_refs").arg(pid));
@@ -298,54 +290,6 @@ bool WaitFor(Done done, double seconds) {
     }
     return true;
 }
-
-// The client with its automation channel.
-class Client {
-public:
-    bool Start(const QString& exe, const QStringList& args, const QString& log) {
-        process_.setStandardErrorFile(log);
-        process_.start(exe, QStringList{"--offscreen", "--automation"} + args);
-        return process_.waitForStarted(30000);
-    }
-    ~Client() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    qint64 pid() const { return process_.processId(); }
-    bool running() const { return process_.state() != QProcess::NotRunning; }
-    void Kill() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    Json Ask(Json request, double seconds = 60) {
-        const int id = next_++;
-        request["id"] = id;
-        process_.write(QByteArray::fromStdString(request.dump() + "\n"));
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < seconds * 1000 && running()) {
-            while (process_.canReadLine()) {
-                const Json reply = Json::parse(process_.readLine().toStdString(), nullptr, false);
-                if (reply.is_object() && reply.value("id", -1) == id) return reply;
-            }
-            process_.waitForReadyRead(50);
-        }
-        return {{"ok", false}};
-    }
-    std::string Screen() { return Ask({{"cmd", "state"}}).value("screen", ""); }
-    int Count(const std::string& templateName) {
-        const Json reply = Ask({{"cmd", "find"}, {"template", templateName}});
-        return reply.contains("paths") ? int(reply["paths"].size()) : -1;
-    }
-
-private:
-    QProcess process_;
-    int next_ = 1;
-};
 
 struct Figures {
     double firstPongMs = -1, longestPauseMs = -1;
@@ -394,7 +338,7 @@ Figures Run(const QString& exe, Peer& peer, const Burst& burst, double limitMb) 
     ini.write("[General]\nsession=1\n");  // a guest: the client logs in by itself
     ini.close();
 
-    Client client;
+    AutomatedClient client;
     const QString log = dir.filePath("client.log");
     if (!client.Start(exe, {"--config", config.fileName(), "--settings", ini.fileName()}, log)) {
         std::fprintf(stderr, "flood_bench: %s did not start\n", qPrintable(exe));
@@ -416,13 +360,13 @@ Figures Run(const QString& exe, Peer& peer, const Burst& burst, double limitMb) 
     OnPeer(peer, [&] { peer.Send(burst.before); });
     QThread::msleep(1500);
     client.Screen();  // the scene is set
-    f.before = StatusMb(client.pid(), "VmRSS:");
-    ResetPeak(client.pid());
+    f.before = client.StatusMb("VmRSS:");
+    ResetPeak(client.Pid());
     OnPeer(peer, [&] { peer.Flood(burst.packets); });
     double peak = f.before;
     WaitFor(
         [&] {
-            const double now = StatusMb(client.pid(), "VmRSS:");
+            const double now = client.StatusMb("VmRSS:");
             peak = std::max(peak, now);
             if (now > limitMb) f.stopped = true;
             std::lock_guard<std::mutex> g(peer.lock);
@@ -434,7 +378,7 @@ Figures Run(const QString& exe, Peer& peer, const Burst& burst, double limitMb) 
         f.firstPongMs = peer.answers.firstPongMs;
         f.longestPauseMs = peer.answers.longestPauseMs;
     }
-    f.peak = std::max(peak, StatusMb(client.pid(), "VmHWM:"));
+    f.peak = std::max(peak, client.StatusMb("VmHWM:"));
     if (f.stopped) {
         client.Kill();
         return f;
@@ -442,7 +386,7 @@ Figures Run(const QString& exe, Peer& peer, const Burst& burst, double limitMb) 
     QThread::msleep(2000);
     f.seats = client.Count("HUDPlayer");
     f.alerts = client.Count("AlertUI");
-    f.after = StatusMb(client.pid(), "VmRSS:");
+    f.after = client.StatusMb("VmRSS:");
     return f;
 }
 

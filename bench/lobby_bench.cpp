@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "AutomatedClient.h"
 #include "BenchStats.h"
 #include "LocalServer.h"
 
@@ -35,72 +36,6 @@ using bench::Spread;
 using Json = nlohmann::ordered_json;
 
 const QString kClient = QStringLiteral(QUILLORA_BINARY_DIR "/src/quillora");
-
-// The built-in settings with every local address moved to the given port.
-bool WriteConfig(const QString& path, int port) {
-    QFile in(QStringLiteral(QUILLORA_SOURCE_DIR "/config/client.json"));
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QByteArray text = in.readAll();
-    text.replace("127.0.0.1:7300", "127.0.0.1:" + QByteArray::number(port));
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
-}
-
-// The client with its automation channel.
-class Client {
-public:
-    bool Start(const QStringList& args) {
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(kClient, QStringList{"--offscreen", "--automation"} + args);
-        return process_.waitForStarted(30000);
-    }
-    Json Ask(const Json& request) {
-        process_.write(QByteArray::fromStdString(request.dump() + "\n"));
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()) {
-            buffer_ += process_.readAllStandardOutput();
-            const qsizetype end = buffer_.indexOf('\n');
-            if (end >= 0) {
-                const Json reply = Json::parse(buffer_.left(end).toStdString(), nullptr, false);
-                buffer_.remove(0, end + 1);
-                if (reply.is_object()) return reply;
-                continue;
-            }
-            if (process_.state() == QProcess::NotRunning) break;
-            process_.waitForReadyRead(100);
-        }
-        return {{"ok", false}};
-    }
-    std::string Screen() { return Ask({{"cmd", "state"}}).value("screen", std::string()); }
-    // Polls the screen every 10 ms; false after 60 s.
-    bool WaitForScreen(const std::string& screen) {
-        QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired()) {
-            if (Screen() == screen) return true;
-            QThread::msleep(10);
-        }
-        return false;
-    }
-    double ResidentMb() const {
-        QFile status(QString("/proc/%1/status").arg(process_.processId()));
-        if (!status.open(QIODevice::ReadOnly)) return -1;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-        return -1;
-    }
-    void Quit() {
-        Ask({{"cmd", "quit"}});
-        if (!process_.waitForFinished(30000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-
-private:
-    QProcess process_;
-    QByteArray buffer_;
-};
 
 // Milliseconds from starting the process to its "first frame" line, or -1.
 double FirstFrameMs(const QStringList& args) {
@@ -135,7 +70,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString config = dir.filePath("client.json");
-    if (!WriteConfig(config, port)) {
+    if (!WriteClientConfig(config, port)) {
         std::fprintf(stderr, "lobby_bench: cannot write %s\n", qPrintable(config));
         return 1;
     }
@@ -143,11 +78,9 @@ int main(int argc, char** argv) {
 
     // The first run stores the guest login.
     {
-        Client first;
-        if (!first.Start(args) || !first.WaitForScreen("Login") ||
-            !first.Ask({{"cmd", "click"}, {"path", "Login/btnGuest"}, {"command", "guest"}})
-                 .value("ok", false) ||
-            !first.WaitForScreen("Dashboard")) {
+        AutomatedClient first;
+        if (!first.Start(kClient, args) || !first.WaitForScreen("Login") ||
+            !first.Click("Login/btnGuest", "guest") || !first.WaitForScreen("Dashboard")) {
             std::fprintf(stderr,
                          "lobby_bench: the first guest login did not reach the dashboard\n");
             return 1;
@@ -158,10 +91,10 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs, dashboardMs, arrivalMb, settledMb;
     for (int i = 0; i < runs; ++i) {
         const double frame = FirstFrameMs(args);
-        Client client;
+        AutomatedClient client;
         QElapsedTimer timer;
         timer.start();
-        if (frame < 0 || !client.Start(args) || !client.WaitForScreen("Dashboard")) {
+        if (frame < 0 || !client.Start(kClient, args) || !client.WaitForScreen("Dashboard")) {
             std::fprintf(stderr, "lobby_bench: run %d failed\n", i);
             return 1;
         }

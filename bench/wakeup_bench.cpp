@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "AutomatedClient.h"
 #include "LocalServer.h"
 
 namespace {
@@ -35,80 +36,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const QString kClient = QStringLiteral(QUILLORA_BINARY_DIR "/src/quillora");
-
-// The built-in settings with every local address moved to the given port.
-bool WriteConfig(const QString& path, int port) {
-    QFile in(QStringLiteral(QUILLORA_SOURCE_DIR "/config/client.json"));
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QByteArray text = in.readAll();
-    text.replace("127.0.0.1:7300", "127.0.0.1:" + QByteArray::number(port));
-    Json config = Json::parse(text.toStdString(), nullptr, false);
-    if (!config.is_object()) return false;
-    config["debugLog"] = false;
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(QByteArray::fromStdString(config.dump(2)));
-    return true;
-}
-
-// The client with its automation channel.
-class Client {
-public:
-    bool Start(const QStringList& args) {
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(kClient, QStringList{"--offscreen", "--automation"} + args);
-        return process_.waitForStarted(30000);
-    }
-    ~Client() {
-        if (process_.state() == QProcess::NotRunning) return;
-        Ask({{"cmd", "quit"}});
-        if (!process_.waitForFinished(30000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    qint64 Pid() const { return process_.processId(); }
-    Json Ask(const Json& request) {
-        process_.write(QByteArray::fromStdString(request.dump() + "\n"));
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()) {
-            buffer_ += process_.readAllStandardOutput();
-            const qsizetype end = buffer_.indexOf('\n');
-            if (end >= 0) {
-                const Json reply = Json::parse(buffer_.left(end).toStdString(), nullptr, false);
-                buffer_.remove(0, end + 1);
-                if (reply.is_object()) return reply;
-                continue;
-            }
-            if (process_.state() == QProcess::NotRunning) break;
-            process_.waitForReadyRead(100);
-        }
-        return {{"ok", false}};
-    }
-    bool Click(const std::string& path, const std::string& command) {
-        return Ask({{"cmd", "click"}, {"path", path}, {"command", command}}).value("ok", false);
-    }
-    bool Shown(const std::string& path) {
-        return Ask({{"cmd", "node"}, {"path", path}}).value("shown", false);
-    }
-    // Polls every 20 ms; false after 60 s.
-    template <class Condition>
-    bool WaitFor(Condition condition) {
-        QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired()) {
-            if (condition()) return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
-    bool WaitForScreen(const std::string& screen) {
-        return WaitFor([&] { return Ask({{"cmd", "state"}}).value("screen", "") == screen; });
-    }
-
-private:
-    QProcess process_;
-    QByteArray buffer_;
-};
 
 // Context switches of each thread now, by thread id, with its name.
 struct ThreadCount {
@@ -141,7 +68,7 @@ struct Measure {
 };
 
 // Counts for `seconds`: the client's own counters at both ends, the threads from /proc.
-bool Count(Client& client, double seconds, Measure* m) {
+bool Count(AutomatedClient& client, double seconds, Measure* m) {
     const auto before = Threads(client.Pid());
     const Json a = client.Ask({{"cmd", "usage"}});
     QThread::msleep(qulonglong(seconds * 1000));
@@ -221,7 +148,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString config = dir.filePath("client.json");
-    if (!WriteConfig(config, port)) {
+    if (!WriteClientConfig(config, port)) {
         std::fprintf(stderr, "wakeup_bench: could not write the settings\n");
         return 1;
     }
@@ -231,9 +158,9 @@ int main(int argc, char** argv) {
         // A first start each run: a login screen, then a guest login from it.
         const QStringList args{"--config", config, "--settings",
                                dir.filePath(QString("settings-%1.ini").arg(run))};
-        Client client;
+        AutomatedClient client;
         Measure m;
-        if (!client.Start(args) || !client.WaitForScreen("Login")) {
+        if (!client.Start(kClient, args) || !client.WaitForScreen("Login")) {
             std::fprintf(stderr, "wakeup_bench: run %d: no login screen\n", run);
             return 1;
         }
