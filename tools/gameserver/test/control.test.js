@@ -3,20 +3,12 @@
 // counts it refuses.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startServer, connect } = require("./support");
+const { startServer, connect, until } = require("./support");
 const { createCipher } = require("../src/cipher");
 
 const KEY = "0123456789abcdef";
 const IV = "fedcba9876543210";
 const FRAME = { data: { status: "success", en: "TUT" } };
-
-async function until(done, ms = 5000) {
-    const deadline = Date.now() + ms;
-    while (!done()) {
-        if (Date.now() > deadline) throw new Error(`not within ${ms} ms`);
-        await new Promise((r) => setTimeout(r, 10));
-    }
-}
 
 for (const encrypt of [false, true]) {
     test(`a pushed frame reaches every client count times, ${encrypt ? "encrypted" : "plain"}`, async () => {

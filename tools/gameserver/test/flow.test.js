@@ -3,7 +3,7 @@
 // server giving the bets of the hand in progress back.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startServer, connect } = require("./support");
+const { startServer, connect, until } = require("./support");
 const { check, SCHEMAS } = require("./schema");
 
 let devices = 0;
@@ -38,16 +38,6 @@ async function table(server, setup, players) {
 }
 
 const turn = (c, si) => c.data("UTS", { where: (f) => f.data.turnSeatIndex === si });
-
-async function until(fn, ms = 5000) {
-    const deadline = Date.now() + ms;
-    for (;;) {
-        const value = await fn();
-        if (value) return value;
-        if (Date.now() > deadline) throw new Error("timed out waiting");
-        await new Promise((r) => setTimeout(r, 20));
-    }
-}
 
 test("a turn not taken in time folds", async () => {
     const server = await startServer({ stt: 1 });

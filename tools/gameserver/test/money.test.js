@@ -4,7 +4,7 @@
 // largest balance (2^63 - 1) in credits, at a table and in the totals.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startServer, connect } = require("./support");
+const { startServer, connect, until } = require("./support");
 const { parse } = require("../src/exact");
 
 const MAX = 9223372036854775807n;
@@ -33,16 +33,6 @@ const hands = async (srv, uid) =>
     (await exactly(srv, `ledger?uid=${uid}`)).rows
         .filter((r) => r.reason === "hand")
         .map((r) => [r.ref, r.amount, r.balance]);
-
-async function until(fn, ms = 5000) {
-    const deadline = Date.now() + ms;
-    for (;;) {
-        const value = await fn();
-        if (value) return value;
-        if (Date.now() > deadline) throw new Error("timed out waiting");
-        await new Promise((r) => setTimeout(r, 20));
-    }
-}
 
 test("two hands left in progress hold what each may take; a third table plays with the rest", async () => {
     const a = await player(server, 10000);

@@ -3,7 +3,7 @@
 // messages to one token or to every stream.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startServer } = require("./support");
+const { startServer, until } = require("./support");
 
 const GAME_OVER = {
     type: "GameOver",
@@ -50,14 +50,6 @@ async function openStream(server, token) {
         }
     })();
     return stream;
-}
-
-async function until(done, ms = 5000) {
-    const deadline = Date.now() + ms;
-    while (!done()) {
-        if (Date.now() > deadline) throw new Error(`not within ${ms} ms`);
-        await new Promise((r) => setTimeout(r, 10));
-    }
 }
 
 // The stream is counted by the server once it is open.

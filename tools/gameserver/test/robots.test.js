@@ -3,7 +3,7 @@
 // play by a plain policy, so that a test can make a hand go the way it needs.
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { startServer, connect } = require("./support");
+const { startServer, connect, until } = require("./support");
 
 let server;
 let devices = 0;
@@ -22,16 +22,6 @@ async function player(balances = {}) {
 
 const state = (tbId) => server.control("GET", `table?tbId=${tbId}`);
 const chipsOf = async (uid) => (await server.control("GET", `accounts?uid=${uid}`)).chips;
-
-async function until(fn, ms = 5000) {
-    const deadline = Date.now() + ms;
-    for (;;) {
-        const value = await fn();
-        if (value) return value;
-        if (Date.now() > deadline) throw new Error("timed out waiting");
-        await new Promise((r) => setTimeout(r, 20));
-    }
-}
 
 test("robots seated in advance hold their stacks and wait for a person before a hand starts", async () => {
     const { tbId } = await server.control("POST", "table", {

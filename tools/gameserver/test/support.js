@@ -161,4 +161,15 @@ async function connect(server) {
     return client;
 }
 
-module.exports = { startServer, connect };
+// Resolves with the first truthy value of `fn` (polled every 20 ms); throws after `ms`.
+async function until(fn, ms = 5000) {
+    const deadline = Date.now() + ms;
+    for (;;) {
+        const value = await fn();
+        if (value) return value;
+        if (Date.now() > deadline) throw new Error(`not within ${ms} ms`);
+        await new Promise((r) => setTimeout(r, 20));
+    }
+}
+
+module.exports = { startServer, connect, until };
