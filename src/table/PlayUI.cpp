@@ -409,9 +409,7 @@ void PlayUI::ClearResetTable(bool) {
     TurnHintObj->setActive(false);
     SetCountDownWaitLbl("", false);
     // No question stays about leaving a table that is gone.
-    for (Node* child : dynamicChildren())
-        if (auto* alert = qobject_cast<AlertUI*>(child); alert && alert->isExitPopup)
-            alert->onCloseScreen();
+    CloseExitQuestion();
     ReInitPlayer();
     ResetTable();
 }
@@ -511,10 +509,19 @@ void PlayUI::FollowConnection() {
     // The warning shows over the table exactly while the connection is lost (and the table is
     // the current screen: only then can anything of it be pressed).
     const bool usable = !ConnectionLost();
+    // A leave asked for now could not be sent: the question goes, and may be asked again
+    // once the connection is back.
+    if (!usable) CloseExitQuestion();
     inputBlocker->setActive(!usable);
     setInteractable(usable);
     betSelection->setInteractable(usable);
     for (HUDPlayer* seat : _Players) seat->setInteractable(usable);
+}
+
+void PlayUI::CloseExitQuestion() {
+    for (Node* child : dynamicChildren())
+        if (auto* alert = qobject_cast<AlertUI*>(child); alert && alert->isExitPopup)
+            alert->onCloseScreen();
 }
 
 void PlayUI::ShowExitDialog() {

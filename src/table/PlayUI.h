@@ -263,6 +263,7 @@ private:
     static const IMGLoader* DashboardPicture();
     void PlaceBet(HUDPlayer* seat);
     void ShowExitDialog();
+    void CloseExitQuestion();
     void RestorePot(const Json& data);
     Routine RoundTimer(int seconds);
     Routine Dealing(Json seats);

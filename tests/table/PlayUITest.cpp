@@ -407,6 +407,28 @@ TEST_F(PlayScreenTest, WhileTheConnectionIsLostNothingUnderTheWarningSendsAnythi
     EXPECT_EQ(SentWith("MP").size(), 1u);
 }
 
+// An exit question open when the connection drops could only send a leave that is lost: it
+// closes, and the back key asks again once the connection is back.
+TEST_F(PlayScreenTest, AnExitQuestionOpenWhenTheConnectionDropsCloses) {
+    Receive("GT", Table(5, Json::array({Entry("me", 0), Entry("p1", 1)})));
+    drive.Advance(1);
+    rt.input().PressBack();
+    drive.Frames(2);
+    ASSERT_EQ(AlertsUnder(&play()).size(), 1u);
+    sent.clear();
+
+    gs->isSocketDisconnect = true;
+    drive.Advance(1);
+    EXPECT_TRUE(AlertsUnder(&play()).empty());
+    EXPECT_TRUE(SentWith("LT").empty());
+
+    gs->isSocketDisconnect = false;
+    drive.Frames(1);
+    rt.input().PressBack();
+    drive.Frames(2);
+    EXPECT_EQ(AlertsUnder(&play()).size(), 1u);
+}
+
 TEST_F(PlayScreenTest, TheBackKeyAwayFromTheTableOrUnderAnotherAlertAsksNothing) {
     Receive("GT", Table(5, Json::array({Entry("me", 0)})));
     auto* other = Instantiate<AlertUI>(&play());
