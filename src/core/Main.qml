@@ -23,6 +23,11 @@ Window {
     }
     Binding {
         target: SafeArea
+        property: "canvasScale"
+        value: window.canvasScale
+    }
+    Binding {
+        target: SafeArea
         property: "bleedY"
         value: Math.max(0, (window.height / window.canvasScale - canvas.height) / 2)
     }

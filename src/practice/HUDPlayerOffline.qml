@@ -31,11 +31,10 @@ NodeItem {
             y: -24
             width: 172
             height: 194
-            Image {
+            Picture {  // never scaled: blitted (see Picture)
                 anchors.fill: parent
                 source: "qrc:/Art/glow_winner.png"
-                sourceSize.width: 344
-                sourceSize.height: 388
+                smooth: false
             }
         }
         NodeItem {
@@ -44,11 +43,10 @@ NodeItem {
             y: -24
             width: 172
             height: 194
-            Image {
+            Picture {  // never scaled: blitted (see Picture)
                 anchors.fill: parent
                 source: "qrc:/Art/glow_turn.png"
-                sourceSize.width: 344
-                sourceSize.height: 388
+                smooth: false
             }
         }
         // A robot holds its cards behind its frame, on the side towards the table.
@@ -81,12 +79,10 @@ NodeItem {
             node: root.ctl.node("frame")
             width: root.frameWidth
             height: root.frameHeight
-            Image {
+            Picture {  // never scaled: blitted (see Picture)
                 anchors.fill: parent
                 source: root.local ? "qrc:/Art/seat_frame_local.png" : "qrc:/Art/seat_frame_robot.png"
-                sourceSize.width: 248
-                sourceSize.height: 292
-                smooth: true
+                smooth: false
             }
         }
         // The turn ring over the frame's own ring: the share of the turn gone, in a colour
@@ -98,38 +94,12 @@ NodeItem {
             y: 3
             width: 104
             height: 104
-            Canvas {
-                id: ringCanvas
+            WedgePicture {
                 anchors.fill: parent
-                readonly property string art: "qrc:/Art/timer_ring.png"
-                readonly property real fill: ring.node ? ring.node.fill : 0
-                readonly property real blend: ring.node && ring.node.value !== undefined
-                                              ? Number(ring.node.value) : 0
-                readonly property color tint: Theme.mix(Theme.timerCalm, Theme.timerUrgent, blend)
-                onFillChanged: requestPaint()
-                onTintChanged: requestPaint()
-                onImageLoaded: requestPaint()
-                Component.onCompleted: loadImage(art)
-                onPaint: {
-                    const ctx = getContext("2d")
-                    ctx.reset()
-                    if (fill <= 0 || !isImageLoaded(art))
-                        return
-                    const cx = width / 2
-                    const cy = height / 2
-                    ctx.save()
-                    ctx.beginPath()
-                    ctx.moveTo(cx, cy)
-                    ctx.arc(cx, cy, width, -Math.PI / 2,
-                            -Math.PI / 2 + 2 * Math.PI * Math.min(1, fill), false)
-                    ctx.closePath()
-                    ctx.clip()
-                    ctx.drawImage(art, 0, 0, width, height)
-                    ctx.globalCompositeOperation = "source-atop"
-                    ctx.fillStyle = tint
-                    ctx.fillRect(0, 0, width, height)
-                    ctx.restore()
-                }
+                source: "qrc:/Art/timer_ring.png"
+                fill: ring.node ? ring.node.fill : 0
+                tint: Theme.mix(Theme.timerCalm, Theme.timerUrgent,
+                                ring.node && ring.node.value !== undefined ? Number(ring.node.value) : 0)
             }
         }
         NodeText {
