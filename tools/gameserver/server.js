@@ -14,6 +14,7 @@ const { createAccounts } = require("./src/accounts");
 const { createScheduler } = require("./src/clock");
 const { createControl } = require("./src/control");
 const { createPush } = require("./src/push");
+const { createRoutes } = require("./src/features");
 
 const USAGE = `usage: node server.js [--host 127.0.0.1] [--port 7300] [--control]
   [--config PATH] [--encrypt on|off] [--key K] [--iv V]
@@ -191,6 +192,7 @@ function main() {
     const discovery = createDiscovery(s, tls);
     const push = createPush({ log });
     let control = null;
+    const routes = createRoutes();
     const onHttp = (req, res) => {
         const url = new URL(req.url, "http://localhost");
         const route = url.pathname;
@@ -205,6 +207,7 @@ function main() {
         if (control && route.startsWith("/control/")) {
             return control.handle(req, res, route.slice("/control/".length), url.searchParams);
         }
+        if (routes.serve(req, res, url)) return;
         res.writeHead(404, { "Content-Type": "text/plain" });
         res.end("not found");
     };
@@ -224,7 +227,8 @@ function main() {
         log,
         accounts,
         scheduler: createScheduler(),
-        settings: { sits: SITS, rts: s.rts, stt: s.stt, pace: s.pace, robotJoinMs: s.robotJoinMs, robotThinkMs: s.robotThinkMs },
+        settings: { ...s, sits: SITS },
+        routes,
     });
     const protocol = createProtocol(server, s, {
         cipher,
@@ -233,7 +237,15 @@ function main() {
         onDisconnect: game.disconnected,
         log,
     });
-    if (s.control) control = createControl({ protocol, discovery, game: game.control, accounts, notifications: push, log });
+    if (s.control) control = createControl({
+            protocol,
+            discovery,
+            game: game.control,
+            accounts,
+            notifications: push,
+            log,
+            routes: routes.controlRoutes(),
+        });
 
     let closing = false;
     const shutdown = (why) => {

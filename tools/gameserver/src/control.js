@@ -24,7 +24,8 @@ function tableId(body) {
     return body.tbId;
 }
 
-function createControl({ protocol, discovery, game, accounts, notifications, log }) {
+// routes: the features' own routes, {"METHOD name": fn(body, query)}.
+function createControl({ protocol, discovery, game, accounts, notifications, log, routes = {} }) {
     function table(id) {
         const t = game.table(id);
         if (!t) throw new BadRequest(`no table ${id}`);
@@ -155,6 +156,11 @@ function createControl({ protocol, discovery, game, accounts, notifications, log
             discovery.reset();
         },
     };
+
+    for (const [name, fn] of Object.entries(routes)) {
+        if (Object.hasOwn(ROUTES, name)) throw new Error(`control route ${name} defined twice`);
+        ROUTES[name] = guarded(fn);
+    }
 
     function answer(res, status, value) {
         const body = exact.stringify(value);

@@ -10,8 +10,8 @@ const { validateDeck } = require("./cards");
 const { createPledges } = require("./pledges");
 const { LimitError } = require("./accounts");
 const { INT64_MAX, isAmount, subtract } = require("./exact");
+const { createRoutes, installFeatures } = require("./features");
 
-const LOGIN_KINDS = new Set(["guest", "fb", "gmail", "custom"]);
 const GAME_TYPES = { free: "chips", premium: "diamonds" };
 const TABLE_MODES = new Set(["Online", "CNP"]);
 const ROBOT_MIN_BIG_BLINDS = 20n;
@@ -20,17 +20,15 @@ const INT32_MAX = 2147483647;
 const REPLACED = "Your account has logged in on another connection.";
 const ROOM_REFUSED = `You cannot join this table: a win there could take your balance past ${INT64_MAX}.`;
 
-function text(value) {
-    return typeof value === "string" ? value : "";
-}
-
 // A statistic as the client keeps it, in 32 bits.
 const int32 = (value) => (value > INT32_MAX ? INT32_MAX : Number(value));
 
 class RequestError extends Error {}
 
-// settings: {sits, rts, stt, pace, robotJoinMs, robotThinkMs: [min, max]}
-function createGame({ log, accounts, scheduler, settings }) {
+// settings: {sits, rts, stt, pace, robotJoinMs, robotThinkMs: [min, max]} and what the
+// features read (the server's settings). routes: where the features add their HTTP and
+// control API routes (features.js; a set of its own when not given).
+function createGame({ log, accounts, scheduler, settings, routes = createRoutes() }) {
     const connections = new Map(); // socket id -> {send, drop, accountId}
     const socketOf = new Map(); // account id -> socket id of its latest login
     const tables = new Map(); // table id -> Table
@@ -155,9 +153,10 @@ function createGame({ log, accounts, scheduler, settings }) {
     }
 
     // The login reply. The identity check: "kyc" approved, "fillkyc" still to fill, neither:
-    // submitted and waiting for review.
-    function accountView(account, kind, rejoinID) {
-        return {
+    // submitted and waiting for review. Features add their keys after these (onLoginReply).
+    function loginView(account, kind) {
+        const table = seated.get(account.id);
+        const view = {
             _id: account.id,
             un: account.name,
             ue: account.email,
@@ -166,7 +165,7 @@ function createGame({ log, accounts, scheduler, settings }) {
             chips: available(account.id, "chips"),
             diamonds: available(account.id, "diamonds"),
             bonus_diamonds: account.bonus_diamonds,
-            best_wining_hand: 0,
+            best_wining_hand: account.best_hand ?? 0,
             // the client keeps the statistics in 32 bits
             total_hands_played: int32(account.hands_played),
             biggest_won: int32(account.biggest_won),
@@ -175,51 +174,22 @@ function createGame({ log, accounts, scheduler, settings }) {
             new: account.logins === 1,
             refercode: account.refer_code,
             ult: kind,
-            rejoinID,
+            rejoinID: table ? table.id : "",
         };
+        for (const extend of loginReplyExtensions) extend(account, view);
+        return view;
     }
+    const loginReplyExtensions = [];
 
-    function login(payload, ctx) {
-        const kind = text(payload.ult);
-        if (!LOGIN_KINDS.has(kind)) return ctx.reply("error", "Unknown login type.", {});
-        const result = accounts.login(kind, payload);
-        if (result.error) {
-            log(`login refused (${kind}): ${result.error}`);
-            return ctx.reply("error", result.error, {});
-        }
-        const { account, created, bonus } = result;
-        const previous = socketOf.get(account.id);
+    // The connection of ctx now speaks for the account; an older connection of that account no
+    // longer speaks for anybody.
+    function bind(ctx, accountId) {
+        const previous = socketOf.get(accountId);
         if (previous && previous !== ctx.socketId && connections.has(previous)) {
-            // the older connection no longer speaks for anybody
             Object.assign(connections.get(previous), { accountId: null, replaced: true });
         }
-        Object.assign(ctx.conn, { accountId: account.id, replaced: false });
-        socketOf.set(account.id, ctx.socketId);
-        const table = seated.get(account.id);
-        const view = accountView(account, kind, table ? table.id : "");
-        if (bonus > 0) view.bonus = { bonusAmount: bonus };
-        const notes = [created && "new", bonus && `bonus ${bonus}`, table && `seated at ${table.id}`];
-        log(`login ${kind} -> ${account.id} ${notes.filter(Boolean).join(", ")}`.trimEnd());
-        ctx.reply("success", "Login successful.", view);
-    }
-
-    function register(payload, ctx) {
-        const result = accounts.register(payload);
-        if (result.error) {
-            log(`registration refused: ${result.error}`);
-            return ctx.reply("error", result.error, {});
-        }
-        log(`registered ${result.account.id}`);
-        ctx.reply("success", "Registration successful. You can log in now.", {});
-    }
-
-    // The share bonus: "totalChips" is the new chips balance as a text of digits.
-    function shareBonus(payload, ctx) {
-        const result = limited(() => accounts.shareBonus(ctx.accountId()));
-        if (result.error) throw new RequestError(result.error);
-        const chips = available(ctx.accountId(), "chips");
-        log(`share bonus -> ${ctx.accountId()}, chips ${chips}`);
-        ctx.reply("success", "", { totalChips: String(chips) });
+        Object.assign(ctx.conn, { accountId, replaced: false });
+        socketOf.set(accountId, ctx.socketId);
     }
 
     // A credit the accounts refuse because a balance would pass the largest one: a refusal.
@@ -350,10 +320,19 @@ function createGame({ log, accounts, scheduler, settings }) {
         };
     }
 
-    const HANDLERS = {
-        GAME_LOGIN: login,
-        REGISTER: register,
-        CFSB: shareBonus,
+    // The handler table: code -> handler(payload, ctx). Codes of the table are served here;
+    // every other feature adds its own (addHandlers). A code that needs a login is refused
+    // before its handler runs on a connection that has none.
+    const HANDLERS = {};
+    const NEEDS_LOGIN = new Set();
+    function addHandlers(table, { login = true } = {}) {
+        for (const [code, handler] of Object.entries(table)) {
+            if (Object.hasOwn(HANDLERS, code)) throw new Error(`"${code}" has two handlers`);
+            HANDLERS[code] = handler;
+            if (login) NEEDS_LOGIN.add(code);
+        }
+    }
+    addHandlers({
         STAJ: join,
         RJT: rejoin,
         LT: leave,
@@ -363,11 +342,7 @@ function createGame({ log, accounts, scheduler, settings }) {
         FOLD: atTable("FOLD"),
         RML: atTable("RML"),
         COR: atTable("COR"),
-    };
-    const NEEDS_LOGIN = new Set([
-        ...["STAJ", "RJT", "LT", "CALL", "ALLIN", "CHECK", "FOLD", "RML", "COR"],
-        "CFSB",
-    ]);
+    });
 
     // request: the client's frame {"en": CODE, "data": PAYLOAD}.
     function handle(request, ctx) {
@@ -523,7 +498,27 @@ function createGame({ log, accounts, scheduler, settings }) {
         RequestError,
     };
 
-    return { handle, connected, disconnected, control, RequestError };
+    // What the features (signin.js, profiles.js, ...) build on.
+    const core = {
+        accounts,
+        log,
+        RequestError,
+        addHandlers,
+        bind,
+        loginView,
+        // fn(account, view) adds keys to every login reply.
+        onLoginReply: (fn) => loginReplyExtensions.push(fn),
+        sendTo,
+        isOnline: (accountId) => socketOf.has(accountId),
+        available,
+        notifyBalance,
+        limited,
+        tableOf: (accountId) => seated.get(accountId) || null,
+    };
+
+    installFeatures({ game: core, http: routes.http, control: routes.control, settings, scheduler, log });
+
+    return { handle, connected, disconnected, control, core, RequestError };
 }
 
 module.exports = { createGame, RequestError };

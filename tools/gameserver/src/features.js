@@ -1,0 +1,37 @@
+"use strict";
+// The features of the game beyond its tables, each a module that registers its request codes
+// in the game's handler table and, where it needs them, HTTP routes on the server's port and
+// control API routes. install(env) with env = {game (the game's core), http, control,
+// settings (the server's), scheduler, log}. The game installs them when it is created.
+
+const FEATURES = [require("./signin"), require("./profiles")];
+
+// http.add(prefix, fn(req, res, url)): requests whose path starts with prefix.
+// control.add("METHOD name", fn(body, query)): a control API route.
+function createRoutes() {
+    const http = [];
+    const control = new Map();
+    return {
+        http: { add: (prefix, fn) => http.push({ prefix, fn }) },
+        control: {
+            add(name, fn) {
+                if (control.has(name)) throw new Error(`control route ${name} added twice`);
+                control.set(name, fn);
+            },
+        },
+        // true when a feature took the request
+        serve(req, res, url) {
+            const route = http.find((r) => url.pathname.startsWith(r.prefix));
+            if (!route) return false;
+            route.fn(req, res, url);
+            return true;
+        },
+        controlRoutes: () => Object.fromEntries(control),
+    };
+}
+
+function installFeatures(env) {
+    for (const feature of FEATURES) feature.install(env);
+}
+
+module.exports = { createRoutes, installFeatures, FEATURES };
