@@ -109,6 +109,14 @@ void LoginUI::LoginUser() {
     }
 }
 
+void LoginUI::LogOut() {
+    GS& gs = GS::Inst();
+    gs.services.settings->SetInt("session", 0);
+    gs.services.settings->Save();
+    gs.session = 0;
+    GS::OpenScreenUI("Login");
+}
+
 void LoginUI::GuestLogin() {
     SendLogin(GameSession::Guest, AskLogin());
 }

@@ -30,6 +30,9 @@ public:
     // one kept in the credential store; when the store cannot give one, nothing is sent and
     // the e-mail popup opens on the login screen with the kept address.
     void CustomLogin(std::optional<std::string> password = std::nullopt);
+    // Logging out of any kind ends here: the stored login kind is reset and saved, and the
+    // login screen opens.
+    static void LogOut();
     // Sends the login once the splash has ended, with the push token of that moment; unless
     // a newer login was asked for meanwhile (`ticket` is not the latest), which goes instead.
     Routine CallLogin(Requests::Request request, uint64_t ticket);

@@ -70,13 +70,14 @@ public:
     std::string UploadPath() const;
 
     // A frame as the debug log shows it (sent or received): the value of every key that holds
-    // a password, an e-mail address or a mobile number (kMaskedKeys) masked, and every
+    // a password, a token, an e-mail address or a mobile number (kMaskedKeys) masked, and every
     // e-mail-shaped piece of any other text. A value too deep to print becomes the text
     // JsonText::kTooDeep.
     static Json MaskSecrets(const Json& frame);
     static constexpr const char* kMasked = "********";
-    static constexpr const char* kMaskedKeys[] = {"password",  "ue",        "email",
-                                                  "useremail", "mobile_no", "mobile"};
+    static constexpr const char* kMaskedKeys[] = {"password",  "ue",         "email",
+                                                  "useremail", "mobile_no",  "mobile",
+                                                  "token",     "loginToken", "uploadToken"};
 
     std::unique_ptr<SocketIo> socket;
     bool isPongReceived = false;
