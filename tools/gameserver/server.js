@@ -21,7 +21,8 @@ const USAGE = `usage: node server.js [--host 127.0.0.1] [--port 7300] [--control
   [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS] [--max-payload BYTES]
   [--tls-cert FILE --tls-key FILE] [--exit-with-stdin]
   [--data DIR] [--rts SECONDS] [--stt SECONDS] [--pace FACTOR]
-  [--robot-join-ms MS] [--robot-think-ms MS|MIN-MAX] [--daily-bonus CHIPS] [--share-bonus CHIPS]`;
+  [--robot-join-ms MS] [--robot-think-ms MS|MIN-MAX] [--daily-bonus CHIPS] [--share-bonus CHIPS]
+  [--avatars COUNT]`;
 
 function log(message) {
     process.stderr.write(`${new Date().toISOString().slice(11, 23)} ${message}\n`);
@@ -36,7 +37,7 @@ function parseArgs(argv) {
     const flags = new Set(["control", "exit-with-stdin"]);
     const valued = new Set(["host", "port", "config", "encrypt", "key", "iv", "ping-interval",
         "ping-timeout", "max-payload", "connect-timeout", "tls-cert", "tls-key", "data", "rts", "stt",
-        "pace", "robot-join-ms", "robot-think-ms", "daily-bonus", "share-bonus"]);
+        "pace", "robot-join-ms", "robot-think-ms", "daily-bonus", "share-bonus", "avatars"]);
     const args = {};
     for (let i = 0; i < argv.length; ++i) {
         const m = /^--([a-z-]+)(?:=(.*))?$/.exec(argv[i]);
@@ -73,6 +74,13 @@ function range(value, fallback) {
     const m = /^(\d+)(?:-(\d+))?$/.exec(value);
     if (!m || (m[2] !== undefined && Number(m[2]) < Number(m[1]))) fail("--robot-think-ms is MS or MIN-MAX");
     return [Number(m[1]), Number(m[2] ?? m[1])];
+}
+
+// The client's built-in avatars, "0" to "11" by default.
+function avatars(args) {
+    const count = wholeNumber(args, "avatars", 12);
+    if (count < 1) fail("--avatars must be at least 1");
+    return count;
 }
 
 function settings(args) {
@@ -113,6 +121,7 @@ function settings(args) {
         robotThinkMs: range(args["robot-think-ms"], [1000, 3000]),
         dailyBonus: wholeNumber(args, "daily-bonus", 2500),
         shareBonus: wholeNumber(args, "share-bonus", 1000),
+        avatars: avatars(args),
     };
 }
 

@@ -59,6 +59,35 @@ const MIGRATIONS = [
     ALTER TABLE accounts ADD COLUMN share_day TEXT NOT NULL DEFAULT '';
     ALTER TABLE accounts ADD COLUMN hands_played INTEGER NOT NULL DEFAULT 0;
     ALTER TABLE accounts ADD COLUMN biggest_won INTEGER NOT NULL DEFAULT 0;`,
+    // The best hand the account won a pot with (best_hand: 0 none yet, 1 high card .. 9 straight
+    // flush, 10 royal flush), and the social graph between accounts (graph.js): friendships,
+    // buddy requests waiting for an answer, blocks. A friendship is one row, the two ids in
+    // order (low < high); a request and a block have a direction.
+    `ALTER TABLE accounts ADD COLUMN best_hand INTEGER NOT NULL DEFAULT 0;
+    CREATE TABLE buddies (
+        low_id TEXT NOT NULL REFERENCES accounts(id),
+        high_id TEXT NOT NULL REFERENCES accounts(id),
+        since TEXT NOT NULL,
+        PRIMARY KEY (low_id, high_id),
+        CHECK (low_id < high_id)
+    );
+    CREATE INDEX buddies_high ON buddies(high_id);
+    CREATE TABLE buddy_requests (
+        from_id TEXT NOT NULL REFERENCES accounts(id),
+        to_id TEXT NOT NULL REFERENCES accounts(id),
+        at TEXT NOT NULL,
+        PRIMARY KEY (from_id, to_id),
+        CHECK (from_id <> to_id)
+    );
+    CREATE INDEX buddy_requests_to ON buddy_requests(to_id);
+    CREATE TABLE blocks (
+        blocker_id TEXT NOT NULL REFERENCES accounts(id),
+        blocked_id TEXT NOT NULL REFERENCES accounts(id),
+        at TEXT NOT NULL,
+        PRIMARY KEY (blocker_id, blocked_id),
+        CHECK (blocker_id <> blocked_id)
+    );
+    CREATE INDEX blocks_blocked ON blocks(blocked_id);`,
 ];
 
 const KYC_STATES = ["fill", "review", "approved"];
@@ -140,7 +169,9 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         shareDay: db.prepare("UPDATE accounts SET share_day = ? WHERE id = ?"),
         kyc: db.prepare("UPDATE accounts SET kyc = ? WHERE id = ?"),
         played: db.prepare(`UPDATE accounts SET hands_played = hands_played + 1,
-            biggest_won = MAX(biggest_won, ?) WHERE id = ?`),
+            biggest_won = MAX(biggest_won, ?), best_hand = MAX(best_hand, ?) WHERE id = ?`),
+        name: db.prepare("UPDATE accounts SET name = ? WHERE id = ?"),
+        picture: db.prepare("UPDATE accounts SET picture = ? WHERE id = ?"),
         balance: {
             chips: db.prepare("SELECT chips FROM accounts WHERE id = ?").pluck().safeIntegers(true),
             diamonds: db.prepare("SELECT diamonds FROM accounts WHERE id = ?").pluck().safeIntegers(true),
@@ -357,16 +388,18 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         );
     });
 
-    // entries: [{id, amount, robot}] signed changes of one currency (amounts as numbers or
+    // entries: [{id, amount, robot, rank}] signed changes of one currency (amounts as numbers or
     // BigInts); all or none are applied (a seat that neither lost nor won writes no ledger row).
-    // People's statistics count the hand. Returns the new balances of the changed ones.
+    // People's statistics count the hand: rank is the hand a seat won a pot with at a showdown
+    // (1 high card .. 10 royal flush; 0 or absent when it won nothing there).
+    // Returns the new balances of the changed ones.
     const settle = transaction((currency, ref, entries) => {
         const balances = {};
-        for (const { id, amount, robot } of entries) {
+        for (const { id, amount, robot, rank } of entries) {
             const a = BigInt(amount);
             if (a !== 0n) balances[id] = change(id, currency, a, "hand", ref);
             if (!robot) {
-                q.played.run(a > 0n ? a : 0n, id);
+                q.played.run(a > 0n ? a : 0n, rank ?? 0, id);
                 changed.add(id); // told even when the balance stayed: the hand is settled
             }
         }
@@ -389,6 +422,15 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         settle,
         // A credit or debit from outside the game (the control API); recorded as a grant.
         grant: transaction((id, currency, amount) => change(id, currency, amount, "grant", "")),
+        // The display name and the picture (an avatar number or a picture's address).
+        setName(id, name) {
+            if (q.name.run(name, id).changes !== 1) throw new Error(`no account ${id}`);
+        },
+        setPicture(id, picture) {
+            if (q.picture.run(picture, id).changes !== 1) throw new Error(`no account ${id}`);
+        },
+        // The database, for the features that keep their own tables in it (graph.js).
+        db,
         // Moves the identity check on ("fill", "review" or "approved").
         setKyc(id, state) {
             if (!KYC_STATES.includes(state)) throw new Error(`no identity check state ${state}`);

@@ -67,13 +67,14 @@ function validateDeck(top) {
 }
 
 // Rates each hand of `holes` (arrays of two codes) with the board (five codes).
-// Returns per hand {solved, name, cards (the five codes of the hand)}, and `winners`: the indexes
-// of the best hands among `contenders` (indexes into holes).
+// Returns per hand {solved, name, rank, cards (the five codes of the hand)}; rank: 1 high card,
+// 2 one pair .. 9 straight flush, 10 royal flush.
 function rate(holes, board) {
     return holes.map((hole) => {
         const solved = Hand.solve(hole.concat(board).map(toSolver));
-        const name = solved.descr === "Royal Flush" ? "Royal Flush" : solved.name;
-        return { solved, name, cards: solved.cards.map(fromSolver) };
+        const royal = solved.descr === "Royal Flush";
+        const name = royal ? "Royal Flush" : solved.name;
+        return { solved, name, rank: royal ? 10 : solved.rank, cards: solved.cards.map(fromSolver) };
     });
 }
 

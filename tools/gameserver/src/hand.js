@@ -263,11 +263,13 @@ class Hand {
         }
         for (const p of this.players) p.stack += won.get(p.si);
         this.pots = pots.map((p) => ({ amount: n(p.amount), eligible: p.eligible.map((q) => q.si) }));
-        this.results = this.players.map((p) => ({
+        // rank: the rated hand of a seat that showed (see cards.js rate), 0 for the others
+        this.results = this.players.map((p, i) => ({
             si: p.si,
             start: p.start,
             stack: p.stack,
             won: won.get(p.si),
+            rank: shown && !p.folded ? rated[i].rank : 0,
         }));
 
         // Only the cards of seats that show and turned board cards are named; a hand won because

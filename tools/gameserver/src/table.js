@@ -304,7 +304,9 @@ class Table {
         const changes = [];
         for (const r of hand.results) {
             const owner = this.handSeats.get(r.si);
-            changes.push({ id: owner.accountId, amount: r.stack - r.start, robot: owner.robot, si: r.si });
+            // the hand it won a pot with, for its statistics
+            const rank = r.won > 0n ? r.rank : 0;
+            changes.push({ id: owner.accountId, amount: r.stack - r.start, robot: owner.robot, si: r.si, rank });
         }
         this.env.hooks.settle(this, hand, changes);
         for (const c of changes) {

@@ -408,7 +408,7 @@ test("every request the server does not serve gets an error frame saying so", as
     const w = world();
     const c = w.client();
     await login(c, LOGIN.guest("d1"));
-    for (const code of ["MP", "UMP", "TOURNAMENTLIST", "HP", "REDEEM", "CASHOUT", "BL", "TUC", "gt"]) {
+    for (const code of ["TOURNAMENTLIST", "HP", "REDEEM", "CASHOUT", "BL", "TUC", "gt"]) {
         const frames = await c.request(code, {});
         assert.deepEqual(frames, [error(code, `This server does not serve "${code}" requests yet.`)]);
     }
@@ -438,6 +438,7 @@ test("the reply checks catch a wrong key or type", () => {
         refercode: "AB12CD",
         ult: "guest",
         rejoinID: "",
+        uploadToken: "hDV0c3Rva2VuLW9mLXRoZS1sb2dpbi1yZXBseQ",
     };
     assert.deepEqual(check("GAME_LOGIN", reply), []);
     assert.deepEqual(check("GAME_LOGIN", { ...reply, bonus: { bonusAmount: 2500 } }), []);
@@ -455,12 +456,15 @@ test("the reply checks catch a wrong key or type", () => {
         ["ult", "insta"],
         ["bonus", { bonusAmount: "2500" }],
         ["bonus", 2500],
+        ["uploadToken", ""],
     ];
     for (const [key, value] of wrong) {
         const problems = check("GAME_LOGIN", { ...reply, [key]: value });
         assert.notDeepEqual(problems, [], `${key} ${JSON.stringify(value)}`);
     }
-    const { rejoinID, ...missing } = reply;
+    const { rejoinID, uploadToken, ...missing } = reply;
+    assert.notDeepEqual(check("GAME_LOGIN", { ...missing, rejoinID }), [], "no upload token");
+    missing.uploadToken = uploadToken;
     assert.notDeepEqual(check("GAME_LOGIN", missing), []);
     assert.notDeepEqual(check("GAME_LOGIN", { rejoinID, ...missing }), [], "keys out of order");
     for (const totalChips of [51000, "", "-1", "1e5", "051000"])
