@@ -92,9 +92,24 @@ const SELF = {
     UBU: "You cannot unblock yourself.",
 };
 
-function install({ game }) {
+function install({ game, control }) {
     const { accounts, log, RequestError } = game;
     const store = createGraphStore(accounts.db);
+
+    // For the tests (until players answer requests themselves): an account's graph, and the
+    // acceptance of a pending request.
+    const known = (id) => {
+        if (typeof id !== "string" || !accounts.get(id)) throw new RequestError(`no account ${id}`);
+        return id;
+    };
+    control.add("GET graph", (body, query) => {
+        const id = known(query.get("uid"));
+        return { buddies: store.buddiesOf(id), requests: store.requestsTo(id), blocked: store.blockedBy(id) };
+    });
+    control.add("POST buddies", (body) => {
+        const result = store.accept(known(body.from), known(body.to));
+        if (result.error) throw new RequestError(result.error);
+    });
 
     // The other player of a request: an existing account's id.
     function other(payload) {
