@@ -122,12 +122,28 @@ function checkPng(bytes, maxSide = MAX_SIDE) {
     return { width: header.width, height: header.height };
 }
 
-function answer(res, status, value, close = false) {
+const MAX_DRAINED = 8 * 1024 * 1024;
+
+function answer(res, status, value) {
     const body = JSON.stringify(value);
-    const headers = { "Content-Type": "application/json", "Content-Length": Buffer.byteLength(body) };
-    if (close) headers.Connection = "close";
-    res.writeHead(status, headers);
+    res.writeHead(status, { "Content-Type": "application/json", "Content-Length": Buffer.byteLength(body) });
     res.end(body);
+}
+
+// Reads the rest of a request that is refused, so that its sender gets to read the answer;
+// a sender of more than 8 MB is cut off.
+function drain(req) {
+    return new Promise((resolve) => {
+        if (req.complete) return resolve();
+        let length = 0;
+        req.on("data", (chunk) => {
+            length += chunk.length;
+            if (length > MAX_DRAINED) req.destroy();
+        });
+        req.on("end", resolve);
+        req.on("close", resolve);
+        req.resume();
+    });
 }
 
 // settings: {data (the data folder), host}. now: the clock in milliseconds.
@@ -187,7 +203,7 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
             try {
                 form = busboy({
                     headers: req.headers,
-                    limits: { files: 1, fields: 2, parts: 3, fieldSize: 128, fileSize: MAX_BYTES + 1, headerPairs: 16 },
+                    limits: { files: 1, fields: 2, parts: 4, fieldSize: 128, fileSize: MAX_BYTES + 1, headerPairs: 16 },
                 });
             } catch {
                 return reject(new Refusal(415, "The upload must be a multipart form (multipart/form-data)."));
@@ -211,7 +227,7 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
                 stream.on("end", () => (found.file = Buffer.concat(chunks)));
             });
             const tooMany = () => refuse(400, "The form has too many parts.");
-            form.on("partsLimit", tooMany);
+            form.on("partsLimit", tooMany); // (told when the fourth part has come)
             form.on("filesLimit", tooMany);
             form.on("fieldsLimit", tooMany);
             form.on("error", () => reject(new Refusal(400, "The upload is not a well-formed multipart form.")));
@@ -238,24 +254,17 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
     }
 
     async function upload(req, res) {
-        if (req.method !== "POST") {
-            req.resume();
-            return answer(res, 405, { error: "Pictures are uploaded with POST." });
-        }
-        const token = req.headers["x-upload-token"];
-        const accountId = typeof token === "string" && token !== "" ? holder(token) : null;
-        const early = (status, error) => {
-            req.resume();
-            answer(res, status, { error }, true);
-        };
-        if (typeof token !== "string" || token === "") {
-            return early(401, 'The upload needs the upload token of your login ("X-Upload-Token").');
-        }
-        if (!accountId) return early(401, "The upload token is not valid any more. Please log in again.");
-        if (Number(req.headers["content-length"]) > MAX_BYTES + 64 * 1024) {
-            return early(413, "The picture is larger than 1 MB.");
-        }
         try {
+            if (req.method !== "POST") throw new Refusal(405, "Pictures are uploaded with POST.");
+            const token = req.headers["x-upload-token"];
+            if (typeof token !== "string" || token === "") {
+                throw new Refusal(401, 'The upload needs the upload token of your login ("X-Upload-Token").');
+            }
+            const accountId = holder(token);
+            if (!accountId) throw new Refusal(401, "The upload token is not valid any more. Please log in again.");
+            if (Number(req.headers["content-length"]) > MAX_BYTES + 64 * 1024) {
+                throw new Refusal(413, "The picture is larger than 1 MB.");
+            }
             const form = await readForm(req);
             if (form.uid === null) throw new Refusal(400, 'The form needs the account id ("uid").');
             if (form.uid !== accountId) throw new Refusal(403, "The upload token is not for this account.");
@@ -268,7 +277,7 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
             const address = `${origin(req)}/pictures/${name}.png`;
             features.profiles.setPicture(accountId, address);
             const old = ownFile(account.picture);
-            if (old) fs.rm(old, { force: true }, () => {});
+            if (old) fs.rmSync(old, { force: true }); // the replaced picture
             log(`picture of ${accountId}: ${name}.png, ${width} x ${height}, ${form.file.length} bytes`);
             answer(res, 200, { pp: address });
         } catch (e) {
@@ -277,8 +286,8 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
                 return answer(res, 500, { error: "The server could not store the picture." });
             }
             log(`upload refused: ${e.message}`);
-            answer(res, e.status, { error: e.message }, !req.complete);
-            req.resume();
+            await drain(req);
+            answer(res, e.status, { error: e.message });
         }
     }
 
@@ -305,8 +314,7 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
 
     http.add("/upload/changeProfile", (req, res, url) => {
         if (url.pathname !== "/upload/changeProfile") {
-            req.resume();
-            return answer(res, 404, { error: "There is no such upload." });
+            return drain(req).then(() => answer(res, 404, { error: "There is no such upload." }));
         }
         upload(req, res);
     });
