@@ -26,7 +26,9 @@ function createGraphStore(db, now = () => new Date()) {
                 SELECT low_id, since FROM buddies WHERE high_id = @id ORDER BY since, 1`)
             .pluck(),
         requestsTo: db.prepare("SELECT from_id FROM buddy_requests WHERE to_id = ? ORDER BY at, from_id").pluck(),
-        blockedBy: db.prepare("SELECT blocked_id FROM blocks WHERE blocker_id = ? ORDER BY at, blocked_id").pluck(),
+        blockedBy: db
+            .prepare("SELECT blocked_id FROM blocks WHERE blocker_id = ? ORDER BY at, blocked_id")
+            .pluck(),
     };
     const at = () => now().toISOString();
     const isBuddy = (a, b) => q.buddy.get(...pair(a, b)) !== undefined;
@@ -42,7 +44,8 @@ function createGraphStore(db, now = () => new Date()) {
         blocks,
         hasRequested: (from, to) => q.requested.get(from, to) !== undefined,
         // How b stands to a: {blocked: a has blocked b, buddy}.
-        relation: (a, b) => (a === b ? { blocked: false, buddy: false } : { blocked: blocks(a, b), buddy: isBuddy(a, b) }),
+        relation: (a, b) =>
+            a === b ? { blocked: false, buddy: false } : { blocked: blocks(a, b), buddy: isBuddy(a, b) },
 
         // A buddy request from `from` to `to`: {created} (false when it was there already) or
         // {error}.

@@ -83,11 +83,15 @@ function install({ game, settings = {}, features }) {
         ctx.reply("success", "", {});
     }
 
-    // The account's picture: an avatar number or the address of an uploaded picture.
+    // The account's picture: an avatar number or the address of an uploaded picture. The
+    // listeners hear of the picture it replaced.
+    const replaced = [];
     function setPicture(accountId, picture) {
+        const before = accounts.get(accountId).picture;
         accounts.setPicture(accountId, picture);
         refreshSeat(accountId);
         log(`account ${accountId} shows picture ${picture}`);
+        if (before !== picture) for (const fn of replaced) fn(before);
     }
 
     // The share bonus: "totalChips" is the new chips balance as a text of digits.
@@ -100,7 +104,8 @@ function install({ game, settings = {}, features }) {
     }
 
     game.addHandlers({ MP: profile, UMP: rename, UA: avatar, CFSB: shareBonus });
-    return { setPicture };
+    // onReplaced(fn(picture)): fn hears of every picture no account shows any more.
+    return { setPicture, onReplaced: (fn) => replaced.push(fn) };
 }
 
 module.exports = { name: "profiles", install, checkName, checkAvatar };

@@ -17,7 +17,13 @@ const TOKEN_MS = 24 * 3600 * 1000;
 const NAME = /^\/pictures\/([0-9a-f]{32})\.png$/;
 const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 // colour type -> [channels, allowed bit depths]
-const COLOUR = { 0: [1, [1, 2, 4, 8, 16]], 2: [3, [8, 16]], 3: [1, [1, 2, 4, 8]], 4: [2, [8, 16]], 6: [4, [8, 16]] };
+const COLOUR = {
+    0: [1, [1, 2, 4, 8, 16]],
+    2: [3, [8, 16]],
+    3: [1, [1, 2, 4, 8]],
+    4: [2, [8, 16]],
+    6: [4, [8, 16]],
+};
 // Adam7: [x start, y start, x step, y step] of the seven passes
 const ADAM7 = [
     [0, 0, 8, 8],
@@ -71,7 +77,8 @@ function checkPng(bytes, maxSide = MAX_SIDE) {
         if (length > 0x7fffffff || at + 12 + length > bytes.length) throw broken(`its ${type} chunk is cut off`);
         const body = bytes.subarray(at + 8, at + 8 + length);
         const crc = bytes.readUInt32BE(at + 8 + length);
-        if (zlib.crc32(bytes.subarray(at + 4, at + 8 + length)) !== crc) throw broken(`its ${type} chunk is damaged`);
+        const crc32 = zlib.crc32(bytes.subarray(at + 4, at + 8 + length));
+        if (crc32 !== crc) throw broken(`its ${type} chunk is damaged`);
         at += 12 + length;
         if (!header && type !== "IHDR") throw broken("it does not start with its header");
         if (type !== "IDAT" && data.length > 0) idatDone = true;
@@ -82,7 +89,9 @@ function checkPng(bytes, maxSide = MAX_SIDE) {
             const [depth, colour, compression, filter, interlace] = body.subarray(8, 13);
             const kind = COLOUR[colour];
             if (!kind || !kind[1].includes(depth)) throw broken("its colour type or bit depth is not one PNG has");
-            if (compression !== 0 || filter !== 0 || interlace > 1) throw broken("its header names unknown methods");
+            if (compression !== 0 || filter !== 0 || interlace > 1) {
+                throw broken("its header names unknown methods");
+            }
             if (width === 0 || height === 0) throw broken("it has no pixels");
             if (width > maxSide || height > maxSide) {
                 throw new Refusal(422, `The picture is larger than ${maxSide} × ${maxSide} pixels.`);
@@ -203,7 +212,14 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
             try {
                 form = busboy({
                     headers: req.headers,
-                    limits: { files: 1, fields: 2, parts: 4, fieldSize: 128, fileSize: MAX_BYTES + 1, headerPairs: 16 },
+                    limits: {
+                        files: 1,
+                        fields: 2,
+                        parts: 4,
+                        fieldSize: 128,
+                        fileSize: MAX_BYTES + 1,
+                        headerPairs: 16,
+                    },
                 });
             } catch {
                 return reject(new Refusal(415, "The upload must be a multipart form (multipart/form-data)."));
@@ -212,7 +228,9 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
             let problem = null;
             const refuse = (status, message) => (problem ??= new Refusal(status, message));
             form.on("field", (name, value, info) => {
-                if (info.nameTruncated || info.valueTruncated) return refuse(400, "A field of the form is too long.");
+                if (info.nameTruncated || info.valueTruncated) {
+                    return refuse(400, "A field of the form is too long.");
+                }
                 if (name === "uid") found.uid = value;
                 else if (name !== "method") refuse(400, `The form has an unexpected field "${name}".`);
             });
@@ -271,13 +289,10 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
             if (form.file === null) throw new Refusal(400, 'The form needs the picture ("pp").');
             if (form.tooBig) throw new Refusal(413, "The picture is larger than 1 MB.");
             const { width, height } = checkPng(form.file);
-            const account = accounts.get(accountId);
-            if (!account) throw new Refusal(403, "The upload token is not for this account.");
+            if (!accounts.get(accountId)) throw new Refusal(403, "The upload token is not for this account.");
             const name = store(form.file);
             const address = `${origin(req)}/pictures/${name}.png`;
             features.profiles.setPicture(accountId, address);
-            const old = ownFile(account.picture);
-            if (old) fs.rmSync(old, { force: true }); // the replaced picture
             log(`picture of ${accountId}: ${name}.png, ${width} x ${height}, ${form.file.length} bytes`);
             answer(res, 200, { pp: address });
         } catch (e) {
@@ -311,6 +326,12 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
             res.end(req.method === "HEAD" ? undefined : bytes);
         });
     }
+
+    // A picture file no account shows any more goes (an account's picture is its own).
+    features.profiles.onReplaced((picture) => {
+        const file = ownFile(picture);
+        if (file) fs.rmSync(file, { force: true });
+    });
 
     http.add("/upload/changeProfile", (req, res, url) => {
         if (url.pathname !== "/upload/changeProfile") {

@@ -101,7 +101,8 @@ test("UMP takes a trimmed name of 3 to 16 characters without control characters"
             assert.deepEqual(f.data, {});
             name = outcome;
         } else assert.equal(f.message, outcome, JSON.stringify(un));
-        assert.equal(accepted, outcome !== LENGTH && outcome !== CONTROL && !outcome.includes('"un"'), JSON.stringify(un));
+        const refusal = [LENGTH, CONTROL, 'The name ("un") must be text.'].includes(outcome);
+        assert.equal(accepted, !refusal, JSON.stringify(un));
         assert.equal((await profile(a, a.account._id)).un, name, JSON.stringify(un));
     }
     a.close();
@@ -173,7 +174,8 @@ test("UA takes only the number of a built-in avatar; a refused one changes nothi
         const c = await connect(small);
         await c.login("profiles-small");
         assert.equal((await c.request("UA", { AvatarImage: "2" })).status, "success");
-        assert.equal((await c.request("UA", { AvatarImage: "3" })).message, "Choose one of the built-in avatars, 0 to 2.");
+        const refused = await c.request("UA", { AvatarImage: "3" });
+        assert.equal(refused.message, "Choose one of the built-in avatars, 0 to 2.");
         c.close();
     } finally {
         await small.stop();

@@ -32,27 +32,32 @@ function chunk(type, data = Buffer.alloc(0)) {
     return Buffer.concat([head, data, crc]);
 }
 
-function png({ width, height, colour = 6, depth = 8, interlace = 0, palette = colour === 3, level = 6, fill, rows }) {
+// rows: only that many rows (of the first pass); raw: this image data instead.
+function png(shape) {
+    const { width, height, colour = 6, depth = 8, interlace = 0, palette = colour === 3 } = shape;
+    const { level = 6, fill, rows, raw: given } = shape;
     const header = Buffer.alloc(13);
     header.writeUInt32BE(width, 0);
     header.writeUInt32BE(height, 4);
     header.set([depth, colour, 0, 0, interlace], 8);
+    const size = (from, length, step) => Math.ceil(Math.max(0, length - from) / step);
     const passes = interlace
-        ? ADAM7.map(([x0, y0, dx, dy]) => [Math.ceil(Math.max(0, width - x0) / dx), Math.ceil(Math.max(0, height - y0) / dy)])
+        ? ADAM7.map(([x0, y0, dx, dy]) => [size(x0, width, dx), size(y0, height, dy)])
         : [[width, height]];
     const raw = [];
     for (const [w, h] of passes.slice(0, rows === undefined ? passes.length : 1)) {
         if (w === 0) continue;
         const bytes = Math.ceil((w * depth * CHANNELS[colour]) / 8);
         for (let y = 0; y < (rows ?? h); ++y) {
-            raw.push(Buffer.from([0]), fill === undefined ? crypto.randomBytes(bytes) : Buffer.alloc(bytes, fill));
+            const pixels = fill === undefined ? crypto.randomBytes(bytes) : Buffer.alloc(bytes, fill);
+            raw.push(Buffer.from([0]), pixels);
         }
     }
     return Buffer.concat([
         Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
         chunk("IHDR", header),
         palette ? chunk("PLTE", crypto.randomBytes(3 * 16)) : Buffer.alloc(0),
-        chunk("IDAT", zlib.deflateSync(Buffer.concat(raw), { level })),
+        chunk("IDAT", zlib.deflateSync(given ?? Buffer.concat(raw), { level })),
         chunk("IEND"),
     ]);
 }
@@ -154,6 +159,11 @@ test("a PNG within the limits is stored, served, and becomes the picture everywh
     a.emit("LT", {});
     await a.data("LT", { where: (f) => f.data.uid === a.account._id });
     assert.equal((await a.login(a.device)).pp, previous);
+    // back to a built-in avatar: the uploaded picture goes
+    a.emit("UA", { AvatarImage: "3" });
+    await a.data("UA");
+    assert.equal((await fetch(previous)).status, 404);
+    assert.ok(!stored().includes(path.basename(previous)));
     a.close();
     b.close();
 });
@@ -171,45 +181,47 @@ test("an upload that is not a small real PNG of the token's account is refused a
     damaged[damaged.length - 20] ^= 0xff; // inside the image data
     const junk = Buffer.concat([good.subarray(0, 33), crypto.randomBytes(200)]); // signature and IHDR
     const short = png({ width: 16, height: 16, rows: 15 });
-    const filter = Buffer.from(png({ width: 4, height: 1, fill: 1, level: 0 }));
-    const idat = filter.indexOf("IDAT") + 4;
     const noPalette = png({ width: 4, height: 4, colour: 3, depth: 8, palette: false });
-    // a filter byte of 5 in the first row of a stored (uncompressed) deflate block
-    const badFilter = (() => {
-        const raw = Buffer.concat([Buffer.from([5]), Buffer.alloc(16, 1)]);
-        const ihdr = filter.subarray(8, 33);
-        return Buffer.concat([filter.subarray(0, 8), ihdr, chunk("IDAT", zlib.deflateSync(raw)), chunk("IEND")]);
-    })();
-    assert.ok(idat > 0);
+    const badFilter = png({ width: 4, height: 1, raw: Buffer.concat([Buffer.from([5]), Buffer.alloc(16, 1)]) });
     const huge = png({ width: 512, height: 512, level: 0 }); // random pixels do not compress
     assert.ok(huge.length > 1024 * 1024);
+
+    const picture = (bytes) => ({ token, parts: formOf(uid, bytes) });
+    const form = (...parts) => ({ token, parts });
+    const BYTES = /^The picture is larger than 1 MB\.$/;
+    const PIXELS = /^The picture is larger than 512 × 512 pixels\.$/;
+    const NOT_PNG = /^The picture must be a PNG image\.$/;
     const INVALID = /^The picture is not a valid PNG image \(.+\)\.$/;
+    const NO_TOKEN = /^The upload needs the upload token of your login \("X-Upload-Token"\)\.$/;
+    const STALE = /^The upload token is not valid any more\. Please log in again\.$/;
+    const OTHER = /^The upload token is not for this account\.$/;
+    const broken = '--x\r\nContent-Disposition: form-data; name="uid"\r\n\r\n';
     const cases = [
-        ["too big in bytes", { token, parts: formOf(uid, huge) }, 413, /^The picture is larger than 1 MB\.$/],
-        ["far too big", { token, parts: formOf(uid, Buffer.concat([huge, huge, huge])) }, 413, /larger than 1 MB/],
-        ["too wide", { token, parts: formOf(uid, png({ width: 513, height: 2 })) }, 422, /^The picture is larger than 512 × 512 pixels\.$/],
-        ["too high", { token, parts: formOf(uid, png({ width: 1, height: 600 })) }, 422, /512 × 512 pixels/],
-        ["not a PNG", { token, parts: formOf(uid, Buffer.from("GIF89a\x01\x00\x01\x00")) }, 415, /^The picture must be a PNG image\.$/],
-        ["an empty file", { token, parts: formOf(uid, Buffer.alloc(0)) }, 415, /must be a PNG image/],
-        ["a PNG header with junk", { token, parts: formOf(uid, junk) }, 422, INVALID],
-        ["a damaged chunk", { token, parts: formOf(uid, damaged) }, 422, INVALID],
-        ["a row short", { token, parts: formOf(uid, short) }, 422, INVALID],
-        ["bytes after the end", { token, parts: formOf(uid, Buffer.concat([good, Buffer.from("x")])) }, 422, INVALID],
-        ["a palette image without palette", { token, parts: formOf(uid, noPalette) }, 422, INVALID],
-        ["an unknown row filter", { token, parts: formOf(uid, badFilter) }, 422, INVALID],
-        ["another player's id", { token, parts: formOf(b.account._id, good) }, 403, /^The upload token is not for this account\.$/],
-        ["no token", { parts: formOf(uid, good) }, 401, /^The upload needs the upload token of your login \("X-Upload-Token"\)\.$/],
-        ["an empty token", { token: "", parts: formOf(uid, good) }, 401, /needs the upload token/],
-        ["a made-up token", { token: "x".repeat(43), parts: formOf(uid, good) }, 401, /not valid any more/],
-        ["another player's token", { token: b.account.uploadToken, parts: formOf(uid, good) }, 403, /not for this account/],
-        ["no uid", { token, parts: [["pp", good, "a.png"]] }, 400, /^The form needs the account id \("uid"\)\.$/],
-        ["no file", { token, parts: [["method", "post"], ["uid", uid]] }, 400, /^The form needs the picture \("pp"\)\.$/],
-        ["the file under another name", { token, parts: [["uid", uid], ["photo", good, "a.png"]] }, 400, /unexpected file "photo"/],
-        ["two files", { token, parts: [["uid", uid], ["pp", good, "a.png"], ["pp", good, "b.png"]] }, 400, /too many parts/],
-        ["an unknown field", { token, parts: [["uid", uid], ["admin", "1"], ["pp", good, "a.png"]] }, 400, /unexpected field "admin"/],
-        ["a long field", { token, parts: [["uid", uid + "x".repeat(500)], ["pp", good, "a.png"]] }, 400, /field of the form is too long/],
+        ["too big in bytes", picture(huge), 413, BYTES],
+        ["far too big", picture(Buffer.concat([huge, huge, huge])), 413, BYTES],
+        ["too wide", picture(png({ width: 513, height: 2 })), 422, PIXELS],
+        ["too high", picture(png({ width: 1, height: 600 })), 422, PIXELS],
+        ["not a PNG", picture(Buffer.from("GIF89a\x01\x00\x01\x00")), 415, NOT_PNG],
+        ["an empty file", picture(Buffer.alloc(0)), 415, NOT_PNG],
+        ["a PNG header with junk", picture(junk), 422, INVALID],
+        ["a damaged chunk", picture(damaged), 422, INVALID],
+        ["a row short", picture(short), 422, INVALID],
+        ["bytes after the end", picture(Buffer.concat([good, Buffer.from("x")])), 422, INVALID],
+        ["a palette image without palette", picture(noPalette), 422, INVALID],
+        ["an unknown row filter", picture(badFilter), 422, INVALID],
+        ["another player's id", { token, parts: formOf(b.account._id, good) }, 403, OTHER],
+        ["another player's token", { token: b.account.uploadToken, parts: formOf(uid, good) }, 403, OTHER],
+        ["no token", { parts: formOf(uid, good) }, 401, NO_TOKEN],
+        ["an empty token", { token: "", parts: formOf(uid, good) }, 401, NO_TOKEN],
+        ["a made-up token", { token: "x".repeat(43), parts: formOf(uid, good) }, 401, STALE],
+        ["no uid", form(["pp", good, "a.png"]), 400, /^The form needs the account id \("uid"\)\.$/],
+        ["no file", form(["method", "post"], ["uid", uid]), 400, /^The form needs the picture \("pp"\)\.$/],
+        ["the file under another name", form(["uid", uid], ["photo", good, "a.png"]), 400, /unexpected file/],
+        ["two files", form(["uid", uid], ["pp", good, "a.png"], ["pp", good, "b.png"]), 400, /too many parts/],
+        ["an unknown field", form(["uid", uid], ["admin", "1"], ["pp", good, "a.png"]), 400, /unexpected field/],
+        ["a long field", form(["uid", uid + "x".repeat(500)], ["pp", good, "a.png"]), 400, /is too long/],
         ["not a form", { token, body: JSON.stringify({ uid }), type: "application/json" }, 415, /multipart form/],
-        ["a broken form", { token, body: "--x\r\nContent-Disposition: form-data; name=\"uid\"\r\n\r\n", type: "multipart/form-data; boundary=x" }, 400, /well-formed/],
+        ["a broken form", { token, body: broken, type: "multipart/form-data; boundary=x" }, 400, /well-formed/],
         ["a GET", { token, method: "GET" }, 405, /POST/],
     ];
     for (const [what, request, status, message] of cases) {
@@ -227,7 +239,8 @@ test("an upload that is not a small real PNG of the token's account is refused a
 
 test("only the pictures the server made are served", async () => {
     const a = await player();
-    const { body } = await upload({ token: a.account.uploadToken, parts: formOf(a.account._id, png({ width: 2, height: 2 })) });
+    const parts = formOf(a.account._id, png({ width: 2, height: 2 }));
+    const { body } = await upload({ token: a.account.uploadToken, parts });
     const name = path.basename(new URL(body.pp).pathname);
     fs.writeFileSync(path.join(server.dataDir, "pictures", "planted.png"), "x");
     for (const route of [
