@@ -226,6 +226,11 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
             }
             const found = { uid: null, file: null, tooBig: false };
             let problem = null;
+            let reading = 0; // file streams not ended yet
+            let parsed = false;
+            const done = () => {
+                if (parsed && reading === 0) problem ? reject(problem) : resolve(found);
+            };
             const refuse = (status, message) => (problem ??= new Refusal(status, message));
             form.on("field", (name, value, info) => {
                 if (info.nameTruncated || info.valueTruncated) {
@@ -240,16 +245,24 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
                     return stream.resume();
                 }
                 const chunks = [];
+                reading += 1;
                 stream.on("data", (chunk) => chunks.push(chunk));
                 stream.on("limit", () => (found.tooBig = true));
-                stream.on("end", () => (found.file = Buffer.concat(chunks)));
+                stream.on("end", () => {
+                    found.file = Buffer.concat(chunks);
+                    reading -= 1;
+                    done();
+                });
             });
             const tooMany = () => refuse(400, "The form has too many parts.");
             form.on("partsLimit", tooMany); // (told when the fourth part has come)
             form.on("filesLimit", tooMany);
             form.on("fieldsLimit", tooMany);
             form.on("error", () => reject(new Refusal(400, "The upload is not a well-formed multipart form.")));
-            form.on("close", () => (problem ? reject(problem) : resolve(found)));
+            form.on("close", () => {
+                parsed = true;
+                done();
+            });
             req.pipe(form);
         });
     }
