@@ -4,7 +4,7 @@
 // control API routes. install(env) with env = {game (the game's core), http, control,
 // settings (the server's), scheduler, log}. The game installs them when it is created.
 
-const FEATURES = [require("./signin"), require("./profiles")];
+const FEATURES = [require("./signin"), require("./profiles"), require("./providers")];
 
 // http.add(prefix, fn(req, res, url)): requests whose path starts with prefix.
 // control.add("METHOD name", fn(body, query)): a control API route.
