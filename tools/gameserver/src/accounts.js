@@ -319,7 +319,8 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         find(token) {
             const row = tokens.find.get(tokenHash(token));
             if (!row) return null;
-            return { accountId: row.account_id, kind: row.kind, expired: row.expires_at <= now().toISOString() };
+            const expired = row.expires_at <= now().toISOString();
+            return { accountId: row.account_id, kind: row.kind, expired };
         },
         // A token just used lasts its full time again.
         renew: (token) => tokens.renew.run(tokenExpiry(), tokenHash(token)),

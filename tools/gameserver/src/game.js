@@ -356,9 +356,8 @@ function createGame({ log, accounts, scheduler, settings, routes = createRoutes(
             connections.set(ctx.socketId, conn);
         }
         // (a request still waiting when its connection closed is dropped)
-        const run = conn.busy
-            ? conn.busy.then(() => (connections.get(ctx.socketId) === conn ? dispatch(request, ctx, conn) : null))
-            : dispatch(request, ctx, conn);
+        const next = () => (connections.get(ctx.socketId) === conn ? dispatch(request, ctx, conn) : null);
+        const run = conn.busy ? conn.busy.then(next) : dispatch(request, ctx, conn);
         if (run) {
             conn.busy = run;
             run.then(() => {

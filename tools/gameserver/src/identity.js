@@ -58,11 +58,14 @@ function createVerifier(config) {
                 requiredClaims: ["sub", "exp", "iat"],
             }));
         } catch (e) {
-            if (e instanceof jose.errors.JWKSTimeout) throw new Unreachable(`${issuer}: the keys did not come`);
-            throw new Unverified(`Google ID token: ${e.code ?? e.name}: ${e.message}`);
+            // (a key set that could not be fetched is the provider's failure, not the token's)
+            if (!(e instanceof jose.errors.JOSEError) || e instanceof jose.errors.JWKSTimeout)
+                throw new Unreachable(`${issuer}: the keys did not come (${e.code ?? e.name})`);
+            throw new Unverified(`Google ID token: ${e.code}: ${e.message}`);
         }
         if (!text(payload.sub)) throw new Unverified("Google ID token: no subject");
-        return { id: payload.sub, name: text(payload.name), email: text(payload.email), picture: text(payload.picture) };
+        const { sub, name, email, picture } = payload;
+        return { id: sub, name: text(name), email: text(email), picture: text(picture) };
     }
 
     async function facebook(accessToken) {
@@ -77,12 +80,18 @@ function createVerifier(config) {
             throw new Unreachable(`Facebook debug_token: ${problem}`);
         }
         if (data.is_valid !== true) throw new Unverified("Facebook access token: not valid");
-        if (String(data.app_id) !== appId) throw new Unverified(`Facebook access token: of app ${data.app_id}`);
+        if (String(data.app_id) !== appId)
+            throw new Unverified(`Facebook access token: of app ${data.app_id}`);
         const expires = Number(data.expires_at);
-        if (expires !== 0 && !(expires * 1000 > Date.now())) throw new Unverified("Facebook access token: expired");
-        const me = await getJson(`${graph}/me?fields=id,name,email`, { Authorization: `Bearer ${accessToken}` });
-        if (me.status !== 200 || !text(me.body.id)) throw new Unverified("Facebook access token: me refused it");
-        if (String(data.user_id) !== me.body.id) throw new Unverified("Facebook access token: me is another user");
+        if (expires !== 0 && !(expires * 1000 > Date.now()))
+            throw new Unverified("Facebook access token: expired");
+        const me = await getJson(`${graph}/me?fields=id,name,email`, {
+            Authorization: `Bearer ${accessToken}`,
+        });
+        if (me.status !== 200 || !text(me.body.id))
+            throw new Unverified("Facebook access token: me refused it");
+        if (String(data.user_id) !== me.body.id)
+            throw new Unverified("Facebook access token: me is another user");
         return { id: me.body.id, name: text(me.body.name), email: text(me.body.email), picture: "" };
     }
 

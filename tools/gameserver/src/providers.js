@@ -20,6 +20,7 @@ const MAX_FORM = 64 * 1024;
 const LOOPBACK_HOSTS = new Set(["127.0.0.1", "localhost", "[::1]"]);
 const ID_PATTERN = /^[A-Za-z0-9_.-]{1,128}$/;
 const PROVIDERS = ["google", "facebook"];
+const CLAIMS = ["aud", "email", "email_verified", "exp", "iat", "iss", "name", "picture", "sub"];
 const DEFAULT_IDENTITIES = {
     google: { id: "104857600000000000001", name: "Gale Green", email: "gale.green@example.com" },
     facebook: { id: "10000000000000001", name: "Fay Field", email: "fay.field@example.com" },
@@ -176,7 +177,8 @@ function readForm(req, url) {
         });
         req.on("end", () => {
             if (length > MAX_FORM) return resolve(null);
-            for (const [k, v] of new URLSearchParams(Buffer.concat(chunks).toString("utf8"))) params.set(k, v);
+            const body = new URLSearchParams(Buffer.concat(chunks).toString("utf8"));
+            for (const [k, v] of body) params.set(k, v);
             resolve(params);
         });
         req.on("error", () => resolve(null));
@@ -227,8 +229,10 @@ function install({ game, http, control, settings, log }) {
         for (const [k, v] of map) if (v.expiresAt <= now) map.delete(k);
     };
 
-    const pictureOf = (provider, identity) =>
-        identity.picture || `${provider === "google" ? googleIssuer() : facebookBase()}/picture/${identity.id}.png`;
+    const pictureOf = (provider, identity) => {
+        const base = provider === "google" ? googleIssuer() : facebookBase();
+        return identity.picture || `${base}/picture/${identity.id}.png`;
+    };
 
     // The parameters of an authorization (or share) request, checked; throws Refusal.
     function authorization(provider, kind, params) {
@@ -289,7 +293,8 @@ function install({ game, http, control, settings, log }) {
         pending.set(id, { ...request, expiresAt: Date.now() + PENDING_MS });
         const who = request.identity;
         const google = request.provider === "google";
-        const title = request.kind === "share" ? "Share on Facebook" : google ? "Sign in with Google" : "Log in with Facebook";
+        let title = google ? "Sign in with Google" : "Log in with Facebook";
+        if (request.kind === "share") title = "Share on Facebook";
         const what =
             request.kind === "share"
                 ? `<p>Share <b>${escapeHtml(request.href)}</b> as:</p>`
@@ -328,7 +333,8 @@ function install({ game, http, control, settings, log }) {
         const code = form.get("code") || "";
         const grant = codes.get(code);
         codes.delete(code); // taken once, whatever follows
-        if (!grant || grant.provider !== provider) throw fail("invalid_grant", "The code is not known or was used.");
+        if (!grant || grant.provider !== provider)
+            throw fail("invalid_grant", "The code is not known or was used.");
         if (grant.expiresAt <= Date.now()) throw fail("invalid_grant", "The code has expired.");
         if (form.get("client_id") !== grant.clientId)
             throw fail("invalid_grant", "The code was given to another client.");
@@ -384,7 +390,8 @@ function install({ game, http, control, settings, log }) {
             .setIssuedAt(now)
             .setExpirationTime(now + who.expiresIn)
             .sign(privateKey);
-        const access = accessToken("google", { clientId: grant.clientId, identity: who }, Math.max(who.expiresIn, 1));
+        const lifetime = Math.max(who.expiresIn, 1);
+        const access = accessToken("google", { clientId: grant.clientId, identity: who }, lifetime);
         sendJson(res, 200, {
             access_token: access,
             id_token: idToken,
@@ -410,7 +417,7 @@ function install({ game, http, control, settings, log }) {
                     id_token_signing_alg_values_supported: ["RS256"],
                     scopes_supported: ["openid", "email", "profile"],
                     token_endpoint_auth_methods_supported: ["none", "client_secret_post"],
-                    claims_supported: ["aud", "email", "email_verified", "exp", "iat", "iss", "name", "picture", "sub"],
+                    claims_supported: CLAIMS,
                     code_challenge_methods_supported: ["S256"],
                     grant_types_supported: ["authorization_code"],
                 });
@@ -425,7 +432,8 @@ function install({ game, http, control, settings, log }) {
                     if (e instanceof Refusal) return refusePage(res, 400, e.message);
                     throw e;
                 }
-                return consentPage(res, { ...request, identity: { ...identities.google } }, `${GOOGLE}/consent`);
+                const identity = { ...identities.google };
+                return consentPage(res, { ...request, identity }, `${GOOGLE}/consent`);
             }
             case "POST /consent":
                 return consent("google", req, res, url);
@@ -433,10 +441,13 @@ function install({ game, http, control, settings, log }) {
                 return googleToken(req, res, url);
             case "GET /userinfo": {
                 const t = tokenOwner("google", bearer(req));
-                if (!t)
-                    return sendJson(res, 401, { error: "invalid_token" }, { "WWW-Authenticate": 'Bearer error="invalid_token"' });
+                if (!t) {
+                    const challenge = { "WWW-Authenticate": 'Bearer error="invalid_token"' };
+                    return sendJson(res, 401, { error: "invalid_token" }, challenge);
+                }
                 const who = t.identity;
-                return sendJson(res, 200, { sub: who.id, name: who.name, email: who.email, picture: pictureOf("google", who) });
+                const picture = pictureOf("google", who);
+                return sendJson(res, 200, { sub: who.id, name: who.name, email: who.email, picture });
             }
             default:
                 break;
@@ -448,7 +459,11 @@ function install({ game, http, control, settings, log }) {
 
     function servePicture(res, id) {
         const png = picturePng(id);
-        res.writeHead(200, { "Content-Type": "image/png", "Content-Length": png.length, "Cache-Control": "max-age=3600" });
+        res.writeHead(200, {
+            "Content-Type": "image/png",
+            "Content-Length": png.length,
+            "Cache-Control": "max-age=3600",
+        });
         res.end(png);
     }
 
@@ -465,7 +480,8 @@ function install({ game, http, control, settings, log }) {
     }
 
     async function serveFacebook(req, res, url) {
-        const path = url.pathname.slice(FACEBOOK.length);
+        // (a Graph base address ending in "/" before a path starting with one gives "//")
+        const path = url.pathname.slice(FACEBOOK.length).replace(/\/{2,}/g, "/");
         const route = `${req.method} ${path}`;
         const query = url.searchParams;
         switch (route) {
@@ -496,8 +512,10 @@ function install({ game, http, control, settings, log }) {
                     return graphError(res, 400, e.message, 100);
                 }
                 const who = grant.identity;
-                const token = accessToken("facebook", { appId: grant.clientId, identity: who, scope: grant.scope }, who.expiresIn);
-                return sendJson(res, 200, { access_token: token, token_type: "bearer", expires_in: who.expiresIn });
+                const fields = { appId: grant.clientId, identity: who, scope: grant.scope };
+                const token = accessToken("facebook", fields, who.expiresIn);
+                const expires = who.expiresIn;
+                return sendJson(res, 200, { access_token: token, token_type: "bearer", expires_in: expires });
             }
             case "GET /me": {
                 const t = tokenOwner("facebook", query.get("access_token") || bearer(req));
@@ -516,10 +534,12 @@ function install({ game, http, control, settings, log }) {
                 const token = query.get("access_token") || bearer(req);
                 const t = tokenOwner("facebook", token);
                 if (!t) return graphError(res, 400, "Invalid OAuth access token.");
-                const limit = Math.min(Math.max(Number.parseInt(query.get("limit") || "25", 10) || 25, 1), 100);
+                const asked = Number.parseInt(query.get("limit") || "25", 10) || 25;
+                const limit = Math.min(Math.max(asked, 1), 100);
                 const after = query.get("after");
                 const from = after ? Number(Buffer.from(after, "base64url").toString()) : 0;
-                if (!Number.isSafeInteger(from) || from < 0) return graphError(res, 400, "Invalid cursor.", 100);
+                if (!Number.isSafeInteger(from) || from < 0)
+                    return graphError(res, 400, "Invalid cursor.", 100);
                 const all = friendsOf(t.identity);
                 const data = all.slice(from, from + limit);
                 const end = from + data.length;
@@ -536,14 +556,17 @@ function install({ game, http, control, settings, log }) {
                 return sendJson(res, 200, { data, paging });
             }
             case "GET /debug_token": {
-                const app = `${config.facebook.appId}|${config.facebook.appSecret}`;
+                const app = Buffer.from(`${config.facebook.appId}|${config.facebook.appSecret}`);
                 const given = Buffer.from(query.get("access_token") || "");
-                if (given.length !== Buffer.byteLength(app) || !crypto.timingSafeEqual(given, Buffer.from(app)))
+                if (given.length !== app.length || !crypto.timingSafeEqual(given, app))
                     return graphError(res, 400, "Invalid OAuth access token signature.");
                 const t = accessTokens.get(query.get("input_token") || "");
                 if (!t || t.provider !== "facebook")
                     return sendJson(res, 200, {
-                        data: { is_valid: false, error: { code: 190, message: "Invalid OAuth access token." } },
+                        data: {
+                            is_valid: false,
+                            error: { code: 190, message: "Invalid OAuth access token." },
+                        },
                     });
                 return sendJson(res, 200, {
                     data: {
@@ -573,38 +596,47 @@ function install({ game, http, control, settings, log }) {
     http.add(`${GOOGLE}/`, guard(serveGoogle));
     http.add(`${FACEBOOK}/`, guard(serveFacebook));
 
+    const providerOf = (body) => {
+        if (!PROVIDERS.includes(body.provider))
+            throw new RequestError('"provider" must be "google" or "facebook"');
+        return body.provider;
+    };
+
     // The identity the next consents of a provider hand out.
     control.add("POST identity", (body) => {
-        if (!PROVIDERS.includes(body.provider)) throw new RequestError('"provider" must be "google" or "facebook"');
+        const provider = providerOf(body);
         const textField = (name, { empty = false } = {}) => {
             const v = body[name];
-            if (typeof v !== "string" || (!empty && v === "")) throw new RequestError(`"${name}" must be text`);
+            if (typeof v !== "string" || (!empty && v === ""))
+                throw new RequestError(`"${name}" must be text`);
             return v;
         };
         const id = textField("id");
-        if (!ID_PATTERN.test(id)) throw new RequestError('"id" must be 1 to 128 letters, digits, "_", "." or "-"');
+        if (!ID_PATTERN.test(id))
+            throw new RequestError('"id" must be 1 to 128 letters, digits, "_", "." or "-"');
         const identity = { id, name: textField("name"), email: textField("email", { empty: true }) };
         if (body.picture !== undefined) identity.picture = textField("picture");
-        const lifetime = body.expiresIn ?? (body.provider === "google" ? DEFAULT_LIFETIME_S : FACEBOOK_LIFETIME_S);
-        if (!Number.isSafeInteger(lifetime)) throw new RequestError('"expiresIn" must be a whole number of seconds');
+        const lifetime = body.expiresIn ?? (provider === "google" ? DEFAULT_LIFETIME_S : FACEBOOK_LIFETIME_S);
+        if (!Number.isSafeInteger(lifetime))
+            throw new RequestError('"expiresIn" must be a whole number of seconds');
         identity.expiresIn = lifetime;
         if (body.friends !== undefined) {
-            if (body.provider !== "facebook") throw new RequestError('"friends" are for "facebook"');
-            const ok =
-                Array.isArray(body.friends) &&
-                body.friends.every((f) => f && typeof f.id === "string" && ID_PATTERN.test(f.id) && typeof f.first_name === "string");
-            if (!ok) throw new RequestError('"friends" must be a list of {"id", "first_name"}');
+            if (provider !== "facebook") throw new RequestError('"friends" are for "facebook"');
+            const friend = (f) =>
+                f && typeof f.id === "string" && ID_PATTERN.test(f.id) && typeof f.first_name === "string";
+            if (!Array.isArray(body.friends) || !body.friends.every(friend))
+                throw new RequestError('"friends" must be a list of {"id", "first_name"}');
             identity.friends = body.friends.map((f) => ({ id: f.id, first_name: f.first_name }));
         }
-        identities[body.provider] = identity;
-        if (body.provider === "facebook") facebookUsers.set(id, identity);
-        log(`${body.provider}: identity ${id}`);
+        identities[provider] = identity;
+        if (provider === "facebook") facebookUsers.set(id, identity);
+        log(`${provider}: identity ${id}`);
     });
 
     // Consents to an authorization (or share) request as a person would: answers the redirect
     // the browser would follow.
     control.add("POST consent", (body) => {
-        if (!PROVIDERS.includes(body.provider)) throw new RequestError('"provider" must be "google" or "facebook"');
+        const provider = providerOf(body);
         let url;
         try {
             url = new URL(body.authorizeUrl);
@@ -612,19 +644,19 @@ function install({ game, http, control, settings, log }) {
             throw new RequestError('"authorizeUrl" must be an address');
         }
         const paths =
-            body.provider === "google"
+            provider === "google"
                 ? { [`${GOOGLE}/authorize`]: "signin" }
                 : { [`${FACEBOOK}/dialog/oauth`]: "signin", [`${FACEBOOK}/dialog/share`]: "share" };
         const kind = paths[url.pathname];
-        if (!kind) throw new RequestError(`"authorizeUrl" is not an authorization request of ${body.provider}`);
+        if (!kind) throw new RequestError(`"authorizeUrl" is not an authorization request of ${provider}`);
         let request;
         try {
-            request = authorization(body.provider, kind, url.searchParams);
+            request = authorization(provider, kind, url.searchParams);
         } catch (e) {
             if (e instanceof Refusal) throw new RequestError(e.message);
             throw e;
         }
-        const identity = { ...identities[body.provider] };
+        const identity = { ...identities[provider] };
         return { redirect: answer({ ...request, identity }, body.cancel !== true) };
     });
 }

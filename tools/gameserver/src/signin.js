@@ -72,7 +72,8 @@ function install({ game, control, settings }) {
             const account = accounts.get(ours.accountId);
             if (!account) return refuse(kind, ctx, "a login token of no account");
             const id = account.login_key.slice(kind.length + 1);
-            if (id !== claimed) return refuse(kind, ctx, `a login token of ${id}, the payload names ${claimed}`);
+            if (id !== claimed)
+                return refuse(kind, ctx, `a login token of ${id}, the payload names ${claimed}`);
             accounts.loginTokens.renew(token);
             return loggedIn(kind, accounts.loginById(account.id), ctx, token);
         }
@@ -82,10 +83,12 @@ function install({ game, control, settings }) {
             who = await verifier[provider](token);
         } catch (e) {
             if (e instanceof Unverified) return refuse(kind, ctx, e.message);
-            if (e instanceof Unreachable) return refuse(kind, ctx, `${provider} unreachable: ${e.message}`, UNREACHABLE);
+            if (e instanceof Unreachable)
+                return refuse(kind, ctx, `${provider} unreachable: ${e.message}`, UNREACHABLE);
             throw e;
         }
-        if (who.id !== claimed) return refuse(kind, ctx, `a token of ${who.id}, the payload names ${claimed}`);
+        if (who.id !== claimed)
+            return refuse(kind, ctx, `a token of ${who.id}, the payload names ${claimed}`);
         if (!ctx.open()) return log(`login ${kind}: the connection closed before the check ended`);
         // A new account's name, e-mail and picture are the provider's.
         const verified = { [key]: who.id, un: who.name, ue: who.email, pp: who.picture };

@@ -53,7 +53,8 @@ async function signIn(server, provider, { identity, client } = {}) {
     if (identity) await server.control("POST", "identity", { provider, ...identity });
     const { verifier, challenge } = pkce();
     const clientId = client ?? (provider === "google" ? GOOGLE_CLIENT : FACEBOOK_APP);
-    const query = await consent(server, provider, authorizeUrl(server, provider, { client_id: clientId, code_challenge: challenge }));
+    const url = authorizeUrl(server, provider, { client_id: clientId, code_challenge: challenge });
+    const query = await consent(server, provider, url);
     const form = { code: query.get("code"), redirect_uri: REDIRECT, client_id: clientId, code_verifier: verifier };
     if (provider === "google") form.grant_type = "authorization_code";
     const { status, body } = await exchange(server, provider, form);

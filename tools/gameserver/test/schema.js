@@ -158,6 +158,7 @@ const SCHEMAS = {
         ["ult", (v) => ["guest", "fb", "gmail", "custom"].includes(v)],
         ["rejoinID", T.text],
         ["bonus", optional(obj([["bonusAmount", T.amount]]))],
+        ["loginToken", optional(T.text)],
     ]),
     CFSB: obj([["totalChips", (v) => typeof v === "string" && /^(0|[1-9][0-9]*)$/.test(v)]]),
     REGISTER: obj([]),
