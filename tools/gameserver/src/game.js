@@ -404,7 +404,9 @@ function createGame({ log, accounts, scheduler, settings, routes = createRoutes(
             const open = () => connections.get(ctx.socketId) === conn;
             const accountId = () => conn.accountId;
             const result = handler(payload, { ...ctx, conn, reply, open, accountId });
-            if (result instanceof Promise) return result.then(() => {}, failed);
+            if (result instanceof Promise) {
+                return result.then(() => {}, failed).catch((e) => log(`request ${code}: ${e.stack}`));
+            }
         } catch (e) {
             failed(e);
         }

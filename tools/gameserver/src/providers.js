@@ -615,7 +615,11 @@ function install({ game, http, control, settings, log }) {
         if (!ID_PATTERN.test(id))
             throw new RequestError('"id" must be 1 to 128 letters, digits, "_", "." or "-"');
         const identity = { id, name: textField("name"), email: textField("email", { empty: true }) };
-        if (body.picture !== undefined) identity.picture = textField("picture");
+        if (body.picture !== undefined) {
+            identity.picture = textField("picture");
+            if (!/^https?:\/\/[^\s]+$/.test(identity.picture))
+                throw new RequestError('"picture" must be an http or https address');
+        }
         const lifetime = body.expiresIn ?? (provider === "google" ? DEFAULT_LIFETIME_S : FACEBOOK_LIFETIME_S);
         if (!Number.isSafeInteger(lifetime))
             throw new RequestError('"expiresIn" must be a whole number of seconds');

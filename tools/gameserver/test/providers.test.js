@@ -229,6 +229,7 @@ test("the control API refuses a bad identity or consent", async () => {
         ["identity", { provider: "google", id: "", name: "X", email: "" }, /400 .*\\"id\\" must/],
         ["identity", { provider: "google", id: "a/b", name: "X", email: "" }, /400 .*\\"id\\" must/],
         ["identity", { provider: "google", id: "a", name: "", email: "" }, /400 .*\\"name\\" must/],
+        ["identity", { provider: "google", id: "a", name: "A", email: "", picture: "javascript:x" }, /400 .*\\"picture\\" must/],
         ["identity", { provider: "google", id: "a", name: "A" }, /400 .*\\"email\\" must/],
         ["identity", { provider: "google", id: "a", name: "A", email: "", expiresIn: "soon" }, /400 .*\\"expiresIn\\" must/],
         ["identity", { provider: "google", id: "a", name: "A", email: "", friends: [] }, /400 .*\\"friends\\" are for/],

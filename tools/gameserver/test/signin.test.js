@@ -7,6 +7,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const crypto = require("crypto");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const jose = require("jose");
 const { createAccounts } = require("../src/accounts");
@@ -244,6 +245,52 @@ test("no token reaches the server's log or its database file", async () => {
         const hash = crypto.createHash("sha256").update(tokens[3]).digest("hex");
         assert.ok(files.some((f) => f.includes(hash)));
     });
+});
+
+test("the providers the server checks with come from its --config file", async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "gameserver-providers-"));
+    const config = (name, providers) => {
+        const file = path.join(dir, name);
+        fs.writeFileSync(file, JSON.stringify({ providers }));
+        return file;
+    };
+    const secret = "shared-app-secret";
+    const a = await startServer({ config: config("a.json", { facebook: { appSecret: secret } }) });
+    try {
+        // b checks with a's stand-ins: a's tokens pass, its own stand-in's do not (another issuer,
+        // another app secret)
+        const b = await startServer({
+            config: config("b.json", {
+                google: { issuer: `${a.url}/oauth/google` },
+                facebook: { graph: `${a.url}/oauth/facebook/`, appSecret: secret },
+            }),
+        });
+        try {
+            const fromA = await signIn(a, "google", { identity: ANN });
+            assert.equal((await login(b, gmail(ANN.id, fromA.id_token))).status, "success");
+            const fbFromA = await signIn(a, "facebook", { identity: FAY });
+            assert.equal((await login(b, fb(FAY.id, fbFromA.access_token))).status, "success");
+            const own = await signIn(b, "google", { identity: BEN });
+            assert.equal((await login(b, gmail(BEN.id, own.id_token))).message, UNVERIFIED);
+            assert.match(b.log, /login refused \(gmail\): .*no applicable key/); // b's own key
+        } finally {
+            await b.stop();
+        }
+        // a provider that does not answer
+        const c = await startServer({
+            config: config("c.json", { google: { issuer: "http://127.0.0.1:9/oauth/google" } }),
+        });
+        try {
+            const reply = await login(c, gmail(ANN.id, (await signIn(a, "google", { identity: ANN })).id_token));
+            assert.equal(reply.message, "The sign-in service could not be reached. Please try again.");
+        } finally {
+            await c.stop();
+        }
+        await assert.rejects(startServer({ config: config("d.json", { google: { clientID: "x" } }) }), /exited 2/);
+    } finally {
+        await a.stop();
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
 });
 
 // In-process, on a clock the test moves: expiry of login tokens and the order of the replies.
