@@ -140,7 +140,8 @@ const std::vector<std::string> kAccountKeys = {"_id",
                                                "new",
                                                "refercode",
                                                "ult",
-                                               "rejoinID"};
+                                               "rejoinID",
+                                               "uploadToken"};
 
 struct LocalGameServer : ::testing::Test {
     GameServer server;

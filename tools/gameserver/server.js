@@ -83,11 +83,30 @@ function avatars(args) {
     return count;
 }
 
+// The sign-in providers of the --config file: {"google": {"issuer", "clientId"}, "facebook":
+// {"graph", "appId", "appSecret"}}, every key optional (src/providers.js has the defaults).
+function providers(value) {
+    const keys = { google: ["issuer", "clientId"], facebook: ["graph", "appId", "appSecret"] };
+    const isObject = (v) => v !== null && typeof v === "object" && !Array.isArray(v);
+    if (value === undefined) return {};
+    if (!isObject(value)) fail('--config: "providers" must be an object');
+    for (const [name, entry] of Object.entries(value)) {
+        if (!keys[name]) fail(`--config: unknown provider "${name}" (google, facebook)`);
+        if (!isObject(entry)) fail(`--config: "providers.${name}" must be an object`);
+        for (const [k, v] of Object.entries(entry)) {
+            if (!keys[name].includes(k)) fail(`--config: unknown key "providers.${name}.${k}"`);
+            if (typeof v !== "string" || v === "") fail(`--config: "providers.${name}.${k}" must be text`);
+        }
+    }
+    return value;
+}
+
 function settings(args) {
     let encryption = { enabled: false, key: "", iv: "" };
+    let config = {};
     if (args.config) {
         try {
-            const config = JSON.parse(fs.readFileSync(args.config, "utf8"));
+            config = JSON.parse(fs.readFileSync(args.config, "utf8"));
             encryption = { ...encryption, ...(config.encryption || {}) };
         } catch (e) {
             fail(`cannot read --config ${args.config}: ${e.message}`);
@@ -122,7 +141,14 @@ function settings(args) {
         dailyBonus: wholeNumber(args, "daily-bonus", 2500),
         shareBonus: wholeNumber(args, "share-bonus", 1000),
         avatars: avatars(args),
+        providers: providers(config.providers),
     };
+}
+
+// The server's own base URL as a local client reaches it (a wildcard host as loopback).
+function origin(host, port, tls) {
+    const name = { "0.0.0.0": "127.0.0.1", "::": "::1" }[host] ?? host;
+    return `${tls ? "https" : "http"}://${name.includes(":") ? `[${name}]` : name}:${port}`;
 }
 
 const SITS = [3, 5, 9];
@@ -236,7 +262,7 @@ function main() {
         log,
         accounts,
         scheduler: createScheduler(),
-        settings: { ...s, sits: SITS },
+        settings: { ...s, sits: SITS, origin: () => origin(s.host, server.address().port, tls) },
         routes,
     });
     const protocol = createProtocol(server, s, {

@@ -88,6 +88,16 @@ const MIGRATIONS = [
         CHECK (blocker_id <> blocked_id)
     );
     CREATE INDEX blocks_blocked ON blocks(blocked_id);`,
+    // The login tokens the server hands to Facebook and Google accounts, kept as SHA-256 hashes
+    // (hex) only, with the login kind they are for and their expiry (ISO times, UTC).
+    `CREATE TABLE login_tokens (
+        hash TEXT PRIMARY KEY,
+        account_id TEXT NOT NULL REFERENCES accounts(id),
+        kind TEXT NOT NULL,
+        created_at TEXT NOT NULL,
+        expires_at TEXT NOT NULL
+    );
+    CREATE INDEX login_tokens_account ON login_tokens(account_id);`,
 ];
 
 const KYC_STATES = ["fill", "review", "approved"];
@@ -134,6 +144,9 @@ function plausibleEmail(email) {
 }
 
 const day = (date) => date.toISOString().slice(0, 10);
+
+const LOGIN_TOKEN_DAYS = 90;
+const tokenHash = (token) => crypto.createHash("sha256").update(token, "utf8").digest("hex");
 
 // dataDir: the folder of the database file (created when missing); ":memory:" for none.
 // now: the clock (a Date); the bonus days are calendar days in UTC.
@@ -312,6 +325,40 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
     });
     const customLogin = transaction((id) => countLogin(byId(id)));
 
+    // The server's own login tokens: 32 random bytes (base64url) handed out once; the database
+    // keeps only their hash. Each lasts LOGIN_TOKEN_DAYS from its last use.
+    const tokens = {
+        insert: db.prepare(`INSERT INTO login_tokens (hash, account_id, kind, created_at, expires_at)
+            VALUES (?, ?, ?, ?, ?)`),
+        find: db.prepare("SELECT account_id, kind, expires_at FROM login_tokens WHERE hash = ?"),
+        renew: db.prepare("UPDATE login_tokens SET expires_at = ? WHERE hash = ?"),
+        revoke: db.prepare("DELETE FROM login_tokens WHERE account_id = ?"),
+        prune: db.prepare("DELETE FROM login_tokens WHERE account_id = ? AND expires_at <= ?"),
+    };
+    const tokenExpiry = () => new Date(now().getTime() + LOGIN_TOKEN_DAYS * 24 * 3600 * 1000).toISOString();
+    const loginTokens = {
+        // A new token for the account and login kind.
+        issue(id, kind) {
+            const token = crypto.randomBytes(32).toString("base64url");
+            db.transaction(() => {
+                tokens.prune.run(id, now().toISOString());
+                tokens.insert.run(tokenHash(token), id, kind, now().toISOString(), tokenExpiry());
+            })();
+            return token;
+        },
+        // {accountId, kind, expired} of a token the server handed out, else null.
+        find(token) {
+            const row = tokens.find.get(tokenHash(token));
+            if (!row) return null;
+            const expired = row.expires_at <= now().toISOString();
+            return { accountId: row.account_id, kind: row.kind, expired };
+        },
+        // A token just used lasts its full time again.
+        renew: (token) => tokens.renew.run(tokenExpiry(), tokenHash(token)),
+        // Forgets every token of the account; returns how many there were.
+        revoke: (id) => tokens.revoke.run(id).changes,
+    };
+
     // Logs in; guest, Facebook and Google accounts are created on their first login.
     // Returns {account, created, bonus} (bonus: the chips credited now) or {error}.
     function login(kind, payload) {
@@ -325,6 +372,13 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         const who = identity(kind, payload);
         if (who.error) return who;
         return loginOnce(who.key, { kind, login_key: who.key, ...who.fields });
+    }
+
+    // Logs in to an account already found by its id (a login token's account).
+    // Returns {account, created: false, bonus} like login().
+    function loginById(id) {
+        if (!byId(id)) throw new Error(`no account ${id}`);
+        return { ...customLogin(id), created: false };
     }
 
     const registerOnce = transaction((fields) => create(fields, NEW_ACCOUNT));
@@ -408,6 +462,8 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
 
     return {
         login,
+        loginById,
+        loginTokens,
         register,
         shareBonus: shareOnce,
         get: (id) => byId(id) || null,

@@ -6,7 +6,13 @@
 // created, in this order. A module with a `name` may return what it offers the others; they
 // find it as env.features[name] (a module installed later is there by the first request).
 
-const FEATURES = [require("./signin"), require("./profiles"), require("./graph"), require("./uploads")];
+const FEATURES = [
+    require("./signin"),
+    require("./profiles"),
+    require("./graph"),
+    require("./uploads"),
+    require("./providers"),
+];
 
 // http.add(prefix, fn(req, res, url)): requests whose path starts with prefix.
 // control.add("METHOD name", fn(body, query)): a control API route.

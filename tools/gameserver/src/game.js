@@ -1,8 +1,9 @@
 "use strict";
 // The game: request handlers by event code, the connections and the accounts they logged in to,
 // and the tables. A handler gets the request payload and a context with reply(); it may reply
-// once, several times or not at all. New codes are added as entries of HANDLERS; a code without
-// one is answered by an error frame. After every change of a balance the player gets "UC".
+// once, several times or not at all, and may return a promise. New codes are added as entries of
+// HANDLERS; a code without one is answered by an error frame. After every change of a balance
+// the player gets "UC".
 const crypto = require("crypto");
 const { Table } = require("./table");
 const { decide, POLICIES } = require("./robot");
@@ -344,8 +345,29 @@ function createGame({ log, accounts, scheduler, settings, routes = createRoutes(
         COR: atTable("COR"),
     });
 
-    // request: the client's frame {"en": CODE, "data": PAYLOAD}.
+    // request: the client's frame {"en": CODE, "data": PAYLOAD}. A handler may return a
+    // promise (a login checked with a provider): its rejection is answered like a thrown error,
+    // and the connection's later requests wait for it, so each connection's replies keep the
+    // order of its requests.
     function handle(request, ctx) {
+        let conn = connections.get(ctx.socketId);
+        if (!conn) {
+            conn = { send: ctx.send, drop: ctx.drop, accountId: null, replaced: false, busy: null };
+            connections.set(ctx.socketId, conn);
+        }
+        // (a request still waiting when its connection closed is dropped)
+        const next = () => (connections.get(ctx.socketId) === conn ? dispatch(request, ctx, conn) : null);
+        const run = conn.busy ? conn.busy.then(next) : dispatch(request, ctx, conn);
+        if (run) {
+            conn.busy = run;
+            run.then(() => {
+                if (conn.busy === run) conn.busy = null;
+            });
+        }
+    }
+
+    // Runs the request's handler; returns a promise that never rejects when it is asynchronous.
+    function dispatch(request, ctx, conn) {
         const code = request && typeof request.en === "string" ? request.en : null;
         const handler = code && Object.hasOwn(HANDLERS, code) ? HANDLERS[code] : null;
         const reply = (status, message, data) => ctx.send(frame(status, code ?? "", message, data));
@@ -355,36 +377,44 @@ function createGame({ log, accounts, scheduler, settings, routes = createRoutes(
                 code === null
                     ? 'The request has no event code ("en").'
                     : `This server does not serve "${code}" requests yet.`;
-            return reply("error", message, {});
-        }
-        let conn = connections.get(ctx.socketId);
-        if (!conn) {
-            conn = { send: ctx.send, drop: ctx.drop, accountId: null, replaced: false };
-            connections.set(ctx.socketId, conn);
+            reply("error", message, {});
+            return undefined;
         }
         if (
             request.data !== undefined &&
             (request.data === null || typeof request.data !== "object" || Array.isArray(request.data))
         ) {
-            return reply("error", "The request data must be an object.", {});
+            reply("error", "The request data must be an object.", {});
+            return undefined;
         }
         const payload = request.data || {};
-        try {
-            if (NEEDS_LOGIN.has(code) && !conn.accountId)
-                throw new RequestError(conn.replaced ? REPLACED : "Please log in first.");
-            handler(payload, { ...ctx, conn, reply, accountId: () => conn.accountId });
-        } catch (e) {
+        const failed = (e) => {
             if (!(e instanceof RequestError)) {
                 log(`request ${code} failed: ${e.stack}`);
                 return reply("error", "The server could not handle the request.", {});
             }
             log(`request ${code} refused: ${e.message}`);
             reply("error", e.message, {});
+        };
+        try {
+            if (NEEDS_LOGIN.has(code) && !conn.accountId)
+                throw new RequestError(conn.replaced ? REPLACED : "Please log in first.");
+            // open(): the connection is still there (an asynchronous handler checks it before
+            // acting for it)
+            const open = () => connections.get(ctx.socketId) === conn;
+            const accountId = () => conn.accountId;
+            const result = handler(payload, { ...ctx, conn, reply, open, accountId });
+            if (result instanceof Promise) {
+                return result.then(() => {}, failed).catch((e) => log(`request ${code}: ${e.stack}`));
+            }
+        } catch (e) {
+            failed(e);
         }
+        return undefined;
     }
 
     function connected(socketId, send, drop) {
-        connections.set(socketId, { send, drop, accountId: null, replaced: false });
+        connections.set(socketId, { send, drop, accountId: null, replaced: false, busy: null });
     }
 
     function disconnected(socketId) {

@@ -112,7 +112,12 @@ async function login(client, payload) {
 test("each login kind finds its account by what identifies it, never by another kind's key", async () => {
     const w = world();
     const c = w.client();
-    const id = async (payload) => (await login(c, payload)).account._id;
+    // Guests through the login request; Facebook and Google accounts in the store, by the
+    // provider id a login has verified (the requests themselves: signin.test.js).
+    const id = async (payload) =>
+        payload.ult === "guest"
+            ? (await login(c, payload)).account._id
+            : w.accounts.login(payload.ult, payload).account.id;
     const cases = [
         ["guest, same device", LOGIN.guest("d1"), LOGIN.guest("d1"), true],
         ["guest, other device", LOGIN.guest("d1"), LOGIN.guest("d2"), false],
@@ -126,10 +131,13 @@ test("each login kind finds its account by what identifies it, never by another 
     for (const [name, first, second, same] of cases) {
         assert.equal((await id(first)) === (await id(second)), same, name);
     }
-    const fb = (await login(c, LOGIN.fb("d9", "F1"))).account;
-    assert.deepEqual([fb.un, fb.fid, fb.ult, fb.new], ["Fay", "F1", "fb", false]);
-    const google = (await login(c, LOGIN.gmail("d9", "G3", "https://example.com/me.png"))).account;
-    assert.deepEqual([google.pp, google.ult, google.new], ["https://example.com/me.png", "gmail", true]);
+    const fb = w.accounts.byLogin("fb:F1");
+    assert.deepEqual([fb.name, fb.fid, fb.kind], ["Fay", "F1", "fb"]);
+    const google = w.accounts.login("gmail", LOGIN.gmail("d9", "G3", "https://example.com/me.png"));
+    assert.deepEqual(
+        [google.account.picture, google.account.kind, google.created],
+        ["https://example.com/me.png", "gmail", true],
+    );
     const guest = (await login(c, LOGIN.guest("d7"))).account;
     assert.match(guest.un, /^Guest[0-9]{4}$/);
 });

@@ -157,9 +157,9 @@ const SCHEMAS = {
         ["refercode", T.text],
         ["ult", (v) => ["guest", "fb", "gmail", "custom"].includes(v)],
         ["rejoinID", T.text],
-        ["loginToken", optional(T.text)],
         ["uploadToken", (v) => T.text(v) && v.length >= 32],
         ["bonus", optional(obj([["bonusAmount", T.amount]]))],
+        ["loginToken", optional(T.text)],
     ]),
     MP: obj([
         ["_id", T.text],
