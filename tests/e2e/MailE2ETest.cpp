@@ -1,8 +1,8 @@
 // E-mail accounts from outside: the real executable against the real local game server,
-// registering and logging in through the e-mail popup. With the desktop keyring (the Secret
-// Service of gnome-keyring on a private session bus the test starts), what is kept survives a
-// restart, a wrong password typed later leaves it as it was, and the password is found nowhere
-// but in the keyring.
+// registering and logging in through the e-mail popup, with the desktop keyring (the Secret
+// Service of gnome-keyring on a private session bus each test starts, never the user's): what is
+// kept survives a restart, a wrong password typed later leaves it as it was, and the password is
+// found nowhere but in the keyring.
 #include <QDirIterator>
 #include <QFile>
 #include <memory>
@@ -16,6 +16,25 @@ constexpr const char* kPopup = "Login/MailLoginUI";
 constexpr const char* kAddress = "Ada@Example.com";
 
 struct MailE2E : LobbyFixture {
+    std::unique_ptr<PrivateSessionBus> bus;
+
+    void SetUp() override {
+        LobbyFixture::SetUp();
+        if (HasFatalFailure()) return;
+        bus = std::make_unique<PrivateSessionBus>(PrivateSessionBus::Keyring::Unlocked);
+        ASSERT_TRUE(bus->ok()) << bus->error().toStdString();
+        client.SetEnvironment(bus->environment());
+    }
+    void TearDown() override {
+        LobbyFixture::TearDown();  // the client ends before its bus
+        bus.reset();
+    }
+
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     struct Form {
         std::string address = kAddress;
         std::string password;
@@ -81,29 +100,7 @@ TEST_F(MailE2E, ARefusedRegistrationIsToldOnTheLoginScreenAndAnAcceptedOneLandsO
     EXPECT_EQ(row.value("name", ""), "Ada Lovelace");
 }
 
-// The same, with the desktop keyring on a bus of the test's own.
-struct MailKeyringE2E : MailE2E {
-    std::unique_ptr<PrivateSessionBus> bus;
-
-    void SetUp() override {
-        MailE2E::SetUp();
-        if (HasFatalFailure()) return;
-        bus = std::make_unique<PrivateSessionBus>(PrivateSessionBus::Keyring::Unlocked);
-        ASSERT_TRUE(bus->ok()) << bus->error().toStdString();
-        client.SetEnvironment(bus->environment());
-    }
-    void TearDown() override {
-        MailE2E::TearDown();  // the client ends before its bus
-        bus.reset();
-    }
-
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-};
-
-TEST_F(MailKeyringE2E, TheKeptPasswordSurvivesRestartsAndAWrongOneAndIsFoundOnlyInTheKeyring) {
+TEST_F(MailE2E, TheKeptPasswordSurvivesRestartsAndAWrongOneAndIsFoundOnlyInTheKeyring) {
     const std::string canary = "Canary-7f3a9c-secret";
 
     // A first run: registered through the popup, on the dashboard without a login request.

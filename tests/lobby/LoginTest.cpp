@@ -410,6 +410,7 @@ const FormCase kLoginFormCases[] = {
     {"NoPassword", {"ann@mail.example", ""}, "Login Alert", ""},
     {"NoAddress", {"", "pw"}, "Login Alert", ""},
     {"BadAddress", {"@mail.example", "pw"}, "", "Mail address not valid!"},
+    {"BlankAddress", {"   ", "pw"}, "Login Alert", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Login, MailLoginFormTest, ::testing::ValuesIn(kLoginFormCases),
@@ -458,6 +459,11 @@ TEST_P(RegisterFormTest, AFailedCheckSendsNothing) {
 const RegisterCase kRegisterCases[] = {
     {"Empty", {"", "", "", "", "", ""}, "Alert", ""},
     {"NoMobile", {"Ann", "Lee", "ann@mail.example", "", "pw", "pw"}, "Alert", ""},
+    // Only a password that is there and differs is reported as invalid.
+    {"NoPasswordButAConfirmation",
+     {"Ann", "Lee", "ann@mail.example", "555", "", "px"},
+     "Alert",
+     ""},
     {"PasswordsDiffer",
      {"Ann", "Lee", "ann@mail.example", "555", "pw", "px"},
      "",
