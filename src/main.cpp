@@ -24,6 +24,7 @@
 #include "GS.h"
 #include "ListDemoUI.h"
 #include "LobbyScreens.h"
+#include "MailLoginUI.h"
 #include "OfflinePlayUI.h"
 #include "PracticeScreens.h"
 #include "QmlModules.h"
@@ -112,6 +113,11 @@ private:
 // Opens the dashboard with one of its popups: the mode popup, or the stake popup of a mode.
 // The stake popup waits for the server's configuration (its seat counts), 3 s at most.
 bool ShowLobbyPopup(GS& gs, AppUI& ui, const QString& name) {
+    if (name == "mail") {  // as the profile's e-mail button opens it
+        GS::OpenScreenUI("Dashboard");
+        Instantiate<MailLoginUI>(ui.dashboard);
+        return true;
+    }
     const struct {
         const char* name;
         PlayMode mode;
@@ -276,7 +282,7 @@ int main(int argc, char** argv) {
         "chooser", "Show the server chooser after start (for reviewing the dialog).");
     QCommandLineOption popupOpt("popup",
                                 "Show a lobby popup on the dashboard after start (for reviewing "
-                                "it): mode, chips, diamonds, private, practice or comeplay.",
+                                "it): mode, chips, diamonds, private, practice, comeplay or mail.",
                                 "NAME");
     QCommandLineOption listDemoOpt(
         "list-demo", "Show the list demo with this many rows (for reviewing lists).", "ROWS");
@@ -458,8 +464,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(chooserOpt)) Instantiate<Testingpopup>(gs.screensLayer, session);
     if (parser.isSet(popupOpt) && !ShowLobbyPopup(gs, ui, parser.value(popupOpt))) {
         std::fprintf(stderr,
-                     "quillora: --popup wants mode, chips, diamonds, private, practice "
-                     "or comeplay\n");
+                     "quillora: --popup wants mode, chips, diamonds, private, practice, "
+                     "comeplay or mail\n");
         return 2;
     }
 

@@ -165,6 +165,10 @@ void GS::FailurePath(const std::string& en, const std::string& message, const Js
             services.settings->Save();
             OpenScreenUI("Login");
         }
+    } else if (en == "REGISTER") {
+        // The registration is sent from the login screen as well: seen over any screen.
+        alert = Instantiate<AlertUI>(screensLayer);
+        alert->ShowButton(0);
     } else {
         Node* screen = router.Screen(currentState == UIState::Play ? "Play" : "Dashboard");
         alert = Instantiate<AlertUI>(screen ? screen : screensLayer);

@@ -21,4 +21,6 @@ public:
     static constexpr const char* kUploadError = "Upload error!";
     static constexpr const char* kPasswordNotKept =
         "Your password could not be saved on this device. You will be asked for it next time.";
+    static constexpr const char* kPasswordNotForgotten =
+        "Your password could not be removed from this device.";
 };

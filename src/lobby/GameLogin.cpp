@@ -5,6 +5,7 @@
 #include "AlertUI.h"
 #include "DashboardUI.h"
 #include "GS.h"
+#include "LoginUI.h"
 #include "PreLoader.h"
 #include "Requests.h"
 
@@ -65,7 +66,10 @@ void StoreLoginKind(GS& gs, const Json& data) {
         setText("gun", me.username);
         setText("gemail", me.useremail);
     } else if (ult == "custom") {
-        kind = GameSession::custom;  // the e-mail form kept the credentials already
+        kind = GameSession::custom;
+        // The typed login or the registration it answers is right: kept from now on.
+        if (LoginUI* login = LoginUI::Instance())
+            login->MailLoginSucceeded(J::STRING_ParseAndGetValue(data, "ue", ""));
     }
     if (!store.HasKey("session") || store.GetInt("session", 0) != int(kind)) {
         store.SetInt("session", int(kind));

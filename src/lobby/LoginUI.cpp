@@ -111,10 +111,28 @@ void LoginUI::LoginUser() {
 
 void LoginUI::LogOut() {
     GS& gs = GS::Inst();
+    const bool mail = Requests::StoredLoginKind(gs.session) == GameSession::custom;
     gs.services.settings->SetInt("session", 0);
     gs.services.settings->Save();
     gs.session = 0;
+    if (mail) ForgetPassword();
     GS::OpenScreenUI("Login");
+}
+
+void LoginUI::ForgetPassword() {
+    if (inst_) {
+        inst_->password_.reset();
+        inst_->awaited_.reset();
+    }
+    CredentialStore* credentials = GS::Inst().services.credentials.get();
+    if (!credentials) return;
+    credentials->Delete(kPasswordKey, [](const CredentialStore::Result& r) {
+        GS* gs = GS::Instance();
+        if (r.ok() || !gs) return;
+        qCWarning(lcLogin).noquote()
+            << "could not delete the kept password:" << QString::fromStdString(r.error);
+        gs->ShowToastMsg(ToastHelper::kPasswordNotForgotten, ToastHelper::kDurationCode);
+    });
 }
 
 void LoginUI::GuestLogin() {
@@ -129,9 +147,36 @@ void LoginUI::GmailLogin() {
     SendLogin(GameSession::gmail, AskLogin());
 }
 
-void LoginUI::CustomLogin(std::optional<std::string> password) {
+void LoginUI::CustomLogin(const std::string& email, const std::string& password) {
     const uint64_t ticket = AskLogin();
-    if (password) password_ = std::move(*password);
+    awaited_ = MailCredentials{email, password};
+    Requests::Request request =
+        Requests::Login(GameSession::custom, Requests::Busy::None, password);
+    request.payload["ue"] = email;  // the typed address, not the kept one
+    StartRoutine(CallLogin(std::move(request), ticket));
+}
+
+void LoginUI::AwaitRegistration(const std::string& email, const std::string& password) {
+    awaited_ = MailCredentials{email, password};
+}
+
+void LoginUI::MailLoginSucceeded(const std::string& email) {
+    if (!awaited_) return;
+    // A reply without the address is the awaited one's: only the latest login leaves.
+    if (!email.empty() && QString::fromStdString(email).compare(
+                              QString::fromStdString(awaited_->email), Qt::CaseInsensitive) != 0)
+        return;
+    const MailCredentials kept = std::move(*awaited_);
+    awaited_.reset();
+    SettingsStore& store = *GS::Inst().services.settings;
+    store.SetText("cEmail", kept.email);
+    store.Save();
+    password_ = kept.password;
+    KeepPassword(kept.password);
+}
+
+void LoginUI::CustomLogin() {
+    const uint64_t ticket = AskLogin();
     if (password_) {
         SendLogin(GameSession::custom, ticket, *password_);
         return;
@@ -159,23 +204,17 @@ void LoginUI::CustomLogin(std::optional<std::string> password) {
 }
 
 void LoginUI::KeepPassword(const std::string& password) {
-    GS& gs = GS::Inst();
-    auto done = [](const CredentialStore::Result& r) {
+    CredentialStore* credentials = GS::Inst().services.credentials.get();
+    auto done = [credentials](const CredentialStore::Result& r) {
         GS* gs = GS::Instance();
-        if (!gs) return;
-        if (!r.ok()) {
-            qCWarning(lcLogin).noquote()
-                << "could not keep the password:" << QString::fromStdString(r.error);
-            gs->ShowToastMsg(ToastHelper::kPasswordNotKept, ToastHelper::kDurationCode);
-        }
-        // A plain copy of an older installation is out of date, or never safe: it goes.
-        SettingsStore& store = *gs->services.settings;
-        if (store.HasKey(kPasswordKey)) {
-            store.Remove(kPasswordKey);
-            store.Save();
-        }
+        if (r.ok() || !gs) return;
+        qCWarning(lcLogin).noquote()
+            << "could not keep the password:" << QString::fromStdString(r.error);
+        gs->ShowToastMsg(ToastHelper::kPasswordNotKept, ToastHelper::kDurationCode);
+        // Whatever the store held belongs to another account now, or to nobody.
+        if (credentials) credentials->Delete(kPasswordKey, [](const CredentialStore::Result&) {});
     };
-    if (CredentialStore* credentials = gs.services.credentials.get())
+    if (credentials)
         credentials->Write(kPasswordKey, password, done);
     else
         done({CredentialStore::Status::Failed, {}, "no credential store"});
@@ -185,14 +224,14 @@ void LoginUI::MoveKeptPassword() {
     GS& gs = GS::Inst();
     SettingsStore& store = *gs.services.settings;
     if (!store.HasKey(kPasswordKey)) return;
+    // Out of the plain settings before anything else, whether the store takes it or not.
     const std::string legacy = store.GetText(kPasswordKey, "");
-    if (Requests::StoredLoginKind(gs.session) == GameSession::custom && !legacy.empty()) {
-        password_ = legacy;
-        KeepPassword(legacy);  // removes the plain copy once the store has answered
-        return;
-    }
     store.Remove(kPasswordKey);
     store.Save();
+    if (Requests::StoredLoginKind(gs.session) == GameSession::custom && !legacy.empty()) {
+        password_ = legacy;  // this run's, even when the store refuses it
+        KeepPassword(legacy);
+    }
 }
 
 Routine LoginUI::AskForPassword() {

@@ -26,20 +26,30 @@ public:
     void GuestLogin();
     void FacebookLogin();
     void GmailLogin();
-    // The e-mail login. Without a password: the one of this run's last e-mail login, else the
-    // one kept in the credential store; when the store cannot give one, nothing is sent and
-    // the e-mail popup opens on the login screen with the kept address.
-    void CustomLogin(std::optional<std::string> password = std::nullopt);
+    // The stored e-mail login: the kept address ("cEmail") with the password of this run's
+    // last e-mail login, else the one kept in the credential store; when the store cannot give
+    // one, nothing is sent and the e-mail popup opens on the login screen with the kept address.
+    void CustomLogin();
+    // An e-mail login typed in the popup. The address and password are kept (the settings, the
+    // credential store) only when the server's login reply for that account succeeds: a
+    // refused or mistyped one leaves the kept login as it was.
+    void CustomLogin(const std::string& email, const std::string& password);
+    // A registration about to leave: the server logs its new account in at once, and its
+    // address and password are kept only when that login reply succeeds.
+    void AwaitRegistration(const std::string& email, const std::string& password);
+    // A successful login reply of an e-mail account ("ue", its address as the server has it):
+    // the typed login or registration waiting for it is kept now.
+    void MailLoginSucceeded(const std::string& email);
     // Logging out of any kind ends here: the stored login kind is reset and saved, and the
-    // login screen opens.
+    // login screen opens. Out of an e-mail login, its kept password is deleted.
     static void LogOut();
     // Sends the login once the splash has ended, with the push token of that moment; unless
     // a newer login was asked for meanwhile (`ticket` is not the latest), which goes instead.
     Routine CallLogin(Requests::Request request, uint64_t ticket);
 
     // Keeps the e-mail account's password in the credential store. A store that cannot keep
-    // it tells the player so (the next start asks for it); either way an older installation's
-    // plain "pass" setting is removed.
+    // it tells the player so (the next start asks for it), and the password it held before is
+    // deleted: it belongs to the account logged in before, or to nobody.
     static void KeepPassword(const std::string& password);
 
     // The credential store's key of the e-mail account's password.
@@ -52,13 +62,19 @@ public:
     Node* btnMail;
 
 private:
-    // The number of a login now asked for: any login still on its way is superseded.
-    uint64_t AskLogin() { return ++loginsAsked_; }
+    // The number of a login now asked for: any login still on its way is superseded, and so
+    // is a typed e-mail login or a registration waiting for its reply.
+    uint64_t AskLogin() {
+        awaited_.reset();
+        return ++loginsAsked_;
+    }
     void SendLogin(GameSession kind, uint64_t ticket, const std::string& password = {});
     void ShowComingSoon();
-    // An older installation's plain "pass" setting goes at every start; with an e-mail login
-    // stored it moves into the credential store first (and is this run's password).
+    // An older installation's plain "pass" setting goes at every start, as soon as it is read;
+    // with an e-mail login stored it is this run's password and moves into the credential store.
     void MoveKeptPassword();
+    // Out of an e-mail login: this run's password and the kept one are forgotten.
+    static void ForgetPassword();
     // The stored e-mail login without its password: the e-mail popup with the kept address on
     // the login screen, once the splash has ended.
     Routine AskForPassword();
@@ -66,6 +82,12 @@ private:
     // The password of this run's last e-mail login: the re-login sends it again without the
     // credential store. Never written anywhere.
     std::optional<std::string> password_;
+    // The e-mail login typed, or the registration sent, whose login reply is still to come;
+    // in memory only until that reply succeeds.
+    struct MailCredentials {
+        std::string email, password;
+    };
+    std::optional<MailCredentials> awaited_;
 
     static LoginUI* inst_;
     // Logins asked for this run. Only the latest one leaves: the splash's automatic login

@@ -6,12 +6,18 @@
 #include "PopupTweens.h"
 #include "Requests.h"
 #include "Runtime.h"
+#include "ToastHelper.h"
 #include "Tween.h"
 
 namespace {
 
 std::string ValueOf(const Node* field) {
     return field->value().toString().toStdString();
+}
+
+// An address as typed, without the spaces a keyboard leaves around it.
+std::string AddressOf(const Node* field) {
+    return field->value().toString().trimmed().toStdString();
 }
 
 }  // namespace
@@ -50,13 +56,6 @@ bool MailLoginUI::IsMailAddress(const std::string& text) {
     return at != std::string::npos && at > 0 && text.find('.') != std::string::npos;
 }
 
-void MailLoginUI::KeepCredentials(const std::string& address, const std::string& secret) {
-    SettingsStore& store = *GS::Inst().services.settings;
-    store.SetText("cEmail", address);
-    store.Save();
-    LoginUI::KeepPassword(secret);
-}
-
 void MailLoginUI::onUIClick(const std::string& command) {
     GS::Inst().PlaySFX(0);
     if (command == "login") {
@@ -79,23 +78,23 @@ void MailLoginUI::MandatoryAlert(const std::string& title) {
 }
 
 void MailLoginUI::OnLogin() {
-    const std::string address = ValueOf(lMail);
+    const std::string address = AddressOf(lMail);
     const std::string secret = ValueOf(lPass);
     if (address.empty() || secret.empty()) {
         MandatoryAlert("Login Alert");
         return;
     }
     if (!IsMailAddress(address)) {
-        GS::Inst().ShowToastMsg("Mail address not valid!", 2);
+        GS::Inst().ShowToastMsg(ToastHelper::kMailNotValid, ToastHelper::kDurationCode);
         return;
     }
-    KeepCredentials(address, secret);
-    if (auto* login = LoginUI::Instance()) login->CustomLogin(secret);
+    // Kept once the server's reply says they are right.
+    if (auto* login = LoginUI::Instance()) login->CustomLogin(address, secret);
     Close();
 }
 
 void MailLoginUI::OnSubmit() {
-    Requests::Registration form{ValueOf(fName), ValueOf(lName), ValueOf(email), ValueOf(password),
+    Requests::Registration form{ValueOf(fName), ValueOf(lName), AddressOf(email), ValueOf(password),
                                 ValueOf(moNumber)};
     const std::string confirmation = ValueOf(cPassword);
     const bool accepted = !form.firstName.empty() && !form.lastName.empty() &&
@@ -103,16 +102,17 @@ void MailLoginUI::OnSubmit() {
                           form.password == confirmation;
     if (!accepted) {
         if (!form.password.empty() && form.password != confirmation)
-            GS::Inst().ShowToastMsg("Password invalid!", 2);
+            GS::Inst().ShowToastMsg(ToastHelper::kPasswordInvalid, ToastHelper::kDurationCode);
         else
             MandatoryAlert("Alert");
         return;
     }
     if (!IsMailAddress(form.email)) {
-        GS::Inst().ShowToastMsg("Mail address not valid!", 2);
+        GS::Inst().ShowToastMsg(ToastHelper::kMailNotValid, ToastHelper::kDurationCode);
         return;
     }
-    KeepCredentials(form.email, form.password);
+    // The server logs the new account in at once; kept once that reply succeeds.
+    if (auto* login = LoginUI::Instance()) login->AwaitRegistration(form.email, form.password);
     Requests::Send(Requests::Register(form));
     Close();
 }

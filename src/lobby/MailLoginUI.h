@@ -4,10 +4,11 @@
 
 #include "Controller.h"
 
-// The e-mail popup: a login panel (shown first) and a registration panel. Login keeps the
-// address (settings "cEmail") and the password (the credential store, never the plain
-// settings) for later automatic logins and hands over to the login screen's e-mail login;
-// registration sends "REGISTER". Opened over the login screen, or over the dashboard.
+// The e-mail popup: a login panel (shown first) and a registration panel. Login hands the
+// address and password to the login screen's e-mail login, registration sends "REGISTER";
+// either way they are kept for later automatic logins (the address in the settings "cEmail",
+// the password in the credential store, never the plain settings) only once the server's login
+// reply for that account has succeeded. Opened over the login screen, or over the dashboard.
 class MailLoginUI : public Controller {
     Q_OBJECT
 public:
@@ -22,8 +23,6 @@ public:
     // Accepted when the first at sign is not the first character and there is a full stop
     // anywhere; nothing else is checked.
     static bool IsMailAddress(const std::string& text);
-    // Keeps the address and the password for the automatic login.
-    static void KeepCredentials(const std::string& email, const std::string& password);
 
     Node* popupObj;
     Node* Title;

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quillora.Platform
 
-// The e-mail popup: the login panel, or the registration panel after "Create an account".
+// The e-mail popup: the login panel, or the registration panel after "Create an account";
+// every field under its caption.
 NodeItem {
     id: root
     required property Controller ctl
@@ -14,33 +16,33 @@ NodeItem {
         title: root.ctl.node("Title")
         closeButton: root.ctl.node("closeBtn")
         panelWidth: 760
-        panelHeight: 472
+        // The registration form is the taller one.
+        panelHeight: root.ctl.node("registerObj").active ? 504 : 488
 
         NodeItem {
             node: root.ctl.node("loginObj")
             anchors.fill: parent
             Column {
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: 120
+                y: 96
                 width: 520
-                spacing: Theme.spacingLarge
-                NodeInput {
-                    node: root.ctl.node("lMail")
-                    ctl: root.ctl
+                spacing: Theme.spacingMedium
+                Field {
+                    field: root.ctl.node("lMail")
+                    caption: "E-mail address"
                     width: parent.width
-                    placeholderText: "E-mail address"
                     inputMethodHints: Qt.ImhEmailCharactersOnly
                     maximumLength: 254
                 }
-                NodeInput {
-                    node: root.ctl.node("lPass")
-                    ctl: root.ctl
-                    submitCommand: "login"
+                Field {
+                    field: root.ctl.node("lPass")
+                    caption: "Password"
                     width: parent.width
                     password: true
-                    placeholderText: "Password"
+                    submitCommand: "login"
                     maximumLength: 128
                 }
+                Item { width: 1; height: Theme.spacingSmall }
                 NodeButton {
                     node: root.ctl.node("btnLogin")
                     ctl: root.ctl
@@ -62,51 +64,45 @@ NodeItem {
             Grid {
                 id: form
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: 108
+                y: 96
                 columns: 2
                 columnSpacing: Theme.spacingLarge
                 rowSpacing: Theme.spacingMedium
-                readonly property real fieldWidth: 320
-                NodeInput {
-                    node: root.ctl.node("fName")
-                    width: form.fieldWidth
-                    placeholderText: "First name"
+                Field {
+                    field: root.ctl.node("fName")
+                    caption: "First name"
                     maximumLength: 64
                 }
-                NodeInput {
-                    node: root.ctl.node("lName")
-                    width: form.fieldWidth
-                    placeholderText: "Last name"
+                Field {
+                    field: root.ctl.node("lName")
+                    caption: "Last name"
                     maximumLength: 64
                 }
-                NodeInput {
-                    node: root.ctl.node("email")
-                    width: form.fieldWidth
-                    placeholderText: "E-mail address"
+                Field {
+                    field: root.ctl.node("email")
+                    caption: "E-mail address"
                     inputMethodHints: Qt.ImhEmailCharactersOnly
                     maximumLength: 254
                 }
-                NodeInput {
-                    node: root.ctl.node("moNumber")
-                    width: form.fieldWidth
-                    placeholderText: "Mobile number"
-                    inputMethodHints: Qt.ImhDialableCharactersOnly
+                Field {
+                    field: root.ctl.node("moNumber")
+                    caption: "Mobile number"
+                    hint: "7 to 15 digits"
+                    inputMethodHints: Qt.ImhDigitsOnly
                     maximumLength: 20
                 }
-                NodeInput {
-                    node: root.ctl.node("password")
-                    width: form.fieldWidth
+                Field {
+                    field: root.ctl.node("password")
+                    caption: "Password"
+                    hint: "8 characters or more"
                     password: true
-                    placeholderText: "Password"
                     maximumLength: 128
                 }
-                NodeInput {
-                    node: root.ctl.node("cPassword")
-                    ctl: root.ctl
-                    submitCommand: "register"
-                    width: form.fieldWidth
+                Field {
+                    field: root.ctl.node("cPassword")
+                    caption: "Confirm password"
                     password: true
-                    placeholderText: "Confirm password"
+                    submitCommand: "register"
                     maximumLength: 128
                 }
             }
@@ -115,10 +111,35 @@ NodeItem {
                 ctl: root.ctl
                 command: "register"
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: parent.height - height - Theme.spacingHuge
+                y: parent.height - height - Theme.spacingLarge - Theme.spacingSmall
                 width: 320
                 fontSize: Theme.fontLarge
             }
+        }
+    }
+    // A field under its caption; the hint shows while it is empty.
+    component Field: Column {
+        property alias field: input.node
+        property alias caption: label.text
+        property alias hint: input.placeholderText
+        property alias password: input.password
+        property alias submitCommand: input.submitCommand
+        property alias maximumLength: input.maximumLength
+        property alias inputMethodHints: input.inputMethodHints
+        width: 320
+        spacing: Theme.spacingSmall / 2
+        Text {
+            id: label
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSmall
+            color: Theme.textMuted
+        }
+        NodeInput {
+            id: input
+            ctl: root.ctl
+            width: parent.width
+            height: 52
+            accessibleName: label.text
         }
     }
     // Alerts raised over the popup.

@@ -15,7 +15,7 @@ bool ClientProcess::Start(const QStringList& args, const QString& logFile) {
     Kill();
     buffer_.clear();
     logFile_ = logFile;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = environment_;
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QT_QUICK_BACKEND", "software");
     process_.setProcessEnvironment(env);
@@ -40,7 +40,9 @@ ClientProcess::Json ClientProcess::Ask(Json request, double seconds) {
     process_.write(QByteArray::fromStdString(request.dump() + "\n"));
     QDeadlineTimer deadline(qint64(seconds * 1000));
     for (;;) {
-        buffer_ += process_.readAllStandardOutput();
+        const QByteArray read = process_.readAllStandardOutput();
+        output_ += read;
+        buffer_ += read;
         qsizetype end;
         while ((end = buffer_.indexOf('\n')) >= 0) {
             const QByteArray line = buffer_.left(end);

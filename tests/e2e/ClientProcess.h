@@ -5,6 +5,7 @@
 // stdout). Its log (stderr) goes to a file. Every wait polls with a deadline: nothing here
 // sleeps a fixed time to let something happen.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,8 @@ public:
     // Starts the executable offscreen with the channel on and these switches; the log is
     // appended to `logFile`. False (and a test failure) when it does not answer.
     bool Start(const QStringList& args, const QString& logFile);
+    // The environment of the next starts (the test's own by default), e.g. a private bus's.
+    void SetEnvironment(const QProcessEnvironment& env) { environment_ = env; }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     qint64 pid() const { return process_.processId(); }
 
@@ -56,9 +59,13 @@ public:
     // Resident memory of the running client in MB (VmRSS), -1 when unknown.
     double ResidentMb() const;
     QString Log() const;
+    // Everything the client wrote to its standard output, over all its starts.
+    const QByteArray& Output() const { return output_; }
 
 private:
     QProcess process_;
+    QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
+    QByteArray output_;
     QString logFile_;
     QByteArray buffer_;
     int nextId_ = 1;

@@ -143,45 +143,6 @@ TEST_F(LobbyE2E, AServerThatDiesAndComesBackLogsTheClientInAgainOnTheDashboard) 
     EXPECT_EQ(Clients(), 1);
 }
 
-TEST_F(LobbyE2E, AWrongPasswordForARegisteredAccountShowsTheServersMessage) {
-    ASSERT_TRUE(StartClient());
-    ASSERT_TRUE(WaitForScreen("Login"));
-    std::string why;
-
-    // Register through the e-mail popup.
-    ASSERT_TRUE(client.Click("Login/btnMail", "insta", &why)) << why;
-    const std::string popup = "Login/MailLoginUI";
-    ASSERT_TRUE(WaitFor([&] { return client.Shown(popup + "/btnReg"); }));
-    ASSERT_TRUE(client.Click(popup + "/btnReg", "reg", &why)) << why;
-    const std::pair<const char*, const char*> fields[] = {
-        {"fName", "Ada"},        {"lName", "Lovelace"},      {"email", "ada@example.com"},
-        {"moNumber", "5550100"}, {"password", "analytical"}, {"cPassword", "analytical"}};
-    for (const auto& [field, value] : fields)
-        ASSERT_TRUE(client.Edit(popup + "/" + field, value)) << field;
-    ASSERT_TRUE(client.Click(popup + "/btnRegister", "register", &why)) << why;
-    ASSERT_TRUE(WaitFor([&] { return !Requests("REGISTER").empty(); }));
-    EXPECT_EQ(Requests("REGISTER")[0].value("ue", ""), "ada@example.com");
-    EXPECT_TRUE(WaitFor([&] { return client.Find("MailLoginUI").empty(); }))
-        << "the popup stayed open";
-
-    // Then log in with a wrong password: the server's message, and the login screen stays.
-    ASSERT_TRUE(client.Click("Login/btnMail", "insta", &why)) << why;
-    ASSERT_TRUE(WaitFor([&] { return client.Shown(popup + "/lMail"); }));
-    ASSERT_TRUE(client.Edit(popup + "/lMail", "ada@example.com"));
-    ASSERT_TRUE(client.Edit(popup + "/lPass", "difference"));
-    ASSERT_TRUE(client.Click(popup + "/btnLogin", "login", &why)) << why;
-    std::string alert;
-    ASSERT_TRUE(WaitFor([&] {
-        const auto alerts = client.Find("AlertUI");
-        alert = alerts.empty() ? "" : alerts.back();
-        return !alert.empty() && client.Shown(alert);
-    })) << "no alert";
-    EXPECT_EQ(client.Text(alert + "/Title"), "Alert");
-    EXPECT_EQ(client.Text(alert + "/Msg"), "Invalid email or password.");
-    EXPECT_EQ(client.Screen(), "Login");
-    EXPECT_EQ(LoginKinds(), std::vector<std::string>{"custom"});
-}
-
 TEST_F(LobbyE2E, ChipsAStakeAndATableSizeSendTheJoinRequestAndPracticeNeedsNoServer) {
     ASSERT_TRUE(StartClient());
     ASSERT_TRUE(WaitForScreen("Login"));

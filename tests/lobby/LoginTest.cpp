@@ -279,6 +279,7 @@ TEST_P(MissingPasswordTest, AStoredMailLoginAsksForItWithTheKeptAddressAndSendsN
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0]["ue"], "cy@mail.example");
     EXPECT_EQ(logins[0]["password"], "pw-3");
+    ReceiveLogin({{"_id", "u3"}, {"ult", "custom"}, {"ue", "cy@mail.example"}});
     EXPECT_EQ(fakes.credentials().Secrets().count(LoginUI::kPasswordKey), storeWorks ? 1u : 0u);
 }
 
@@ -297,14 +298,15 @@ TEST_F(LoginTest, AMailLoginTheStoreCannotKeepTellsThePlayerAndTheReloginStillSe
 
     ASSERT_EQ(SentWith("GAME_LOGIN").size(), 1u);
     EXPECT_EQ(SentWith("GAME_LOGIN")[0]["password"], "pw-1");
+    EXPECT_TRUE(fakes.toast().ShownToasts().empty()) << "nothing to keep before the reply";
+
+    ReceiveLogin({{"_id", "u1"}, {"un", "Ann"}, {"ult", "custom"}, {"ue", "ann@mail.example"}});
+    ASSERT_EQ(gs->currentState, UIState::Dashboard);
     const auto& toasts = fakes.toast().ShownToasts();
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].message, ToastHelper::kPasswordNotKept);
     EXPECT_EQ(toasts[0].durationCode, 2);
     EXPECT_FALSE(fakes.settings().HasKey("pass")) << "kept in the clear instead";
-
-    ReceiveLogin({{"_id", "u1"}, {"un", "Ann"}, {"ult", "custom"}});
-    ASSERT_EQ(gs->currentState, UIState::Dashboard);
     sent.clear();
     gs->seams.loginUser();  // the connection came back
     drive.Frames(1);
@@ -350,6 +352,10 @@ TEST_F(LoginTest, TheMailLoginKeepsTheCredentialsClosesAndSendsAnEmptyName) {
     EXPECT_EQ(logins[0]["password"], "pw-1");
     EXPECT_EQ(logins[0]["ult"], "custom");
     EXPECT_FALSE(busy().shown()) << "the e-mail form shows no indicator";
+    EXPECT_FALSE(fakes.settings().HasKey("cEmail")) << "kept before the server said it is right";
+    EXPECT_TRUE(fakes.credentials().Secrets().empty());
+
+    ReceiveLogin({{"_id", "u1"}, {"ult", "custom"}, {"ue", "Ann@Mail.example"}});
     EXPECT_EQ(fakes.settings().GetText("cEmail", ""), "ann@mail.example");
     EXPECT_FALSE(fakes.settings().HasKey("pass")) << "a password in the plain settings";
     EXPECT_EQ(fakes.credentials().Secrets().at(LoginUI::kPasswordKey), "pw-1");
@@ -404,6 +410,7 @@ const FormCase kLoginFormCases[] = {
     {"NoPassword", {"ann@mail.example", ""}, "Login Alert", ""},
     {"NoAddress", {"", "pw"}, "Login Alert", ""},
     {"BadAddress", {"@mail.example", "pw"}, "", "Mail address not valid!"},
+    {"BlankAddress", {"   ", "pw"}, "Login Alert", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Login, MailLoginFormTest, ::testing::ValuesIn(kLoginFormCases),
@@ -452,6 +459,11 @@ TEST_P(RegisterFormTest, AFailedCheckSendsNothing) {
 const RegisterCase kRegisterCases[] = {
     {"Empty", {"", "", "", "", "", ""}, "Alert", ""},
     {"NoMobile", {"Ann", "Lee", "ann@mail.example", "", "pw", "pw"}, "Alert", ""},
+    // Only a password that is there and differs is reported as invalid.
+    {"NoPasswordButAConfirmation",
+     {"Ann", "Lee", "ann@mail.example", "555", "", "px"},
+     "Alert",
+     ""},
     {"PasswordsDiffer",
      {"Ann", "Lee", "ann@mail.example", "555", "pw", "px"},
      "",
@@ -493,8 +505,8 @@ TEST_F(LoginTest, ARegistrationLeavesAtOnceWithoutPushTokenEvenDuringTheSplash) 
               R"("SerialNumber":"fake-device-id","av":"1.0.0","iv":"1.0.0"})");
     EXPECT_TRUE(busy().shown());
     EXPECT_TRUE(busy().normalLoader->active()) << "the normal style";
-    EXPECT_EQ(fakes.settings().GetText("cEmail", ""), "ann@mail.example");
-    EXPECT_EQ(fakes.credentials().Secrets().at(LoginUI::kPasswordKey), "pw-2");
+    EXPECT_FALSE(fakes.settings().HasKey("cEmail")) << "kept before the account exists";
+    EXPECT_TRUE(fakes.credentials().Secrets().empty());
     drive.Advance(0.35);
     EXPECT_TRUE(ChildrenOf<MailLoginUI>(&login()).empty());
 }

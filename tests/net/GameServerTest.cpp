@@ -304,7 +304,7 @@ TEST_F(LocalGameServer, EmailAccountsAreRegisteredThenHeldToTheirPassword) {
                               {"DeviceId", "device-C"}}}});
         return client.Next("res")["data"];
     };
-    const Json unknown = login("secret");  // not registered yet
+    const Json unknown = login("secret-1");  // not registered yet
     EXPECT_EQ(unknown["status"], "error");
     EXPECT_EQ(unknown["message"], "Invalid email or password.");
 
@@ -313,14 +313,20 @@ TEST_F(LocalGameServer, EmailAccountsAreRegisteredThenHeldToTheirPassword) {
                          {{"first_name", "Ann"},
                           {"last_name", "Lee"},
                           {"ue", "Ann@Example.com"},
-                          {"password", "secret"},
-                          {"mobile_no", "12345"},
+                          {"password", "secret-1"},
+                          {"mobile_no", "5551234"},
                           {"ult", "custom"},
                           {"DeviceId", "device-C"}}}});
     const Json registered = client.Next("res")["data"];
     EXPECT_EQ(registered["status"], "success");
     EXPECT_EQ(registered["en"], "REGISTER");
-    EXPECT_EQ(registered["message"], "Registration successful. You can log in now.");
+    EXPECT_EQ(registered["message"], "Registration successful.");
+    // The new account is logged in on this connection at once.
+    const Json loggedIn = client.Next("res")["data"];
+    EXPECT_EQ(loggedIn["status"], "success");
+    EXPECT_EQ(loggedIn["en"], "GAME_LOGIN");
+    EXPECT_EQ(loggedIn["data"]["ult"], "custom");
+    std::string accountId = loggedIn["data"].value("_id", "");
 
     const struct {
         const char* password;
@@ -328,12 +334,11 @@ TEST_F(LocalGameServer, EmailAccountsAreRegisteredThenHeldToTheirPassword) {
         const char* message;
         bool sameAccount;
     } steps[] = {
-        {"secret", "success", "", false},
-        {"secret", "success", "", true},
-        {"Secret", "error", "Invalid email or password.", false},
+        {"secret-1", "success", "", true},
+        {"secret-1", "success", "", true},
+        {"Secret-1", "error", "Invalid email or password.", false},
         {"", "error", "Invalid email or password.", false},
     };
-    std::string accountId;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.password);
         const Json reply = login(step.password);

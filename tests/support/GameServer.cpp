@@ -228,6 +228,10 @@ std::vector<nlohmann::ordered_json> GameServer::Received() {
     return answer["frames"].get<std::vector<nlohmann::ordered_json>>();
 }
 
+QString GameServer::DataDir() const {
+    return dir_.filePath("data");
+}
+
 QString GameServer::Log() const {
     QFile file(dir_.filePath("server.log"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();

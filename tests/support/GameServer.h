@@ -64,7 +64,8 @@ public:
                                    const nlohmann::ordered_json& body = nullptr);
     // The frames of GET /control/received: {"event", "raw", "decrypted"} each.
     std::vector<nlohmann::ordered_json> Received();
-    QString Log() const;  // what the server wrote to stderr, over all its runs
+    QString Log() const;      // what the server wrote to stderr, over all its runs
+    QString DataDir() const;  // the folder of its accounts database
 
     // The source tree (the game server, fixtures): QUILLORA_SOURCE_DIR, else the one built.
     static QString SourceDir();

@@ -143,6 +143,15 @@ function plausibleEmail(email) {
     return email.indexOf("@") > 0 && email.includes(".");
 }
 
+// The registration's limits: names and passwords in characters (code points), the mobile number
+// in digits.
+const NAME_MAX = 30;
+const EMAIL_MAX = 254;
+const PASSWORD_MIN = 8;
+const PASSWORD_MAX = 128;
+const MOBILE = /^[0-9]{7,15}$/;
+const characters = (s) => [...s].length;
+
 const day = (date) => date.toISOString().slice(0, 10);
 
 const LOGIN_TOKEN_DAYS = 90;
@@ -381,9 +390,15 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         return { ...customLogin(id), created: false };
     }
 
-    const registerOnce = transaction((fields) => create(fields, NEW_ACCOUNT));
+    // The new account and its first login, in one transaction.
+    const registerOnce = transaction((fields) => ({
+        ...countLogin(create(fields, NEW_ACCOUNT)),
+        created: true,
+    }));
 
-    // A new e-mail account from the registration form. Returns {account} or {error}.
+    // A new e-mail account from the registration form, logged in at once: the address is trimmed
+    // and unique whatever its case. Returns {account, created, bonus} as login() does, or {error}
+    // with what to correct.
     function register(payload) {
         const fields = ["first_name", "last_name", "ue", "password", "mobile_no"];
         if (fields.some((f) => !text(payload[f]).trim())) {
@@ -394,21 +409,39 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         if (payload.ult !== undefined && payload.ult !== "custom") {
             return { error: 'Registration is for e-mail accounts ("ult" "custom").' };
         }
+        const firstName = payload.first_name.trim();
+        const lastName = payload.last_name.trim();
         const email = payload.ue.trim();
-        if (!plausibleEmail(email)) return { error: "The e-mail address is not valid." };
+        const mobile = payload.mobile_no.trim();
+        const { password } = payload;
+        for (const [name, what] of [
+            [firstName, "first name"],
+            [lastName, "last name"],
+        ]) {
+            if (characters(name) > NAME_MAX) return { error: `The ${what} can have at most ${NAME_MAX} characters.` };
+        }
+        if (!plausibleEmail(email) || /\s/.test(email) || email.length > EMAIL_MAX) {
+            return { error: "The e-mail address is not valid." };
+        }
+        if (!MOBILE.test(mobile)) return { error: "The mobile number must be 7 to 15 digits, nothing else." };
+        if (characters(password) < PASSWORD_MIN) {
+            return { error: `The password must have at least ${PASSWORD_MIN} characters.` };
+        }
+        if (characters(password) > PASSWORD_MAX) {
+            return { error: `The password can have at most ${PASSWORD_MAX} characters.` };
+        }
         const key = `custom:${email.toLowerCase()}`;
         const taken = { error: "An account with this e-mail address already exists." };
         if (byKey(key)) return taken;
         try {
-            const account = registerOnce({
+            return registerOnce({
                 kind: "custom",
                 login_key: key,
-                name: `${payload.first_name.trim()} ${payload.last_name.trim()}`,
+                name: `${firstName} ${lastName}`,
                 email,
-                password_hash: hashPassword(payload.password),
-                mobile: payload.mobile_no.trim(),
+                password_hash: hashPassword(password),
+                mobile,
             });
-            return { account };
         } catch (e) {
             if (e.code === "SQLITE_CONSTRAINT_UNIQUE") return taken;
             throw e;

@@ -97,14 +97,21 @@ function install({ game, control, settings }) {
         return loggedIn(kind, result, ctx, accounts.loginTokens.issue(result.account.id, kind));
     }
 
+    // A registration that succeeds logs the new account in on this connection: "REGISTER",
+    // then the login reply, as a login of kind "custom" gets it.
     function register(payload, ctx) {
         const result = accounts.register(payload);
         if (result.error) {
             log(`registration refused: ${result.error}`);
             return ctx.reply("error", result.error, {});
         }
-        log(`registered ${result.account.id}`);
-        ctx.reply("success", "Registration successful. You can log in now.", {});
+        const { account, bonus } = result;
+        ctx.reply("success", "Registration successful.", {});
+        game.bind(ctx, account.id);
+        const view = game.loginView(account, "custom");
+        if (bonus > 0) view.bonus = { bonusAmount: bonus };
+        log(`registered and logged in custom -> ${account.id}${bonus ? `, bonus ${bonus}` : ""}`);
+        game.sendTo(account.id, "GAME_LOGIN", view);
     }
 
     game.addHandlers({ GAME_LOGIN: login, REGISTER: register }, { login: false });

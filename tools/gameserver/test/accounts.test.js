@@ -18,7 +18,6 @@ const { startServer, connect } = require("./support");
 
 const SETTINGS = { sits: [3, 5, 9], rts: 0, stt: 15, pace: 0, robotJoinMs: 60000, robotThinkMs: [0, 0] };
 const HOUR = 3600 * 1000;
-const MANDATORY = "All fields are mandatory: first name, last name, e-mail, password and mobile number.";
 const error = (en, message) => ({ status: "error", en, message, data: {} });
 const success = (en, data, message = "") => ({ status: "success", en, message, data });
 
@@ -174,9 +173,9 @@ test("e-mail accounts come from registering and are checked at login", async () 
     const w = world();
     const c = w.client();
     const registered = await c.request("REGISTER", REGISTRATION);
-    assert.deepEqual(registered, [success("REGISTER", {}, "Registration successful. You can log in now.")]);
-    // registering does not log the connection in
-    assert.equal((await c.request("CFSB", {}))[0].message, "Please log in first.");
+    assert.deepEqual(registered[0], success("REGISTER", {}, "Registration successful."));
+    // registering logs the connection in (test/register.test.js)
+    assert.deepEqual([registered[1].en, registered[1].data.ult, registered[1].data.new], ["GAME_LOGIN", "custom", true]);
 
     const again = await c.request("REGISTER", { ...REGISTRATION, ue: "ada@EXAMPLE.com", first_name: "Eve" });
     assert.deepEqual(again, [error("REGISTER", "An account with this e-mail address already exists.")]);
@@ -195,7 +194,7 @@ test("e-mail accounts come from registering and are checked at login", async () 
     const { account } = await login(c, LOGIN.custom("ADA@example.COM", "analytical engine"));
     assert.deepEqual(
         [account.un, account.ue, account.ult, account.chips, account.diamonds, account.new],
-        ["Ada Lovelace", "Ada@Example.com", "custom", 52500, 100, true],
+        ["Ada Lovelace", "Ada@Example.com", "custom", 52500, 100, false],
     );
     const row = w.accounts.get(account._id);
     assert.match(row.password_hash, /^scrypt:[0-9a-f]{32}:[0-9a-f]{64}$/);
@@ -204,28 +203,6 @@ test("e-mail accounts come from registering and are checked at login", async () 
     await c.request("REGISTER", { ...REGISTRATION, ue: "bob@example.com" });
     const bob = (await login(c, LOGIN.custom("bob@example.com", "analytical engine"))).account;
     assert.notEqual(w.accounts.get(bob._id).password_hash, row.password_hash);
-});
-
-test("a registration with a missing, empty or wrong field is refused", async () => {
-    const w = world();
-    const c = w.client();
-    const cases = [];
-    for (const key of ["first_name", "last_name", "ue", "password", "mobile_no"]) {
-        for (const value of [undefined, "", "   ", 5, null]) cases.push([key, value, MANDATORY]);
-    }
-    for (const ue of ["@example.com", "ada@example", "ada.example.com"])
-        cases.push(["ue", ue, "The e-mail address is not valid."]);
-    cases.push(["ult", "guest", 'Registration is for e-mail accounts ("ult" "custom").']);
-    for (const [key, value, message] of cases) {
-        const payload = { ...REGISTRATION };
-        if (value === undefined) delete payload[key];
-        else payload[key] = value;
-        const frames = await c.request("REGISTER", payload);
-        assert.deepEqual(frames, [error("REGISTER", message)], `${key} ${JSON.stringify(value)}`);
-    }
-    assert.equal(w.accounts.totals().accounts, 0);
-    // an address whose only full stop comes before the at sign passes the form's check
-    assert.equal((await c.request("REGISTER", { ...REGISTRATION, ue: "a.da@example" }))[0].status, "success");
 });
 
 test("a new account's identity check is still to fill; its state is kept in the database", async () => {
