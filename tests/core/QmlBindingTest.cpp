@@ -43,6 +43,7 @@
 #include "GS.h"
 #include "HUDPlayer.h"
 #include "HUDPlayerOffline.h"
+#include "HelpUI.h"
 #include "IMGLoader.h"
 #include "ListDemoUI.h"
 #include "LoginUI.h"
@@ -57,6 +58,7 @@
 #include "Runtime.h"
 #include "ScreenUI.h"
 #include "SelectModePopup.h"
+#include "SettingUI.h"
 #include "SocketHandler.h"
 #include "SplashUI.h"
 #include "Testingpopup.h"
@@ -445,6 +447,15 @@ const TemplateCase kTemplates[] = {
          dashboard->DashboardDataUI();
          return dashboard;
      }},
+    {"SettingUI",
+     [](QmlFixture& f) {
+         // Sound on, vibration off, music on: both looks of the switch.
+         f.gs.isVibrate = false;
+         auto* panel = new SettingUI;
+         panel->Init();
+         return panel;
+     }},
+    {"HelpUI", [](QmlFixture&) { return new HelpUI; }},  // it fades in by itself
     {"ParticleBurst",
      [](QmlFixture& f) {
          auto* burst = new ParticleBurst("qrc:/Art/icon.png");
@@ -930,6 +941,15 @@ const AccessibleCase kAccessible[] = {
       {"btnRate", QAccessible::Button, "Rate Us"},
       {"btnInfo", QAccessible::Button, "Help"},
       {"WithdrawBtn", QAccessible::Button, "Withdraw"}}},
+    {"SettingUI",
+     {{"closeBtn", QAccessible::Button, "Close"},
+      {"btnSound", QAccessible::Button, "Sound"},
+      {"btnVibrate", QAccessible::Button, "Vibration"},
+      {"btnMusic", QAccessible::Button, "Music"}}},
+    {"HelpUI",
+     {{"closeBtn", QAccessible::Button, "Close"},
+      {"btnPrevious", QAccessible::Button, "Previous page"},
+      {"btnNext", QAccessible::Button, "Next page"}}},
     {"ParticleBurst", {}},
     {"HUDPlayerOffline", {}},
     {"BetSelection",
