@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -1111,6 +1112,67 @@ TEST_F(QmlAppTest, KeysDoNothingOnAButtonThatIsNotInteractable) {
     QTest::keyClick(f.window.get(), Qt::Key_Space);
     f.Pump(1);
     EXPECT_TRUE(alert->interactable()) << "a disabled button was pressed";
+}
+
+// ---- the help turns by swipes, arrow keys and the wheel through its view ----
+
+class QmlHelpInputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseSoftwareRenderingByDefault(); }
+    void SetUp() override {
+        help = new HelpUI;
+        f.controller.reset(help);
+        ASSERT_TRUE(f.Load(help)) << f.problems.join('\n').toStdString();
+        f.PumpChecked(40);  // faded in
+        ASSERT_FALSE(help->isAnim);
+        f.window->requestActivate();
+        f.Pump(1);
+    }
+    // Lets the pages slide to their page.
+    void Settle() { f.PumpChecked(20); }
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(f.window.get(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(f.window.get(), (from + to) / 2);
+        QTest::mouseMove(f.window.get(), to);
+        QTest::mouseRelease(f.window.get(), Qt::LeftButton, {}, to);
+        Settle();
+    }
+    void Wheel(QPoint angleDelta) {
+        const QPointF at(640, 360);
+        QWheelEvent wheel(at, f.window->mapToGlobal(at), {}, angleDelta, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(f.window.get(), &wheel);
+        Settle();
+    }
+    QmlFixture f;
+    HelpUI* help = nullptr;
+};
+
+TEST_F(QmlHelpInputTest, SwipesKeysAndTheWheelTurnThePagesAndTheViewFollows) {
+    const double pageWidth = help->_scrolbar->layoutRect().width();
+    ASSERT_EQ(pageWidth, QmlFixture::kWidth);
+    EXPECT_EQ(help->_scrolbar->contentWidth(), 5 * pageWidth) << "five pages side by side";
+
+    Drag({900, 360}, {500, 360});  // 400 pixels to the left
+    EXPECT_EQ(help->page, 1);
+    EXPECT_NEAR(help->_scrolbar->contentX(), pageWidth, 0.5);
+    Drag({500, 360}, {650, 360});  // too short
+    EXPECT_EQ(help->page, 1);
+    QTest::keyClick(f.window.get(), Qt::Key_Right);
+    Settle();
+    EXPECT_EQ(help->page, 2);
+    QTest::keyClick(f.window.get(), Qt::Key_Left);
+    QTest::keyClick(f.window.get(), Qt::Key_Left);
+    Settle();
+    EXPECT_EQ(help->page, 0);
+    Wheel({0, -120});  // one notch down the page
+    EXPECT_EQ(help->page, 1);
+    Wheel({0, 120});
+    EXPECT_EQ(help->page, 0);
+    Wheel({-240, 0});  // two steps of a sideways swipe to the left
+    EXPECT_EQ(help->page, 2);
+    EXPECT_NEAR(help->_scrolbar->contentX(), 2 * pageWidth, 0.5);
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
 }
 
 // ---- the look: a disabled button is not a grey one ----
