@@ -1022,11 +1022,11 @@ void Plate(QPainter& p, const QRectF& box, const QString& word, const QColor& ba
     p.setPen(QPen(tone::kGold, 3));
     p.drawPath(plate);
     p.restore();
-    p.fillPath(Lettering(word,
-                         box.adjusted(box.height() * 0.4, box.height() * 0.2, -box.height() * 0.4,
-                                      -box.height() * 0.2),
-                         QFont::Bold),
-               tone::kIvory);
+    // The same letter height on every plate: the height limits the word, not the width.
+    const double letters = box.height() * 0.44;
+    const QRectF room(box.left() + box.height() * 0.35, box.center().y() - letters / 2,
+                      box.width() - box.height() * 0.7, letters);
+    p.fillPath(Lettering(word, room, QFont::Bold), tone::kIvory);
 }
 
 // Two cards in the hand below the five on the board: the flop, the turn and the river.
@@ -1099,9 +1099,9 @@ void TableScene(QPainter& p) {
     p.restore();
     p.fillPath(Lettering("D", QRectF(dealer.x() - 24, dealer.y() - 26, 48, 52), QFont::Black),
                tone::kInk);
-    Chip(p, QPointF(270, 500), 50, tone::kRuby);
-    Chip(p, QPointF(340, 520), 50, tone::kEmerald);
-    Chip(p, QPointF(300, 470), 50, tone::kAmber);
+    Chip(p, QPointF(690, 430), 50, tone::kRuby);
+    Chip(p, QPointF(760, 456), 50, tone::kEmerald);
+    Chip(p, QPointF(722, 396), 50, tone::kAmber);
     const struct {
         const char* word;
         QColor base;
