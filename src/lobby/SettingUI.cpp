@@ -1,6 +1,7 @@
 #include "SettingUI.h"
 
 #include <QEasingCurve>
+#include <functional>
 
 #include "GS.h"
 #include "PopupTweens.h"
@@ -38,6 +39,8 @@ SettingUI::SettingUI() : Controller("SettingUI") {
         "Version " + (gs.services.device ? gs.services.device->AppVersion() : std::string())));
 
     _blurBG->setOpacity(0);
+    for (Node* laidOut : {panelRect, panelRectRef})
+        connect(laidOut, &Node::layoutChanged, this, [this] { PlacePanel(); });
     ShowMarks();
     StartRoutine(WatchBackKey());
 }
@@ -45,20 +48,33 @@ SettingUI::SettingUI() : Controller("SettingUI") {
 void SettingUI::Init() {
     panelRect->setActive(true);
     panelRect->setScale(1);
-    if (!isOriginal) {
-        originalPos = panelRect->worldPosition();
-        refPos = panelRectRef->worldPosition();
-        isOriginal = true;
-    }
     closing_ = false;
     ShowMarks();
-    Tweens::Kill(panelRect);
-    Tweens::Move(panelRect, refPos, kSlideSeconds, Tweens::Space::World)
-        .SetEase(QEasingCurve::OutExpo);
-    Tweens::Kill(_blurBG);
-    Tweens::Fade(_blurBG, PopupTweens::kDimmerOpacity, kSlideSeconds)
-        .SetEase(QEasingCurve::OutExpo);
+    Slide(1, nullptr);
     GuardTaps();
+}
+
+void SettingUI::Slide(double to, std::function<void()> done) {
+    Tweens::Kill(this);
+    const TweenHandle move = Tweens::Value(this, slide_, to, kSlideSeconds, [this](double v) {
+                                 slide_ = v;
+                                 PlacePanel();
+                             }).SetEase(QEasingCurve::OutExpo);
+    if (done) move.OnComplete(std::move(done));
+    Tweens::Kill(_blurBG);
+    Tweens::Fade(_blurBG, to * PopupTweens::kDimmerOpacity, kSlideSeconds)
+        .SetEase(QEasingCurve::OutExpo);
+}
+
+void SettingUI::PlacePanel() {
+    // Where the view lays the panel (closed) and its reference (open), in canvas units. A view
+    // still being built reports its sizes on the way, so they are read at every step and
+    // again whenever the view lays them out anew.
+    if (panelRect->layoutRect().isEmpty() || panelRectRef->layoutRect().isEmpty()) return;
+    originalPos = panelRect->worldPosition() - panelRect->position();
+    refPos = panelRectRef->worldPosition();
+    isOriginal = true;
+    panelRect->setPosition(slide_ * (refPos - originalPos));
 }
 
 void SettingUI::GuardTaps() {
@@ -108,12 +124,7 @@ void SettingUI::Close() {
     if (closing_) return;
     closing_ = true;
     GuardTaps();
-    Tweens::Kill(panelRect);
-    Tweens::Move(panelRect, originalPos, kSlideSeconds, Tweens::Space::World)
-        .SetEase(QEasingCurve::OutExpo)
-        .OnComplete([this] { Destroy(); });
-    Tweens::Kill(_blurBG);
-    Tweens::Fade(_blurBG, 0, kSlideSeconds).SetEase(QEasingCurve::OutExpo);
+    Slide(0, [this] { Destroy(); });
 }
 
 Routine SettingUI::WatchBackKey() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <functional>
 #include <string>
 
 #include "Controller.h"
@@ -9,8 +10,8 @@ class CustomizeRotate;
 
 // The settings panel: the sound, vibration and music switches and the version. Made on the
 // dashboard per use; Init() slides the panel in from where the layout puts it (off the canvas)
-// to its reference element, and closing ("close" or the back key) slides it back and destroys
-// it. Each switch is saved to the settings store as it is toggled.
+// onto its reference element, and closing ("close" or the back key) slides it back and
+// destroys it. Each switch is saved to the settings store as it is toggled.
 //
 //     Instantiate<SettingUI>(dashboard)->Init();
 class SettingUI : public Controller {
@@ -50,15 +51,21 @@ public:
     CustomizeRotate* coin;  // decoration beside the title
 
     // ---- state ----
-    QPointF originalPos;  // the panel's place when closed (world position)
-    QPointF refPos;       // and when open
+    // The panel's place when closed (where the view lays it out) and when open (its
+    // reference's), in world positions; isOriginal once the view has reported them.
+    QPointF originalPos;
+    QPointF refPos;
     bool isOriginal = false;
     bool resetTap = false;
 
 private:
+    // Slides the panel from where it is to `to` (0 closed, 1 open), then runs done.
+    void Slide(double to, std::function<void()> done);
+    void PlacePanel();
     void ShowMarks();
     void GuardTaps();
     void FollowMusic();
     Routine WatchBackKey();
+    double slide_ = 0;  // 0: at originalPos, 1: at refPos
     bool closing_ = false;
 };

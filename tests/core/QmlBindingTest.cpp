@@ -1148,6 +1148,24 @@ protected:
     HelpUI* help = nullptr;
 };
 
+TEST(QmlSettingsTest, ThePanelSlidesFromBeyondTheRightEdgeOntoItsReference) {
+    UseSoftwareRenderingByDefault();
+    QmlFixture f;
+    auto* panel = new SettingUI;
+    f.controller.reset(panel);
+    panel->Init();  // before its view exists: the panel follows the layout when it comes
+    ASSERT_TRUE(f.Load(panel)) << f.problems.join('\n').toStdString();
+    ASSERT_TRUE(panel->isOriginal);
+    EXPECT_GE(panel->originalPos.x(), QmlFixture::kWidth) << "closed, it is out of sight";
+    const QRectF rest = panel->panelRectRef->layoutRect();
+    EXPECT_EQ(panel->refPos, rest.topLeft());
+    EXPECT_GE(rest.left(), 0);
+    EXPECT_LE(rest.right(), QmlFixture::kWidth) << "open, it is on the canvas";
+    f.PumpChecked(30);
+    EXPECT_EQ(panel->panelRect->worldPosition(), rest.topLeft());
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+}
+
 TEST_F(QmlHelpInputTest, SwipesKeysAndTheWheelTurnThePagesAndTheViewFollows) {
     const double pageWidth = help->_scrolbar->layoutRect().width();
     ASSERT_EQ(pageWidth, QmlFixture::kWidth);

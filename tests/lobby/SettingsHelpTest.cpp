@@ -93,8 +93,22 @@ TEST_F(SettingsFixture, TheDashboardOpensThePanelAsItsChildAndItShowsTheVersion)
     dashboard->OnUIClick("setting");
     ASSERT_EQ(Children<SettingUI>().size(), 1u);
     SettingUI* panel = Children<SettingUI>()[0];
-    EXPECT_TRUE(panel->isOriginal) << "opened with Init";
-    EXPECT_TRUE(panel->resetTap);
+    EXPECT_TRUE(panel->resetTap) << "opened with Init";
+    EXPECT_EQ(panel->_blurBG->opacity(), 0);
+    drive.Advance(kFrame);
+    EXPECT_GT(panel->_blurBG->opacity(), 0);
+    // Without a view yet the panel has nowhere to be; it follows the layout when it comes,
+    // through the sizes a view reports on the way.
+    EXPECT_FALSE(panel->isOriginal);
+    panel->panelRect->reportLayout(0, 0, 640, 540);
+    panel->panelRectRef->reportLayout(-320, 0, 640, 540);
+    EXPECT_TRUE(panel->isOriginal);
+    panel->panelRect->reportLayout(1320, 90, 640, 540);
+    panel->panelRectRef->reportLayout(320, 90, 640, 540);
+    EXPECT_EQ(panel->originalPos, QPointF(1320, 90));
+    EXPECT_EQ(panel->refPos, QPointF(320, 90));
+    drive.Advance(SettingUI::kSlideSeconds);
+    EXPECT_EQ(panel->panelRect->worldPosition(), QPointF(320, 90));
     EXPECT_EQ(panel->versionText->text(), "Version 1.0.0");
     EXPECT_TRUE(fakes.toast().ShownToasts().empty()) << "no \"Coming soon\" any more";
 }
