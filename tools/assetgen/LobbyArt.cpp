@@ -1128,40 +1128,53 @@ void WalletScene(QPainter& p) {
     Plate(p, QRectF(486, 690, 320, 72), "DIAMONDS", tone::kSapphire);
 }
 
-// The ways to play: a robot's practice table, the online globe of chips and the trophy.
+// The ways to play: a tournament's trophy above the emblems of practice, online and private
+// tables, each on a medallion of its tile's colour with its name below.
 void ModesScene(QPainter& p) {
-    // A trophy cup.
-    const QPointF cup(456, 300);
+    const QPointF cup(456, 250);
+    const double k = 0.78;  // the cup's scale
+    const auto at = [&](double x, double y) { return cup + QPointF(x * k, y * k); };
     QPainterPath bowl;
-    bowl.moveTo(cup + QPointF(-150, -150));
-    bowl.lineTo(cup + QPointF(150, -150));
-    bowl.cubicTo(cup + QPointF(150, 40), cup + QPointF(80, 110), cup + QPointF(0, 120));
-    bowl.cubicTo(cup + QPointF(-80, 110), cup + QPointF(-150, 40), cup + QPointF(-150, -150));
+    bowl.moveTo(at(-150, -150));
+    bowl.lineTo(at(150, -150));
+    bowl.cubicTo(at(150, 40), at(80, 110), at(0, 120));
+    bowl.cubicTo(at(-80, 110), at(-150, 40), at(-150, -150));
     bowl.closeSubpath();
     QPainterPath handles;
     for (int side = -1; side <= 1; side += 2) {
         QPainterPath loop;
-        loop.moveTo(cup + QPointF(side * 140, -120));
-        loop.cubicTo(cup + QPointF(side * 250, -130), cup + QPointF(side * 240, 20),
-                     cup + QPointF(side * 110, 50));
-        handles = handles.united(Stroke(loop, 26));
+        loop.moveTo(at(side * 140, -120));
+        loop.cubicTo(at(side * 250, -130), at(side * 240, 20), at(side * 110, 50));
+        handles = handles.united(Stroke(loop, 26 * k));
     }
-    QPainterPath stem = RoundRect(QRectF(cup.x() - 30, cup.y() + 110, 60, 90), 10);
-    QPainterPath base = RoundRect(QRectF(cup.x() - 130, cup.y() + 196, 260, 64), 16);
+    const QPainterPath stem = RoundRect(QRectF(at(-30, 110), at(30, 200)), 10 * k);
+    const QPainterPath base = RoundRect(QRectF(at(-130, 196), at(130, 260)), 16 * k);
     const QPainterPath trophy = bowl.united(handles).united(stem).united(base);
     SoftShadow(p, trophy, 14, QColor(0, 0, 0, 170), QPointF(0, 10));
     FillGold(p, trophy);
-    p.fillPath(Place(Star(5, 0.45), cup + QPointF(0, -40), 64), tone::kGoldDeep);
-    Sparkle(p, cup + QPointF(-96, -110), 40, 230);
-    Plate(p, QRectF(cup.x() - 110, cup.y() + 206, 220, 44), "WINNER", tone::kRuby.darker(120));
+    p.fillPath(Place(Star(5, 0.45), at(0, -40), 64 * k), tone::kGoldDeep);
+    Sparkle(p, at(-96, -110), 36, 230);
+    Sparkle(p, at(170, -170), 24, 200);
+    Plate(p, QRectF(cup.x() - 150, at(0, 214).y(), 300, 56), "TOURNAMENTS",
+          tone::kRuby.darker(125));
+
     const struct {
         const char* word;
         QColor base;
-    } modes[] = {{"PRACTICE", QColor(0x12, 0x7a, 0x68)},
-                 {"ONLINE", QColor(0x1a, 0x58, 0xa8)},
-                 {"TOURNAMENT", QColor(0x9a, 0x1e, 0x30)}};
-    for (int i = 0; i < 3; ++i)
-        Plate(p, QRectF(166, 610 + i * 80, 580, 64), modes[i].word, modes[i].base);
+        Draw emblem;
+    } modes[] = {{"PRACTICE", QColor(0x12, 0x7a, 0x68), PracticeEmblem},
+                 {"ONLINE", QColor(0x1a, 0x58, 0xa8), OnlineEmblem},
+                 {"PRIVATE", QColor(0x5e, 0x2c, 0x8e), PrivateEmblem}};
+    for (int i = 0; i < 3; ++i) {
+        const QPointF c(186 + 270 * i, 604);
+        const double disc = Badge(p, c, 112, modes[i].base);
+        p.save();
+        p.setClipPath(Circle(c, disc));
+        modes[i].emblem(p, c + QPointF(0, 4), disc * 0.8);
+        p.restore();
+        Gloss(p, Circle(c, disc), 0.22);
+        Plate(p, QRectF(c.x() - 120, 738, 240, 56), modes[i].word, modes[i].base.darker(115));
+    }
 }
 
 }  // namespace
