@@ -18,10 +18,12 @@
 #include "BetSelectionOffline.h"
 #include "BootPopup.h"
 #include "BuildSettings.h"
+#include "DashboardUI.h"
 #include "DesktopPushService.h"
 #include "EarlyPictures.h"
 #include "FastForward.h"
 #include "GS.h"
+#include "HelpUI.h"
 #include "ListDemoUI.h"
 #include "LobbyScreens.h"
 #include "MailLoginUI.h"
@@ -130,6 +132,27 @@ bool ShowLobbyPopup(GS& gs, AppUI& ui, const QString& name) {
         {"practice", PlayMode::Offline, TableMode::Chips},
         {"comeplay", PlayMode::ComePlay, TableMode::Diamonds},
     };
+    if (name == "setting") {
+        GS::OpenScreenUI("Dashboard");
+        DashboardUI::Inst().OpenPopup("setting");
+        return true;
+    }
+    // The help, turned to page N by "helpN" once it has faded in.
+    if (name.startsWith("help")) {
+        bool isNumber = true;
+        const int turns = name == "help" ? 0 : name.mid(4).toInt(&isNumber);
+        if (!isNumber || turns < 0) return false;
+        GS::OpenScreenUI("Dashboard");
+        DashboardUI::Inst().OpenPopup("info");
+        auto* help = qobject_cast<HelpUI*>(DashboardUI::Inst().dynamicChildren().back());
+        if (!help) return false;
+        auto turn = [](HelpUI* help, int turns) -> Routine {
+            co_await WaitUntil([help] { return !help->isAnim; });
+            for (int i = 0; i < turns; ++i) help->Turn(1);
+        };
+        help->StartRoutine(turn(help, turns));
+        return true;
+    }
     for (const auto& popup : kPopups) {
         if (name != popup.name) continue;
         GS::OpenScreenUI("Dashboard");
@@ -280,10 +303,12 @@ int main(int argc, char** argv) {
         "MESSAGE");
     QCommandLineOption chooserOpt(
         "chooser", "Show the server chooser after start (for reviewing the dialog).");
-    QCommandLineOption popupOpt("popup",
-                                "Show a lobby popup on the dashboard after start (for reviewing "
-                                "it): mode, chips, diamonds, private, practice, comeplay or mail.",
-                                "NAME");
+    QCommandLineOption popupOpt(
+        "popup",
+        "Show a lobby popup on the dashboard after start (for reviewing "
+        "it): mode, chips, diamonds, private, practice, comeplay, mail, setting, "
+        "or help (helpN: at page N).",
+        "NAME");
     QCommandLineOption listDemoOpt(
         "list-demo", "Show the list demo with this many rows (for reviewing lists).", "ROWS");
     QCommandLineOption sizeOpt("size", "Window size in pixels (default 1280x720).", "WIDTHxHEIGHT");
@@ -465,7 +490,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(popupOpt) && !ShowLobbyPopup(gs, ui, parser.value(popupOpt))) {
         std::fprintf(stderr,
                      "quillora: --popup wants mode, chips, diamonds, private, practice, "
-                     "comeplay or mail\n");
+                     "comeplay, mail, setting, help or helpN\n");
         return 2;
     }
 

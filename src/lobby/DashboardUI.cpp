@@ -4,11 +4,13 @@
 
 #include "AlertUI.h"
 #include "BootPopup.h"
+#include "HelpUI.h"
 #include "IMGLoader.h"
 #include "ParticleBurst.h"
 #include "Requests.h"
 #include "Runtime.h"
 #include "SelectModePopup.h"
+#include "SettingUI.h"
 
 DashboardUI* DashboardUI::inst_ = nullptr;
 
@@ -67,6 +69,10 @@ DashboardUI::DashboardUI() : ScreenUI("DashboardUI", "Dashboard", UIState::Dashb
     selectModePopup = Instantiate<SelectModePopup>(this);
     SetPopupOpener("selectmode", [](DashboardUI& d, const Json&) { d.selectModePopup->OpenUI(); });
     SetPopupOpener("boot", [](DashboardUI& d, const Json&) { Instantiate<BootPopup>(&d); });
+    // The settings panel and the help, made per use; each destroys itself when closed.
+    SetPopupOpener("setting",
+                   [](DashboardUI& d, const Json&) { Instantiate<SettingUI>(&d)->Init(); });
+    SetPopupOpener("info", [](DashboardUI& d, const Json&) { Instantiate<HelpUI>(&d); });
 
     // The buttons start disabled; they follow the connection from here on.
     HandleBtnsForNetwork(false);

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@
 #include "GS.h"
 #include "HUDPlayer.h"
 #include "HUDPlayerOffline.h"
+#include "HelpUI.h"
 #include "IMGLoader.h"
 #include "ListDemoUI.h"
 #include "LoginUI.h"
@@ -57,6 +59,7 @@
 #include "Runtime.h"
 #include "ScreenUI.h"
 #include "SelectModePopup.h"
+#include "SettingUI.h"
 #include "SocketHandler.h"
 #include "SplashUI.h"
 #include "Testingpopup.h"
@@ -445,6 +448,15 @@ const TemplateCase kTemplates[] = {
          dashboard->DashboardDataUI();
          return dashboard;
      }},
+    {"SettingUI",
+     [](QmlFixture& f) {
+         // Sound on, vibration off, music on: both looks of the switch.
+         f.gs.isVibrate = false;
+         auto* panel = new SettingUI;
+         panel->Init();
+         return panel;
+     }},
+    {"HelpUI", [](QmlFixture&) { return new HelpUI; }},  // it fades in by itself
     {"ParticleBurst",
      [](QmlFixture& f) {
          auto* burst = new ParticleBurst("qrc:/Art/icon.png");
@@ -930,6 +942,15 @@ const AccessibleCase kAccessible[] = {
       {"btnRate", QAccessible::Button, "Rate Us"},
       {"btnInfo", QAccessible::Button, "Help"},
       {"WithdrawBtn", QAccessible::Button, "Withdraw"}}},
+    {"SettingUI",
+     {{"closeBtn", QAccessible::Button, "Close"},
+      {"btnSound", QAccessible::Button, "Sound"},
+      {"btnVibrate", QAccessible::Button, "Vibration"},
+      {"btnMusic", QAccessible::Button, "Music"}}},
+    {"HelpUI",
+     {{"closeBtn", QAccessible::Button, "Close"},
+      {"btnPrevious", QAccessible::Button, "Previous page"},
+      {"btnNext", QAccessible::Button, "Next page"}}},
     {"ParticleBurst", {}},
     {"HUDPlayerOffline", {}},
     {"BetSelection",
@@ -1091,6 +1112,85 @@ TEST_F(QmlAppTest, KeysDoNothingOnAButtonThatIsNotInteractable) {
     QTest::keyClick(f.window.get(), Qt::Key_Space);
     f.Pump(1);
     EXPECT_TRUE(alert->interactable()) << "a disabled button was pressed";
+}
+
+// ---- the help turns by swipes, arrow keys and the wheel through its view ----
+
+class QmlHelpInputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseSoftwareRenderingByDefault(); }
+    void SetUp() override {
+        help = new HelpUI;
+        f.controller.reset(help);
+        ASSERT_TRUE(f.Load(help)) << f.problems.join('\n').toStdString();
+        f.PumpChecked(40);  // faded in
+        ASSERT_FALSE(help->isAnim);
+        f.window->requestActivate();
+        f.Pump(1);
+    }
+    // Lets the pages slide to their page.
+    void Settle() { f.PumpChecked(20); }
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(f.window.get(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(f.window.get(), (from + to) / 2);
+        QTest::mouseMove(f.window.get(), to);
+        QTest::mouseRelease(f.window.get(), Qt::LeftButton, {}, to);
+        Settle();
+    }
+    void Wheel(QPoint angleDelta) {
+        const QPointF at(640, 360);
+        QWheelEvent wheel(at, f.window->mapToGlobal(at), {}, angleDelta, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(f.window.get(), &wheel);
+        Settle();
+    }
+    QmlFixture f;
+    HelpUI* help = nullptr;
+};
+
+TEST(QmlSettingsTest, ThePanelSlidesFromBeyondTheRightEdgeOntoItsReference) {
+    UseSoftwareRenderingByDefault();
+    QmlFixture f;
+    auto* panel = new SettingUI;
+    f.controller.reset(panel);
+    panel->Init();  // before its view exists: the panel follows the layout when it comes
+    ASSERT_TRUE(f.Load(panel)) << f.problems.join('\n').toStdString();
+    ASSERT_TRUE(panel->isOriginal);
+    EXPECT_GE(panel->originalPos.x(), QmlFixture::kWidth) << "closed, it is out of sight";
+    const QRectF rest = panel->panelRectRef->layoutRect();
+    EXPECT_EQ(panel->refPos, rest.topLeft());
+    EXPECT_GE(rest.left(), 0);
+    EXPECT_LE(rest.right(), QmlFixture::kWidth) << "open, it is on the canvas";
+    f.PumpChecked(30);
+    EXPECT_EQ(panel->panelRect->worldPosition(), rest.topLeft());
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
+}
+
+TEST_F(QmlHelpInputTest, SwipesKeysAndTheWheelTurnThePagesAndTheViewFollows) {
+    const double pageWidth = help->_scrolbar->layoutRect().width();
+    ASSERT_EQ(pageWidth, QmlFixture::kWidth);
+    EXPECT_EQ(help->_scrolbar->contentWidth(), 5 * pageWidth) << "five pages side by side";
+
+    Drag({900, 360}, {500, 360});  // 400 pixels to the left
+    EXPECT_EQ(help->page, 1);
+    EXPECT_NEAR(help->_scrolbar->contentX(), pageWidth, 0.5);
+    Drag({500, 360}, {650, 360});  // too short
+    EXPECT_EQ(help->page, 1);
+    QTest::keyClick(f.window.get(), Qt::Key_Right);
+    Settle();
+    EXPECT_EQ(help->page, 2);
+    QTest::keyClick(f.window.get(), Qt::Key_Left);
+    QTest::keyClick(f.window.get(), Qt::Key_Left);
+    Settle();
+    EXPECT_EQ(help->page, 0);
+    Wheel({0, -120});  // one notch down the page
+    EXPECT_EQ(help->page, 1);
+    Wheel({0, 120});
+    EXPECT_EQ(help->page, 0);
+    Wheel({-240, 0});  // two steps of a sideways swipe to the left
+    EXPECT_EQ(help->page, 2);
+    EXPECT_NEAR(help->_scrolbar->contentX(), 2 * pageWidth, 0.5);
+    EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join('\n').toStdString();
 }
 
 // ---- the look: a disabled button is not a grey one ----

@@ -161,9 +161,9 @@ TEST(GeneratedAssetsTest, EveryPictureTheSourcesNameExists) {
 
 // The pictures the screens are built with, at twice their size on a 1280 x 720 screen.
 TEST(GeneratedAssetsTest, BackgroundsAreOpaqueAndTheOtherPicturesStandFree) {
-    const std::vector<std::string> backgrounds = {"splash_bg",  "login_bg",  "dashboard_bg",
-                                                  "table_felt", "play_bg_0", "play_bg_1",
-                                                  "play_bg_2",  "play_bg_3", "play_bg_4"};
+    const std::vector<std::string> backgrounds = {
+        "splash_bg", "login_bg",  "dashboard_bg", "table_felt", "play_bg_0",
+        "play_bg_1", "play_bg_2", "play_bg_3",    "play_bg_4",  "help_bg"};
     for (const std::string& name : backgrounds) {
         const QImage image(QString::fromStdString(assets::ArtPath(name)));
         EXPECT_EQ(image.size(), QSize(1280, 720)) << name;
@@ -181,6 +181,10 @@ TEST(GeneratedAssetsTest, BackgroundsAreOpaqueAndTheOtherPicturesStandFree) {
                              "mark_call", "mark_check", "mark_fold", "mark_blind", "winner_label",
                              "btn_fold", "btn_check", "btn_call", "btn_bet", "btn_allin",
                              "chat_bubble", "icon_leave", "icon_chat", "icon_invite"})
+        shapes.push_back(name);
+    // The settings' switches and the help's pages.
+    for (const char* name : {"icon_sound", "icon_vibrate", "icon_music", "help_hand", "help_ranks",
+                             "help_table", "help_wallet", "help_modes"})
         shapes.push_back(name);
     for (const std::string& name : shapes) {
         const QImage image(QString::fromStdString(assets::ArtPath(name)));

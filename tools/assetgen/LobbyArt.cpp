@@ -892,6 +892,291 @@ void ComePlayEmblem(QPainter& p, QPointF c, double h) {
     Gloss(p, cloth, 0.2);
 }
 
+// ---------------------------------------------------------------- settings and help
+
+// A loudspeaker with two sound waves.
+QPainterPath SpeakerGlyph(QPointF c, double h) {
+    QPainterPath body;
+    body.moveTo(c + QPointF(-h * 0.95, -h * 0.3));
+    body.lineTo(c + QPointF(-h * 0.5, -h * 0.3));
+    body.lineTo(c + QPointF(h * 0.05, -h * 0.78));
+    body.lineTo(c + QPointF(h * 0.05, h * 0.78));
+    body.lineTo(c + QPointF(-h * 0.5, h * 0.3));
+    body.lineTo(c + QPointF(-h * 0.95, h * 0.3));
+    body.closeSubpath();
+    QPainterPath all = body;
+    for (int i = 0; i < 2; ++i) {
+        const double r = h * (0.42 + 0.36 * i);
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(c.x() + h * 0.05 - r, c.y() - r, 2 * r, 2 * r), -48);
+        arc.arcTo(QRectF(c.x() + h * 0.05 - r, c.y() - r, 2 * r, 2 * r), -48, 96);
+        all = all.united(Stroke(arc, h * 0.16));
+    }
+    return all;
+}
+
+// A phone with buzz marks at its sides.
+QPainterPath VibrateGlyph(QPointF c, double h) {
+    const QRectF phone(c.x() - h * 0.36, c.y() - h * 0.8, h * 0.72, h * 1.6);
+    QPainterPath all =
+        RoundRect(phone, h * 0.14)
+            .subtracted(RoundRect(phone.adjusted(h * 0.1, h * 0.2, -h * 0.1, -h * 0.3), h * 0.04))
+            .united(Circle(QPointF(c.x(), phone.bottom() - h * 0.15), h * 0.07));
+    for (int side = -1; side <= 1; side += 2) {
+        QPainterPath zig;
+        const double x = c.x() + side * h * 0.62;
+        zig.moveTo(x, c.y() - h * 0.45);
+        zig.lineTo(x + side * h * 0.14, c.y() - h * 0.22);
+        zig.lineTo(x - side * h * 0.04, c.y());
+        zig.lineTo(x + side * h * 0.14, c.y() + h * 0.22);
+        zig.lineTo(x, c.y() + h * 0.45);
+        all = all.united(Stroke(zig, h * 0.11));
+    }
+    return all;
+}
+
+// Two quavers joined by a beam.
+QPainterPath MusicGlyph(QPointF c, double h) {
+    const auto head = [&](QPointF at) {
+        QPainterPath e;
+        e.addEllipse(at, h * 0.27, h * 0.2);
+        QTransform turn;
+        turn.translate(at.x(), at.y());
+        turn.rotate(-22);
+        turn.translate(-at.x(), -at.y());
+        return turn.map(e);
+    };
+    const QPointF left = c + QPointF(-h * 0.45, h * 0.55), right = c + QPointF(h * 0.55, h * 0.4);
+    QPainterPath all = head(left).united(head(right));
+    all = all.united(RoundRect(
+        QRectF(left.x() + h * 0.14, c.y() - h * 0.62, h * 0.12, left.y() - c.y() + h * 0.62),
+        h * 0.03));
+    all = all.united(RoundRect(
+        QRectF(right.x() + h * 0.14, c.y() - h * 0.78, h * 0.12, right.y() - c.y() + h * 0.78),
+        h * 0.03));
+    QPainterPath beam;
+    beam.moveTo(left.x() + h * 0.14, c.y() - h * 0.62);
+    beam.lineTo(right.x() + h * 0.26, c.y() - h * 0.78);
+    beam.lineTo(right.x() + h * 0.26, c.y() - h * 0.5);
+    beam.lineTo(left.x() + h * 0.14, c.y() - h * 0.34);
+    beam.closeSubpath();
+    return all.united(beam);
+}
+
+// The help's background: the lobby's felt, quieter, so the page cards stand out.
+QImage HelpBackground() {
+    QImage image = Background(QColor(0x10, 0x4a, 0x44), QColor(0x02, 0x12, 0x10), 7, true);
+    QPainter p(&image);
+    Smooth(p);
+    QLinearGradient edges(QPointF(0, 0), QPointF(0, 720));
+    edges.setColorAt(0, QColor(0, 0, 0, 110));
+    edges.setColorAt(0.16, QColor(0, 0, 0, 0));
+    edges.setColorAt(0.85, QColor(0, 0, 0, 0));
+    edges.setColorAt(1, QColor(0, 0, 0, 130));
+    p.fillRect(QRectF(0, 0, 1280, 720), edges);
+    return image;
+}
+
+// A help page's picture, 912 x 912: a lit felt plaque in a gold frame, with the scene on it.
+QImage HelpScene(const QColor& felt, const std::function<void(QPainter&)>& scene) {
+    constexpr double kSize = 912;
+    QImage image = Canvas(int(kSize), int(kSize));
+    QPainter p(&image);
+    Smooth(p);
+    const QRectF outer(20, 16, kSize - 40, kSize - 44);
+    const QPainterPath frame = RoundRect(outer, 72);
+    SoftShadow(p, frame, 14, QColor(0, 0, 0, 170), QPointF(0, 8));
+    p.fillPath(frame, Gold(outer.topLeft(), outer.bottomRight()));
+    const QRectF face = outer.adjusted(14, 14, -14, -14);
+    const QPainterPath inside = RoundRect(face, 60);
+    QRadialGradient cloth(face.center() - QPointF(0, 60), 620);
+    cloth.setColorAt(0, felt.lighter(145));
+    cloth.setColorAt(0.55, felt);
+    cloth.setColorAt(1, felt.darker(230));
+    p.fillPath(inside, cloth);
+    p.save();
+    p.setClipPath(inside);
+    Rays(p, face.center() - QPointF(0, 40), 640, 24, 22);
+    SuitLattice(p, face, 96, QColor(255, 255, 255, 10));
+    Spotlight(p, face.center() - QPointF(0, 40), 360, 300, QColor(255, 240, 200, 46));
+    scene(p);
+    p.restore();
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x4a, 0x2c, 0x06, 200), 4));
+    p.drawPath(inside);
+    p.setPen(QPen(QColor(0xf3, 0xd2, 0x7a, 110), 3));
+    p.drawPath(RoundRect(face.adjusted(12, 12, -12, -12), 50));
+    p.restore();
+    Gloss(p, inside, 0.16);
+    return image;
+}
+
+// A rounded label plate with a word on it.
+void Plate(QPainter& p, const QRectF& box, const QString& word, const QColor& base) {
+    const QPainterPath plate = RoundRect(box, box.height() / 2);
+    SoftShadow(p, plate, 8, QColor(0, 0, 0, 150), QPointF(0, 4));
+    p.fillPath(plate, Lit(box, base, 135, 160));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGold, 3));
+    p.drawPath(plate);
+    p.restore();
+    // The same letter height on every plate: the height limits the word, not the width.
+    const double letters = box.height() * 0.44;
+    const QRectF room(box.left() + box.height() * 0.35, box.center().y() - letters / 2,
+                      box.width() - box.height() * 0.7, letters);
+    p.fillPath(Lettering(word, room, QFont::Bold), tone::kIvory);
+}
+
+// Two cards in the hand below the five on the board: the flop, the turn and the river.
+void HandScene(QPainter& p) {
+    const struct {
+        double x;
+        const char* rank;
+        int suit;
+    } board[] = {{176, "K", 0}, {316, "9", 1}, {456, "4", 2}, {596, "J", 3}, {736, "2", 0}};
+    const auto suitPath = [](int s) {
+        switch (s) {
+            case 0:
+                return Spade();
+            case 1:
+                return Heart();
+            case 2:
+                return Club();
+            default:
+                return Diamond();
+        }
+    };
+    const auto ink = [](int s) { return s == 1 || s == 3 ? tone::kRuby : tone::kInk; };
+    for (const auto& card : board)
+        Card(p, QPointF(card.x, 300), 124, 0, suitPath(card.suit), ink(card.suit), card.rank);
+    Plate(p, QRectF(150, 400, 332, 56), "FLOP", tone::kTeal);
+    Plate(p, QRectF(536, 400, 120, 56), "TURN", tone::kTeal);
+    Plate(p, QRectF(676, 400, 120, 56), "RIVER", tone::kTeal);
+    Chip(p, QPointF(234, 676), 64, tone::kRuby);
+    Chip(p, QPointF(678, 690), 56, tone::kSapphire);
+    Card(p, QPointF(410, 640), 150, -9, Heart(), tone::kRuby, "A");
+    Card(p, QPointF(510, 632), 150, 8, Spade(), tone::kInk, "A");
+    Plate(p, QRectF(356, 770, 200, 56), "YOURS", tone::kRuby);
+}
+
+// The best hand: a royal flush fanned out under a crown.
+void RanksScene(QPainter& p) {
+    const char* ranks[] = {"10", "J", "Q", "K", "A"};
+    const QPointF pivot(456, 860);
+    for (int i = 0; i < 5; ++i) {
+        const double angle = -28 + 14 * i;
+        const double a = (angle - 90) * kPi / 180;
+        const QPointF at = pivot + QPointF(380 * std::cos(a), 380 * std::sin(a));
+        Card(p, at, 176, angle, Heart(), tone::kRuby, ranks[i]);
+    }
+    Crown(p, QPointF(456, 200), 112);
+    Sparkle(p, QPointF(300, 170), 36, 220);
+    Sparkle(p, QPointF(620, 150), 28, 200);
+    Plate(p, QRectF(236, 740, 440, 64), "ROYAL FLUSH", tone::kRuby.darker(120));
+}
+
+// A seat at its turn: the avatar in its timer ring, the dealer button, chips going in and the
+// action buttons.
+void TableScene(QPainter& p) {
+    const QPointF seat(456, 300);
+    p.fillPath(Circle(seat, 150), QColor(0, 0, 0, 90));
+    p.fillPath(RingSector(seat, 168, 142, 90, 360), QColor(0, 0, 0, 110));
+    p.fillPath(RingSector(seat, 168, 142, 90, -250),
+               Gold(seat - QPointF(160, 160), seat + QPointF(160, 160)));
+    const double disc = Badge(p, seat, 132, tone::kSapphire);
+    Glyph(p, Place(Person(), seat + QPointF(0, disc * 0.1), disc * 0.72), 132);
+    Gloss(p, Circle(seat, disc), 0.25);
+    // The dealer button.
+    const QPointF dealer(640, 190);
+    p.fillPath(Circle(dealer, 44),
+               Lit(QRectF(dealer.x() - 44, dealer.y() - 44, 88, 88), tone::kIvory));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGoldMid, 4));
+    p.drawEllipse(dealer, 44, 44);
+    p.restore();
+    p.fillPath(Lettering("D", QRectF(dealer.x() - 24, dealer.y() - 26, 48, 52), QFont::Black),
+               tone::kInk);
+    Chip(p, QPointF(690, 430), 50, tone::kRuby);
+    Chip(p, QPointF(760, 456), 50, tone::kEmerald);
+    Chip(p, QPointF(722, 396), 50, tone::kAmber);
+    const struct {
+        const char* word;
+        QColor base;
+    } buttons[] = {{"FOLD", tone::kRuby},
+                   {"CHECK", tone::kSlate},
+                   {"CALL", tone::kEmerald},
+                   {"BET", tone::kAmber},
+                   {"ALL-IN", tone::kAmethyst}};
+    for (int i = 0; i < 5; ++i) {
+        const double x = 96 + (i % 3) * 246 + (i >= 3 ? 123 : 0);
+        const double y = 600 + (i / 3) * 104;
+        Plate(p, QRectF(x, y, 224, 80), buttons[i].word, buttons[i].base);
+    }
+}
+
+// The two balances: chips with the bonuses that bring them, and diamonds.
+void WalletScene(QPainter& p) {
+    CoinStack(p, QPointF(290, 420), 190);
+    Gem(p, QPointF(628, 360), 170, tone::kCyan);
+    Chip(p, QPointF(200, 210), 70, tone::kRuby);
+    Chip(p, QPointF(330, 170), 56, tone::kEmerald);
+    Sparkle(p, QPointF(760, 200), 40, 230);
+    Plate(p, QRectF(110, 690, 320, 72), "CHIPS", tone::kRuby.darker(110));
+    Plate(p, QRectF(486, 690, 320, 72), "DIAMONDS", tone::kSapphire);
+}
+
+// The ways to play: a tournament's trophy above the emblems of practice, online and private
+// tables, each on a medallion of its tile's colour with its name below.
+void ModesScene(QPainter& p) {
+    const QPointF cup(456, 250);
+    const double k = 0.78;  // the cup's scale
+    const auto at = [&](double x, double y) { return cup + QPointF(x * k, y * k); };
+    QPainterPath bowl;
+    bowl.moveTo(at(-150, -150));
+    bowl.lineTo(at(150, -150));
+    bowl.cubicTo(at(150, 40), at(80, 110), at(0, 120));
+    bowl.cubicTo(at(-80, 110), at(-150, 40), at(-150, -150));
+    bowl.closeSubpath();
+    QPainterPath handles;
+    for (int side = -1; side <= 1; side += 2) {
+        QPainterPath loop;
+        loop.moveTo(at(side * 140, -120));
+        loop.cubicTo(at(side * 250, -130), at(side * 240, 20), at(side * 110, 50));
+        handles = handles.united(Stroke(loop, 26 * k));
+    }
+    const QPainterPath stem = RoundRect(QRectF(at(-30, 110), at(30, 200)), 10 * k);
+    const QPainterPath base = RoundRect(QRectF(at(-130, 196), at(130, 260)), 16 * k);
+    const QPainterPath trophy = bowl.united(handles).united(stem).united(base);
+    SoftShadow(p, trophy, 14, QColor(0, 0, 0, 170), QPointF(0, 10));
+    FillGold(p, trophy);
+    p.fillPath(Place(Star(5, 0.45), at(0, -40), 64 * k), tone::kGoldDeep);
+    Sparkle(p, at(-96, -110), 36, 230);
+    Sparkle(p, at(170, -170), 24, 200);
+    Plate(p, QRectF(cup.x() - 150, at(0, 214).y(), 300, 56), "TOURNAMENTS",
+          tone::kRuby.darker(125));
+
+    const struct {
+        const char* word;
+        QColor base;
+        Draw emblem;
+    } modes[] = {{"PRACTICE", QColor(0x12, 0x7a, 0x68), PracticeEmblem},
+                 {"ONLINE", QColor(0x1a, 0x58, 0xa8), OnlineEmblem},
+                 {"PRIVATE", QColor(0x5e, 0x2c, 0x8e), PrivateEmblem}};
+    for (int i = 0; i < 3; ++i) {
+        const QPointF c(186 + 270 * i, 604);
+        const double disc = Badge(p, c, 112, modes[i].base);
+        p.save();
+        p.setClipPath(Circle(c, disc));
+        modes[i].emblem(p, c + QPointF(0, 4), disc * 0.8);
+        p.restore();
+        Gloss(p, Circle(c, disc), 0.22);
+        Plate(p, QRectF(c.x() - 120, 738, 240, 56), modes[i].word, modes[i].base.darker(115));
+    }
+}
+
 }  // namespace
 
 QList<PictureJob> LobbyPictures() {
@@ -962,5 +1247,16 @@ QList<PictureJob> LobbyPictures() {
         Padlock(p, c + QPointF(0, h * 0.06), h * 0.78);
     });
     add("spinner", [] { return Spinner(192); });
+
+    // Settings and help.
+    badge("icon_sound", 192, tone::kSapphire, SpeakerGlyph, 0.56);
+    badge("icon_vibrate", 192, tone::kAmethyst, VibrateGlyph, 0.56);
+    badge("icon_music", 192, tone::kRuby, MusicGlyph, 0.56);
+    add("help_bg", HelpBackground);
+    add("help_hand", [] { return HelpScene(QColor(0x16, 0x6e, 0x4a), HandScene); });
+    add("help_ranks", [] { return HelpScene(QColor(0x5e, 0x2c, 0x8e), RanksScene); });
+    add("help_table", [] { return HelpScene(QColor(0x1a, 0x58, 0xa8), TableScene); });
+    add("help_wallet", [] { return HelpScene(QColor(0x0f, 0x5a, 0x55), WalletScene); });
+    add("help_modes", [] { return HelpScene(QColor(0x9a, 0x1e, 0x30), ModesScene); });
     return all;
 }

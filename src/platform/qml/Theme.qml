@@ -41,13 +41,14 @@ QtObject {
     readonly property color focusRing: "#ffffff"
     readonly property color selectedEdge: "#f3d27a"
 
-    // A button's fill for its kind ("" is primary).
+    // A button's fill for its kind ("" is primary; "row" is a list row's surface).
     function buttonColor(kind: string): color {
         switch (kind) {
         case "secondary": return secondary
         case "danger": return danger
         case "accent": return accent
         case "info": return info
+        case "row": return row
         default: return primary
         }
     }
