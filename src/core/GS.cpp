@@ -165,6 +165,7 @@ void GS::FailurePath(const std::string& en, const std::string& message, const Js
             services.settings->Save();
             OpenScreenUI("Login");
         }
+        if (seams.loginRefused) seams.loginRefused();
     } else {
         Node* screen = router.Screen(currentState == UIState::Play ? "Play" : "Dashboard");
         alert = Instantiate<AlertUI>(screen ? screen : screensLayer);

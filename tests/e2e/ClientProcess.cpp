@@ -15,7 +15,7 @@ bool ClientProcess::Start(const QStringList& args, const QString& logFile) {
     Kill();
     buffer_.clear();
     logFile_ = logFile;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = env_;
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QT_QUICK_BACKEND", "software");
     process_.setProcessEnvironment(env);

@@ -5,6 +5,7 @@
 // stdout). Its log (stderr) goes to a file. Every wait polls with a deadline: nothing here
 // sleeps a fixed time to let something happen.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,9 @@ public:
     ~ClientProcess();  // kills a client still running
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
+
+    // The environment of the next starts (a private session bus, say); the system's by default.
+    void SetEnvironment(const QProcessEnvironment& env) { env_ = env; }
 
     // Starts the executable offscreen with the channel on and these switches; the log is
     // appended to `logFile`. False (and a test failure) when it does not answer.
@@ -59,6 +63,7 @@ public:
 
 private:
     QProcess process_;
+    QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
     QString logFile_;
     QByteArray buffer_;
     int nextId_ = 1;
