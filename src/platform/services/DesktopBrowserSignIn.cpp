@@ -233,18 +233,26 @@ void DesktopBrowserSignIn::SignIn(const Provider& provider, GrantCallback done) 
                                error.left(100).toStdString(),
                                description.left(300).toStdString()});
             });
-    // A refused or failed exchange is only logged by Qt 6.4: it is seen here instead.
+    // A refused or failed exchange, or an answer without the token, is only logged by Qt 6.4:
+    // it is seen here instead (the answer is peeked at, left for the flow to read).
     const QUrl tokenUrl = Bare(QUrl(QString::fromStdString(provider.tokenUrl)));
-    connect(f->manager.get(), &QNetworkAccessManager::finished, this,
-            [this, current, tokenUrl](QNetworkReply* reply) {
-                if (!current() || Bare(reply->url()) != tokenUrl) return;
-                if (reply->error() != QNetworkReply::NoError)
-                    EndSignIn({Status::Failed,
-                               {},
-                               {},
-                               {},
-                               "the sign-in could not be completed: " + RefusalText(reply)});
-            });
+    connect(
+        f->manager.get(), &QNetworkAccessManager::finished, this,
+        [this, current, tokenUrl](QNetworkReply* reply) {
+            if (!current() || Bare(reply->url()) != tokenUrl) return;
+            Grant failed{Status::Failed, {}, {}, {}, {}};
+            if (reply->error() != QNetworkReply::NoError) {
+                failed.description = "the sign-in could not be completed: " + RefusalText(reply);
+                EndSignIn(failed);
+                return;
+            }
+            const QJsonDocument answer =
+                QJsonDocument::fromJson(reply->peek(reply->bytesAvailable()));
+            if (!answer.isObject() || !answer.object().value("access_token").toString().isEmpty())
+                return;
+            failed.description = "the provider sent no access token";
+            EndSignIn(failed);
+        });
     f->wait = deadlines_->After(waitSeconds_, [this, current] {
         if (current()) EndSignIn({Status::Cancelled, {}, {}, {}, "the browser did not come back"});
     });
