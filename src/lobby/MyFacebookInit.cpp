@@ -44,6 +44,8 @@ void MyFacebookInit::FacebookLoginCall() {
 void MyFacebookInit::Login(int attempt) {
     GS& gs = GS::Inst();
     BrowserSignIn* service = gs.services.browserSignIn.get();
+    // A flow still under way ends first, with its own indicator.
+    if (service) service->Cancel();
     BrowserWait::Show(false);
     if (!service) {
         GiveUp(ToastHelper::kFacebookCancelled);

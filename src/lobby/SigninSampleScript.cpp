@@ -65,6 +65,8 @@ std::optional<SigninSampleScript::Identity> SigninSampleScript::ReadIdToken(
 void SigninSampleScript::OnSignIn() {
     GS& gs = GS::Inst();
     BrowserSignIn* service = gs.services.browserSignIn.get();
+    // A flow still under way ends first, with its own indicator.
+    if (service) service->Cancel();
     BrowserWait::Show(true);
     AddStatusText("Calling SignIn");
     if (!service) {

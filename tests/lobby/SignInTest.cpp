@@ -179,6 +179,16 @@ TEST_F(SignInTest, TheBusyIndicatorOfABrowserWaitIsBoundedEvenWithoutAnAnswer) {
     EXPECT_FALSE(busy().shown());
 }
 
+TEST_F(SignInTest, ASecondSignInEndsTheFirstAndKeepsItsOwnIndicator) {
+    login().OnUIBtnCLick("gmail");
+    login().OnUIBtnCLick("facebook");
+    EXPECT_EQ(google().messages().back(), "Canceled");
+    EXPECT_EQ(browser().SignIns().size(), 2u);
+    EXPECT_TRUE(browser().Waiting());
+    EXPECT_TRUE(busy().shown()) << "the Facebook sign-in still waits";
+    EXPECT_TRUE(busy().splashLoader->active());
+}
+
 // ---- Facebook ----
 
 TEST_F(SignInTest, AFacebookLoginQueriesTheUserAndLogsInWithTheAccessToken) {
