@@ -143,7 +143,8 @@ struct SignInE2E : LobbyFixture {
 
 TEST_F(SignInE2E, GoogleSignsInThroughTheBrowserAndARestartSignsInWithoutIt) {
     SetIdentity("google", "g-ada", "Ada Lovelace", "ada@example.com");
-    ASSERT_TRUE(StartClient());
+    // Every frame in the log, as a developer runs it: the tokens are masked there too.
+    ASSERT_TRUE(StartClient({"--debug-log"}));
     ASSERT_TRUE(WaitForScreen("Login"));
     SignIn("gmail", "btnGoogle", "google");
 
@@ -181,11 +182,12 @@ TEST_F(SignInE2E, GoogleSignsInThroughTheBrowserAndARestartSignsInWithoutIt) {
     const QByteArray stored = SettingsFile();
     EXPECT_FALSE(stored.contains(QByteArray::fromStdString(idToken)));
     EXPECT_FALSE(stored.contains("loginToken"));
+    EXPECT_TRUE(client.Log().contains("GAME_LOGIN")) << "the frames are in the log";
     EXPECT_FALSE(client.Log().contains(QString::fromStdString(idToken)));
 
     // A restart signs in again by itself, with the server's login token and no browser.
     server.Control("POST", "clear");
-    ASSERT_TRUE(StartClient());
+    ASSERT_TRUE(StartClient({"--debug-log"}));
     ASSERT_TRUE(WaitForScreen("Dashboard"));
     EXPECT_TRUE(Opened().empty());
     const auto again = Requests("GAME_LOGIN");
