@@ -125,6 +125,9 @@ void MyFacebookInit::OnUserDetails(bool ok, const std::string& body, const std::
     store.SetText("_email", gs.myProfile->useremail);
     store.SetText("_fid", gs.myProfile->fb_id);
     store.Save();
+    // The indicator stays until the login's reply; the login's own limit from here.
+    if (auto* loader = PreLoader::Instance())
+        loader->EnablePreloader(Requests::kBusySeconds, "", false);
     LoginUI::Inst().FacebookLogin(accessToken);
 }
 

@@ -212,6 +212,11 @@ TEST_F(SignInTest, AFacebookLoginQueriesTheUserAndLogsInWithTheAccessToken) {
     EXPECT_EQ(logins[0]["ult"], "fb");
     EXPECT_EQ(logins[0]["fid"], "fb-3");
     EXPECT_EQ(logins[0]["token"], "fb-access");
+    // Up until the login's reply, and no longer than a login's limit without one.
+    drive.Advance(Requests::kBusySeconds - 0.5);
+    EXPECT_TRUE(busy().shown());
+    drive.Advance(1);
+    EXPECT_FALSE(busy().shown());
 }
 
 TEST_F(SignInTest, AFacebookUserWithoutAnEmailNeverGetsThePreviousUsersOne) {
