@@ -61,6 +61,7 @@ struct DesktopBrowserSignIn::Flow {
     GrantCallback grantDone;
     RedirectCallback redirectDone;
     Deadlines::Id wait = 0;
+    uint64_t id = 0;
 
     // Qt's objects may be inside one of their own signals: they go once it has returned.
     // (The listener has been retired already, see TakeFlow.)
@@ -138,7 +139,7 @@ void DesktopBrowserSignIn::EndSignIn(const Grant& grant) {
     std::unique_ptr<Flow> flow = TakeFlow();
     if (!flow) return;
     if (grant.status == Status::Failed)
-        qCWarning(lcShare).noquote()
+        qCWarning(lcSignIn).noquote()
             << "browser sign-in failed:"
             << QString::fromStdString(grant.error + " " + grant.description);
     if (flow->grantDone)
@@ -172,6 +173,7 @@ void DesktopBrowserSignIn::SignIn(const Provider& provider, GrantCallback done) 
     Cancel();
     auto flow = std::make_unique<Flow>();
     Flow* f = flow.get();
+    f->id = ++flows_;
     f->grantDone = std::move(done);
     f->listener = std::make_unique<QOAuthHttpServerReplyHandler>(QHostAddress::LocalHost, 0);
     f->listener->setCallbackText(QString::fromUtf8(kBackText));
@@ -202,7 +204,8 @@ void DesktopBrowserSignIn::SignIn(const Provider& provider, GrantCallback done) 
         return;
     }
 
-    const auto current = [this, f] { return flow_.get() == f; };
+    // By its number: a later flow may take the same address.
+    const auto current = [this, id = f->id] { return flow_ && flow_->id == id; };
     connect(&oauth, &QAbstractOAuth::authorizeWithBrowser, this, [this, current](const QUrl& url) {
         if (current() && !QDesktopServices::openUrl(url))
             EndSignIn({Status::Failed, {}, {}, {}, "no browser could open the sign-in page"});
@@ -264,6 +267,7 @@ void DesktopBrowserSignIn::OpenDialog(const std::string& address, const std::str
     Cancel();
     auto flow = std::make_unique<Flow>();
     Flow* f = flow.get();
+    f->id = ++flows_;
     f->redirectDone = std::move(done);
     f->listener = std::make_unique<QOAuthHttpServerReplyHandler>(QHostAddress::LocalHost, 0);
     f->listener->setCallbackText(QString::fromUtf8(kBackText));
@@ -272,7 +276,8 @@ void DesktopBrowserSignIn::OpenDialog(const std::string& address, const std::str
         EndDialog({Status::Failed, {}, "no loopback port to come back to"});
         return;
     }
-    const auto current = [this, f] { return flow_.get() == f; };
+    // By its number: a later flow may take the same address.
+    const auto current = [this, id = f->id] { return flow_ && flow_->id == id; };
     connect(f->listener.get(), &QAbstractOAuthReplyHandler::callbackReceived, this,
             [this, current](const QVariantMap& values) {
                 if (!current()) return;

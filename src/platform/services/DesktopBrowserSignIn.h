@@ -48,6 +48,7 @@ private:
     std::shared_ptr<const TlsPolicy> tls_;
     double waitSeconds_;
     std::unique_ptr<Flow> flow_;
+    uint64_t flows_ = 0;  // flows started, each flow's number
     bool signedIn_ = false;
     std::unique_ptr<TlsNetworkAccessManager> manager_;  // the authorized GETs
     std::map<QNetworkReply*, Deadlines::Id> gets_;
