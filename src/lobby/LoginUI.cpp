@@ -174,6 +174,8 @@ Routine LoginUI::AskForSignIn() {
 }
 
 void LoginUI::KeepLoginToken(const std::string& token) {
+    // A login with the token kept answers it again: nothing to write.
+    if (inst_ && inst_->loginToken_ == token) return;
     if (inst_) inst_->loginToken_ = token;
     GS& gs = GS::Inst();
     CredentialStore* credentials = gs.services.credentials.get();

@@ -85,31 +85,23 @@ void SigninSampleScript::Finish(const BrowserSignIn::Grant& grant) {
     backKey_.Stop();
     PreLoader* loader = PreLoader::Instance();
     using Status = BrowserSignIn::Status;
-    std::optional<Identity> who;
-    if (grant.status == Status::Granted) {
-        who = ReadIdToken(grant.idToken);
-        if (!who) {
-            if (loader) loader->DisablePreloader();
+    const std::optional<Identity> who =
+        grant.status == Status::Granted ? ReadIdToken(grant.idToken) : std::nullopt;
+    if (!who) {
+        // Nothing stored, nothing sent: the status line says why.
+        if (loader) loader->DisablePreloader();
+        if (grant.status == Status::Cancelled)
+            AddStatusText("Canceled");
+        else if (grant.status == Status::Granted)
             AddStatusText("Got Unexpected Exception?!? The sign-in sent no identity.");
-            return;
-        }
-    }
-    if (grant.status == Status::Cancelled) {
-        AddStatusText("Canceled");
-        if (loader) loader->DisablePreloader();
-        return;
-    }
-    if (grant.status == Status::Failed) {
-        if (loader) loader->DisablePreloader();
-        if (!grant.error.empty())
+        else if (!grant.error.empty())
             AddStatusText("Got Error: " + grant.error + " " + grant.description);
         else
             AddStatusText("Got Unexpected Exception?!? " + grant.description);
         return;
     }
     AddStatusText("Welcome: " + who->name + "!");
-    GS& gs = GS::Inst();
-    SettingsStore& store = *gs.services.settings;
+    SettingsStore& store = *GS::Inst().services.settings;
     // The picture in absolute form: a relative address is the provider's own.
     const QUrl picture = QUrl(QString::fromStdString(configuration.authorizeUrl))
                              .resolved(QUrl(QString::fromStdString(who->picture)));
