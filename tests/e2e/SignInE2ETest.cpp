@@ -315,6 +315,22 @@ TEST_F(SignInE2E, FacebookSignsInWithoutAnEmailAndTheShareBonusIsCreditedOnceADa
     EXPECT_EQ(AlertText(), "You have already collected today's share bonus. Share again tomorrow.");
     EXPECT_EQ(Requests("CFSB").size(), 2u);
     EXPECT_EQ(client.Text("Dashboard/userchipsTxt"), credited);
+
+    // A restart logs in as Fay again, with the server's token, and opens nothing.
+    const std::string accessToken = logins[0].value("token", "");
+    ASSERT_TRUE(WaitFor([&] { return !KeyringSecret("loginToken").empty(); }));
+    EXPECT_EQ(client.Quit(), 0);
+    server.Control("POST", "clear");
+    ASSERT_TRUE(StartClient());
+    ASSERT_TRUE(WaitForScreen("Dashboard"));
+    EXPECT_TRUE(Opened().empty());
+    const auto again = Requests("GAME_LOGIN");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].value("ult", ""), "fb");
+    EXPECT_EQ(again[0].value("ue", "?"), "");
+    EXPECT_FALSE(again[0].value("token", "").empty());
+    EXPECT_NE(again[0].value("token", ""), accessToken);
+    EXPECT_EQ(client.Text("Dashboard/usernameTxt"), "Fay Field");
 }
 
 }  // namespace
