@@ -407,6 +407,7 @@ int main(int argc, char** argv) {
     options.appVersion = QUILLORA_VERSION;
     options.tls = MakeTlsPolicy(settings.socket);
     options.deadlines = std::make_shared<RuntimeDeadlines>();
+    options.signInWaitSeconds = settings.signIn.waitSeconds;
     Services services = MakeDesktopServices(options);
     services.push = MakePushService(settings.socket, services.device->DeviceId(), options.tls);
     GS gs(services, std::move(settings));

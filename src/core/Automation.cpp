@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <QDesktopServices>
 #include <QStringList>
 
 #include "Controller.h"
@@ -87,7 +88,18 @@ Node* Step(const Node* node, const QString& segment) {
 }  // namespace
 
 Automation::Automation(GS& gs, Node& root, Runtime& runtime, Hooks hooks)
-    : gs_(gs), root_(root), runtime_(runtime), hooks_(std::move(hooks)) {}
+    : gs_(gs),
+      root_(root),
+      runtime_(runtime),
+      hooks_(std::move(hooks)),
+      opened_(std::make_unique<OpenedAddresses>()) {
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(scheme, opened_.get(), "open");
+}
+
+Automation::~Automation() {
+    for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+}
 
 std::string Automation::Handle(std::string_view line) {
     std::string error;
@@ -162,6 +174,11 @@ Json Automation::Run(const Json& request) {
                 {"guiSwitches", switches(RUSAGE_THREAD)},
                 {"frames", hooks_.framesShown ? hooks_.framesShown() : 0},
                 {"runtimeFrames", hooks_.runtimeFrames ? hooks_.runtimeFrames() : 0}};
+    }
+    if (cmd == "opened") {
+        Json addresses = Json::array();
+        for (const std::string& a : opened_->addresses) addresses.push_back(a);
+        return {{"addresses", addresses}};
     }
     if (cmd == "quit") {
         if (hooks_.quit) hooks_.quit();

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "JsonAccess.h"
 
@@ -26,6 +30,10 @@ class Runtime;
 //     {"id":7,"cmd":"back"}
 //     {"id":8,"cmd":"screenshot","path":"/tmp/shot.png"}
 //     {"id":9,"cmd":"quit"}
+//     {"id":11,"cmd":"opened"}      -> {"addresses":["http://..."]}
+//                                          (every web address the client asked the system to
+//                                          open, oldest first: while the channel is on, no
+//                                          browser opens; the test plays the browser)
 //     {"id":10,"cmd":"usage"}       -> {"switches":N,"guiSwitches":N,"frames":N,"runtimeFrames":N}
 //                                          (context switches of the whole process, ended
 //                                          threads included, and of the GUI thread; frames
@@ -35,6 +43,17 @@ class Runtime;
 // segment may be a screen's router name ("splash", "Login", "Dashboard", ...). At each level a
 // segment is a declared element of the controller, else the first dynamic child of that name;
 // "Name#k" is the k-th (from 0) dynamic child of that name, "#k" the k-th dynamic child.
+// Takes the web addresses the client hands to the system (QDesktopServices::openUrl) instead
+// of a browser, and keeps them.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void open(const QUrl& url) {
+        addresses.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+    }
+    std::vector<std::string> addresses;
+};
+
 class Automation {
 public:
     struct Hooks {
@@ -46,7 +65,11 @@ public:
         std::function<uint64_t()> runtimeFrames;
     };
 
+    // Takes over the opening of http and https addresses while it exists.
     Automation(GS& gs, Node& root, Runtime& runtime, Hooks hooks);
+    ~Automation();
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
 
     // One request line in, one reply line out (compact JSON, no line break).
     std::string Handle(std::string_view line);
@@ -68,4 +91,5 @@ private:
     Node& root_;
     Runtime& runtime_;
     Hooks hooks_;
+    std::unique_ptr<OpenedAddresses> opened_;
 };

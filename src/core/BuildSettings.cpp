@@ -61,6 +61,15 @@ std::vector<std::string> Texts(const Json& doc, const std::string& key) {
     return out;
 }
 
+// Facebook's scope is the sign-in's read permissions, which the client names itself.
+ProviderSettings Provider(const Json& signin, const std::string& name, bool withScope) {
+    const Json& doc = Require(signin, "signin." + name);
+    if (!doc.is_object()) WrongType("signin." + name, "an object");
+    const std::string at = "signin." + name + ".";
+    return {Text(doc, at + "authorizeUrl"), Text(doc, at + "tokenUrl"), Text(doc, at + "clientId"),
+            withScope ? Text(doc, at + "scope") : std::string()};
+}
+
 }  // namespace
 
 BuildSettings BuildSettings::FromJson(const Json& doc) {
@@ -128,6 +137,15 @@ BuildSettings BuildSettings::FromJson(const Json& doc) {
     pi.keptSide = int32_t(std::min(Number(pictures, "pictures.keptSide", 1), 32768.0));
     pi.stallTimeoutSeconds = Number(pictures, "pictures.stallTimeoutSeconds", 0.001);
     pi.totalTimeoutSeconds = Number(pictures, "pictures.totalTimeoutSeconds", 0.001);
+
+    const Json& signin = Require(doc, "signin");
+    if (!signin.is_object()) WrongType("signin", "an object");
+    SignInSettings& si = s.signIn;
+    si.waitSeconds = Number(signin, "signin.waitSeconds", 1);
+    si.google = Provider(signin, "google", true);
+    si.facebook = Provider(signin, "facebook", false);
+    si.facebookGraphUrl = Text(signin, "signin.facebookGraphUrl");
+    si.facebookShareUrl = Text(signin, "signin.facebookShareUrl");
     s.raw = doc;
     return s;
 }

@@ -39,6 +39,24 @@ struct PictureSettings {
     double totalTimeoutSeconds = 30;  // a download not done this long is stopped
 };
 
+// One identity provider's browser sign-in: where its consent and token exchange are, and who
+// this app is to it.
+struct ProviderSettings {
+    std::string authorizeUrl;  // the consent page (authorization code with PKCE)
+    std::string tokenUrl;      // the code's exchange for the tokens
+    std::string clientId;      // Google's web client id, Facebook's app id
+    std::string scope;         // what the sign-in asks for (Google's; Facebook's are its perms)
+};
+
+// The Facebook and Google sign-ins in the system browser.
+struct SignInSettings {
+    double waitSeconds = 120;  // a consent not back this long is given up as cancelled
+    ProviderSettings google;
+    ProviderSettings facebook;
+    std::string facebookGraphUrl;  // the base of the graph queries ("me", "me/friends")
+    std::string facebookShareUrl;  // the share dialog
+};
+
 // The build settings of the client (addresses, debug switches, key and vector, lists of
 // amounts, pictures and sounds), read once at start from one JSON file. The default file
 // is compiled in; --config PATH replaces it.
@@ -58,6 +76,7 @@ struct BuildSettings {
     std::string cardFolder;
     SocketSettings socket;
     PictureSettings pictures;
+    SignInSettings signIn;
 
     Json raw;  // the whole document, for settings read by later screens
 

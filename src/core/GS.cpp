@@ -165,6 +165,7 @@ void GS::FailurePath(const std::string& en, const std::string& message, const Js
             services.settings->Save();
             OpenScreenUI("Login");
         }
+        if (seams.loginRefused) seams.loginRefused();
     } else if (en == "REGISTER") {
         // The registration is sent from the login screen as well: seen over any screen.
         alert = Instantiate<AlertUI>(screensLayer);

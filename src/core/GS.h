@@ -38,7 +38,8 @@ struct AppSeams {
     std::function<void(bool)> offlineClearResetTable;  // OfflinePlayUI.ClearResetTable
     // PlayUI.ClearResetTable with the players cleared, then PlayUI.ReInitPlayer
     std::function<void()> playClearResetTable;
-    std::function<void()> loginUser;  // LoginUI.LoginUser: the login for the stored kind
+    std::function<void()> loginUser;     // LoginUI.LoginUser: the login for the stored kind
+    std::function<void()> loginRefused;  // LoginUI: the login just sent was refused
     // The tournament result popup on the dashboard, opened by a push notification
     // (TournamentWinner.InitNotification, not after a login) with the result details.
     std::function<void(const Json& details)> tournamentResult;

@@ -71,7 +71,7 @@ GameSession StoredLoginKind(int32_t session) {
     }
 }
 
-Request Login(GameSession kind, Busy busy, const std::string& password) {
+Request Login(GameSession kind, Busy busy, const std::string& secret) {
     Json p = Json::object();
     switch (kind) {
         case GameSession::fb:
@@ -90,7 +90,7 @@ Request Login(GameSession kind, Busy busy, const std::string& password) {
         case GameSession::custom:
             p["un"] = Stored("cName");
             p["ue"] = Stored("cEmail");
-            p["password"] = password;
+            p["password"] = secret;
             p["ult"] = "custom";
             break;
         case GameSession::None:
@@ -102,6 +102,8 @@ Request Login(GameSession kind, Busy busy, const std::string& password) {
     }
     AddDeviceFields(p);
     p["firebaseTokenId"] = GS::Inst().firebaseTokenId.get();
+    // The identity the server checks, last.
+    if (kind == GameSession::fb || kind == GameSession::gmail) p["token"] = secret;
     return Make("GAME_LOGIN", std::move(p), busy);
 }
 

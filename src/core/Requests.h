@@ -54,10 +54,12 @@ constexpr double kBusySeconds = 10;
 
 // "GAME_LOGIN" for one login kind: guest ("Guest", "EN"), Facebook (the stored "_un",
 // "_email", "_fid"), Google ("gun", "gemail", "gpp", "gid"), e-mail ("cName", "cEmail" and the
-// password the caller read from the credential store; `password` is used by no other kind).
+// password the caller read from the credential store). `secret` is the e-mail password, or
+// for Facebook and Google the "token" that goes last: the provider's token right after a
+// browser sign-in, else the game server's login token. A guest login uses none.
 // `busy` is Splash from a login button, None from the e-mail form, the automatic login and the
 // re-login. GameSession::None logs in as a guest.
-Request Login(GameSession kind, Busy busy, const std::string& password = {});
+Request Login(GameSession kind, Busy busy, const std::string& secret = {});
 // The login kind of a stored "session" value: 2 Facebook, 3 Google, 4 e-mail, else guest.
 GameSession StoredLoginKind(int32_t session);
 

@@ -17,6 +17,8 @@ public:
     static constexpr const char* kMailNotValid = "Mail address not valid!";
     static constexpr const char* kPasswordInvalid = "Password invalid!";
     static constexpr const char* kFacebookCancelled = "User cancel facebook login.";
+    static constexpr const char* kFacebookNoDetails =
+        "Facebook did not tell who you are. Please try again.";
     static constexpr const char* kProfileUpdated = "Profile update successfully";
     static constexpr const char* kUploadError = "Upload error!";
     static constexpr const char* kPasswordNotKept =

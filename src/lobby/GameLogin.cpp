@@ -55,16 +55,18 @@ void StoreLoginKind(GS& gs, const Json& data) {
     };
     const std::string ult = J::STRING_ParseAndGetValue(data, "ult", "guest");
     const PlayerDetail& me = gs.myProfile;
+    // An empty "ue" says nothing of the e-mail: the one stored stays.
+    const bool hasEmail = !J::STRING_ParseAndGetValue(data, "ue", "").empty();
     GameSession kind = GameSession::Guest;
     if (ult == "fb") {
         kind = GameSession::fb;
         setText("_un", me.username);
-        setText("_email", me.useremail);
+        if (hasEmail) setText("_email", me.useremail);
         setText("_fid", me.fb_id);
     } else if (ult == "gmail") {
         kind = GameSession::gmail;
         setText("gun", me.username);
-        setText("gemail", me.useremail);
+        if (hasEmail) setText("gemail", me.useremail);
     } else if (ult == "custom") {
         kind = GameSession::custom;
         // The typed login or the registration it answers is right: kept from now on.
@@ -102,6 +104,15 @@ void OnGameLogin(const Json& eventFrame) {
         me.userdiamonds = J::LONG_ParseAndGetValue(data, "diamonds", 0);
         me.bonus_diamonds = J::LONG_ParseAndGetValue(data, "bonus_diamonds", 0);
         me.profileUrl = J::STRING_ParseAndGetValue(data, "pp", "1");
+        // The e-mail the server holds; without one, the one of this login kind stored here
+        // (never another account's).
+        const std::string ult = J::STRING_ParseAndGetValue(data, "ult", "guest");
+        const std::string ue = J::STRING_ParseAndGetValue(data, "ue", "");
+        const char* storedKey = ult == "fb" ? "_email" : ult == "gmail" ? "gemail" : nullptr;
+        if (!ue.empty())
+            me.useremail = ue;
+        else if (storedKey)
+            me.useremail = gs.services.settings->GetText(storedKey, "");
         me.best_wining_hand = J::INT_ParseAndGetValue(data, "best_wining_hand", 0);
         me.total_hands_played = J::INT_ParseAndGetValue(data, "total_hands_played", 0);
         me.biggest_won = J::INT_ParseAndGetValue(data, "biggest_won", 0);
@@ -112,7 +123,11 @@ void OnGameLogin(const Json& eventFrame) {
     gs.refercode = J::STRING_ParseAndGetValue(data, "refercode", "");
 
     StoreLoginKind(gs, data);  // 5
-    RefreshDashboard();        // 6
+    // The server's own token of a Facebook or Google login: the next logins carry it.
+    const std::string ult = J::STRING_ParseAndGetValue(data, "ult", "guest");
+    const std::string loginToken = J::STRING_ParseAndGetValue(data, "loginToken", "");
+    if ((ult == "fb" || ult == "gmail") && !loginToken.empty()) LoginUI::KeepLoginToken(loginToken);
+    RefreshDashboard();  // 6
 
     const UIState state = gs.currentState;  // 7
     const bool rejoin = !J::STRING_ParseAndGetValue(data, "rejoinID", "").empty();

@@ -6,8 +6,10 @@
 #include "GS.h"
 #include "GameLogin.h"
 #include "MailLoginUI.h"
+#include "MyFacebookInit.h"
 #include "PreLoader.h"
 #include "Runtime.h"
+#include "SigninSampleScript.h"
 #include "SplashUI.h"
 #include "ToastHelper.h"
 
@@ -32,6 +34,10 @@ LoginUI::LoginUI() : ScreenUI("LoginUI", "Login", UIState::Login) {
     btnMail = AddNode("btnMail");
     btnMail->setText("E-mail");
     btnMail->setSprite("qrc:/Art/btn_mail.png");
+    statusTxt = AddNode("statusTxt");
+    facebook_ = std::make_unique<MyFacebookInit>();
+    google_ = std::make_unique<SigninSampleScript>();
+    google_->statusText = statusTxt;
 
     GS& gs = GS::Inst();
     // The session's re-login. With no login kind stored nobody has logged in yet (the splash
@@ -45,12 +51,17 @@ LoginUI::LoginUI() : ScreenUI("LoginUI", "Login", UIState::Login) {
         }
         LoginUser();
     };
+    gs.seams.loginRefused = [this] { OnLoginRefused(); };
     RegisterGameLogin(gs);
     MoveKeptPassword();
 }
 
 LoginUI::~LoginUI() {
-    if (GS* gs = GS::Instance()) gs->seams.loginUser = nullptr;
+    google_->statusText = nullptr;
+    if (GS* gs = GS::Instance()) {
+        gs->seams.loginUser = nullptr;
+        gs->seams.loginRefused = nullptr;
+    }
     if (inst_ == this) inst_ = nullptr;
 }
 
@@ -66,30 +77,19 @@ void LoginUI::OnUIBtnCLick(const std::string& command) {
         Instantiate<MailLoginUI>(this);
         return;
     }
-    if (command != "guest" && command != "facebook" && command != "gmail") return;
+    // The browser sign-ins show their own indicator, up while the browser is.
+    if (command == "facebook") {
+        facebook_->FacebookLoginCall();
+        return;
+    }
+    if (command == "gmail") {
+        google_->OnSignIn();
+        return;
+    }
+    if (command != "guest") return;
     if (auto* loader = PreLoader::Instance())
         loader->EnablePreloader(Requests::kBusySeconds, "", false);
-    const SettingsStore& store = *gs.services.settings;
-    if (command == "guest") {
-        GuestLogin();
-    } else if (command == "facebook") {
-        // The Facebook sign-in flow is not in this client yet: a Facebook identity stored
-        // earlier logs in as it is.
-        if (store.GetText("_fid", "").empty())
-            ShowComingSoon();
-        else
-            FacebookLogin();
-    } else {
-        if (store.GetText("gid", "").empty())
-            ShowComingSoon();
-        else
-            GmailLogin();
-    }
-}
-
-void LoginUI::ShowComingSoon() {
-    if (auto* loader = PreLoader::Instance()) loader->DisablePreloader();
-    GS::Inst().ShowToastMsg("Coming soon", 2);
+    GuestLogin();
 }
 
 void LoginUI::LoginUser() {
@@ -139,12 +139,93 @@ void LoginUI::GuestLogin() {
     SendLogin(GameSession::Guest, AskLogin());
 }
 
-void LoginUI::FacebookLogin() {
-    SendLogin(GameSession::fb, AskLogin());
+void LoginUI::FacebookLogin(std::optional<std::string> providerToken) {
+    ProviderLogin(GameSession::fb, std::move(providerToken));
 }
 
-void LoginUI::GmailLogin() {
-    SendLogin(GameSession::gmail, AskLogin());
+void LoginUI::GmailLogin(std::optional<std::string> providerToken) {
+    ProviderLogin(GameSession::gmail, std::move(providerToken));
+}
+
+void LoginUI::ProviderLogin(GameSession kind, std::optional<std::string> providerToken) {
+    const uint64_t ticket = AskLogin();
+    if (providerToken) {
+        SendLogin(kind, ticket, *providerToken);
+        return;
+    }
+    if (loginToken_) {
+        SendLogin(kind, ticket, *loginToken_);
+        return;
+    }
+    CredentialStore* credentials = GS::Inst().services.credentials.get();
+    if (!credentials) {
+        StartRoutine(AskForSignIn());
+        return;
+    }
+    credentials->Read(kLoginTokenKey, [self = QPointer<LoginUI>(this), kind,
+                                       ticket](const CredentialStore::Result& r) {
+        if (!self) return;
+        if (r.ok() && !r.secret.empty()) {
+            self->loginToken_ = r.secret;
+            self->SendLogin(kind, ticket, r.secret);
+            return;
+        }
+        if (r.status == CredentialStore::Status::Failed)
+            qCWarning(lcLogin).noquote()
+                << "could not read the login token:" << QString::fromStdString(r.error);
+        // Without its token the server would only refuse it: the player signs in again.
+        if (ticket == self->loginsAsked_) self->StartRoutine(self->AskForSignIn());
+    });
+}
+
+Routine LoginUI::AskForSignIn() {
+    for (;;) {
+        const SplashUI* splash = SplashUI::Instance();
+        if (!splash || splash->isSplashLoaded) break;
+        co_await WaitForSecondsRealtime(0.1);
+    }
+    GS& gs = GS::Inst();
+    // No login is on its way: the session goes on as it does on this screen.
+    gs.connection.Clear();
+    if (auto* loader = PreLoader::Instance()) loader->DisablePreloader();
+    if (gs.currentState != UIState::Login) GS::OpenScreenUI("Login");
+}
+
+void LoginUI::KeepLoginToken(const std::string& token) {
+    // A login with the token kept answers it again: nothing to write.
+    if (inst_ && inst_->loginToken_ == token) return;
+    if (inst_) inst_->loginToken_ = token;
+    GS& gs = GS::Inst();
+    CredentialStore* credentials = gs.services.credentials.get();
+    if (!credentials) return;
+    credentials->Write(kLoginTokenKey, token, [](const CredentialStore::Result& r) {
+        if (!r.ok())
+            qCWarning(lcLogin).noquote()
+                << "could not keep the login token (the next start signs in again):"
+                << QString::fromStdString(r.error);
+    });
+}
+
+void LoginUI::ForgetLoginToken() {
+    if (inst_) inst_->loginToken_.reset();
+    GS& gs = GS::Inst();
+    if (CredentialStore* credentials = gs.services.credentials.get())
+        credentials->Delete(kLoginTokenKey, [](const CredentialStore::Result& r) {
+            if (!r.ok())
+                qCWarning(lcLogin).noquote()
+                    << "could not delete the login token:" << QString::fromStdString(r.error);
+        });
+}
+
+void LoginUI::OnLoginRefused() {
+    if (sentKind_ != GameSession::fb && sentKind_ != GameSession::gmail) return;
+    // The token did not do: it goes, and so does the stored kind, wherever the player was.
+    ForgetLoginToken();
+    GS& gs = GS::Inst();
+    gs.services.settings->SetInt("session", 0);
+    gs.services.settings->Save();
+    gs.session = 0;
+    if (gs.currentState != UIState::Login) GS::OpenScreenUI("Login");
 }
 
 void LoginUI::CustomLogin(const std::string& email, const std::string& password) {
@@ -250,10 +331,10 @@ Routine LoginUI::AskForPassword() {
     popup->lMail->setValue(QString::fromStdString(gs.services.settings->GetText("cEmail", "")));
 }
 
-void LoginUI::SendLogin(GameSession kind, uint64_t ticket, const std::string& password) {
+void LoginUI::SendLogin(GameSession kind, uint64_t ticket, const std::string& secret) {
     // The sender of a login button has shown the busy indicator already; the automatic
     // login, the re-login and the e-mail form show none.
-    StartRoutine(CallLogin(Requests::Login(kind, Requests::Busy::None, password), ticket));
+    StartRoutine(CallLogin(Requests::Login(kind, Requests::Busy::None, secret), ticket));
 }
 
 Routine LoginUI::CallLogin(Requests::Request request, uint64_t ticket) {
@@ -272,5 +353,10 @@ Routine LoginUI::CallLogin(Requests::Request request, uint64_t ticket) {
         co_return;
     }
     request.payload["firebaseTokenId"] = gs.firebaseTokenId.get();
+    const std::string ult = JsonAccess::STRING_ParseAndGetValue(request.payload, "ult", "");
+    sentKind_ = ult == "fb"       ? GameSession::fb
+                : ult == "gmail"  ? GameSession::gmail
+                : ult == "custom" ? GameSession::custom
+                                  : GameSession::Guest;
     Requests::Send(request);
 }

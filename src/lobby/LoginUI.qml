@@ -80,5 +80,20 @@ NodeItem {
         Badge { node: root.ctl.node("btnGoogle"); command: "gmail" }
         Badge { node: root.ctl.node("btnMail"); command: "insta" }
     }
+    // The Google sign-in's status log, newest line at the bottom.
+    NodeText {
+        node: root.ctl.node("statusTxt")
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 598
+        width: 900
+        height: 110
+        font.pixelSize: Theme.fontSmall
+        defaultColor: Theme.textSoft
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignBottom
+        wrapMode: Text.NoWrap
+        style: Text.Raised
+        styleColor: Theme.shadow
+    }
     NodeChildren { node: root.ctl; anchors.fill: parent }
 }

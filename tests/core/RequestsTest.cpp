@@ -67,17 +67,17 @@ TEST_F(RequestsTest, EveryBuilderWritesItsKeysInOrderWithTheirTypes) {
          R"({"en":"GAME_LOGIN","data":{"un":"Guest","ue":"EN","ult":"guest",)" + device +
              R"(,"firebaseTokenId":"tok-1"}})",
          Busy::None},
-        {"Facebook login from the stored settings",
-         [] { return Requests::Login(GameSession::fb, Busy::Splash, "ignored"); },
+        {"Facebook login from the stored settings, its token last",
+         [] { return Requests::Login(GameSession::fb, Busy::Splash, "fb-access"); },
          R"({"en":"GAME_LOGIN","data":{"un":"Ann Fb","ue":"ann@fb.example","fid":"fb-123",)"
          R"("ult":"fb",)" +
-             device + R"(,"firebaseTokenId":""}})",
+             device + R"(,"firebaseTokenId":"","token":"fb-access"}})",
          Busy::Splash},
-        {"Google login from the stored settings",
-         [] { return Requests::Login(GameSession::gmail, Busy::Splash); },
+        {"Google login from the stored settings, its token last",
+         [] { return Requests::Login(GameSession::gmail, Busy::Splash, "a.b.c"); },
          R"({"en":"GAME_LOGIN","data":{"un":"Bo G","ue":"bo@g.example",)"
          R"("pp":"https://pics.example/bo.png","gid":"g-456","ult":"gmail",)" +
-             device + R"(,"firebaseTokenId":""}})",
+             device + R"(,"firebaseTokenId":"","token":"a.b.c"}})",
          Busy::Splash},
         {"e-mail re-login: the stored kind, an empty user name",
          [] { return Requests::Login(Requests::StoredLoginKind(4), Busy::None, "s3cret \"x\""); },

@@ -59,6 +59,15 @@ struct LobbyFixture : ::testing::Test {
         settings["socket"]["pushServers"][0] = server.HttpUrl("/push/");
         settings["socket"]["serverType"] = 0;
         settings["socket"]["isDirect"] = false;
+        // The sign-in providers are the server's stand-ins.
+        const std::string shipped = "http://127.0.0.1:7300/";
+        const std::function<void(Json&)> local = [&](Json& node) {
+            if (node.is_object() || node.is_array())
+                for (Json& child : node) local(child);
+            else if (node.is_string() && node.get<std::string>().rfind(shipped, 0) == 0)
+                node = server.HttpUrl("/" + node.get<std::string>().substr(shipped.size()));
+        };
+        local(settings["signin"]);
         if (change) change(settings);
         config = dir.filePath("client.json");
         QFile out(config);

@@ -394,7 +394,7 @@ TEST_F(DashboardFixture, ANewAccountWithoutTheRedeemPopupSeesNoComingSoon) {
 
 TEST_F(DashboardFixture, PopupsOfLaterWorkSayComingSoonUntilTheyAreWiredIn) {
     Open("Dashboard");
-    const char* commands[] = {"store", "freechips", "buddies", "roullete"};
+    const char* commands[] = {"store", "buddies", "roullete"};
     for (const char* command : commands) dashboard->OnUIClick(command);
     ASSERT_EQ(fakes.toast().ShownToasts().size(), std::size(commands));
     for (const auto& toast : fakes.toast().ShownToasts()) {

@@ -138,9 +138,9 @@ TEST_F(GameLoginTest, TheLoginTypeDecidesTheStoredKindAndIdentity) {
         std::vector<std::pair<const char*, const char*>> stored;  // key, value
         std::vector<const char*> untouched;
     } cases[] = {
-        {"fb", 2, {{"_un", "Ann"}, {"_email", ""}, {"_fid", "fb-9"}}, {"gun", "gemail"}},
-        // Only the Facebook sign-in fills the e-mail: an empty one is stored.
-        {"gmail", 3, {{"gun", "Ann"}, {"gemail", ""}}, {"_un", "_fid"}},
+        // A reply without "ue" says nothing of the e-mail: none is stored.
+        {"fb", 2, {{"_un", "Ann"}, {"_fid", "fb-9"}}, {"gun", "gemail", "_email"}},
+        {"gmail", 3, {{"gun", "Ann"}}, {"_un", "_fid", "gemail"}},
         // The e-mail form kept its credentials already.
         {"custom", 4, {}, {"_un", "_email", "_fid", "gun", "gemail", "cEmail", "pass"}},
         {"guest", 1, {}, {"_un", "gun"}},

@@ -32,8 +32,9 @@ struct ButtonCase {
     const char* command;
     bool storeIdentity;  // a Facebook or Google identity from an earlier sign-in
     bool busyAfter;      // the busy indicator is up after the press
+    bool splashStyle;    // in the splash style (else the normal one)
     const char* ult;     // the login sent; empty: none
-    const char* toast;
+    const char* signIn;  // the consent page the browser sign-in opens; empty: none
 };
 
 void PrintTo(const ButtonCase& c, std::ostream* os) {
@@ -61,7 +62,7 @@ TEST_P(LoginButtonTest, EachButtonShowsTheBusyIndicatorButTheMailOne) {
     EXPECT_EQ(fakes.audio().Played(), std::vector<int>{0}) << "the click sound";
     EXPECT_EQ(busy().shown(), c.busyAfter);
     if (c.busyAfter) {
-        EXPECT_TRUE(busy().splashLoader->active()) << "the splash style";
+        EXPECT_EQ(busy().splashLoader->active(), c.splashStyle);
     }
     const std::vector<Json> logins = SentWith("GAME_LOGIN");
     if (*c.ult) {
@@ -70,26 +71,26 @@ TEST_P(LoginButtonTest, EachButtonShowsTheBusyIndicatorButTheMailOne) {
     } else {
         EXPECT_TRUE(logins.empty());
     }
-    const auto& toasts = fakes.toast().ShownToasts();
-    if (*c.toast) {
-        ASSERT_EQ(toasts.size(), 1u);
-        EXPECT_EQ(toasts[0].message, c.toast);
-        EXPECT_EQ(toasts[0].durationCode, 2);
+    EXPECT_TRUE(fakes.toast().ShownToasts().empty());
+    const auto& signIns = fakes.browserSignIn().SignIns();
+    if (*c.signIn) {
+        ASSERT_EQ(signIns.size(), 1u) << "a stored identity signs in again all the same";
+        EXPECT_EQ(signIns[0].authorizeUrl, c.signIn);
     } else {
-        EXPECT_TRUE(toasts.empty());
+        EXPECT_TRUE(signIns.empty());
     }
     EXPECT_EQ(ChildrenOf<MailLoginUI>(&login()).size(),
               std::string(c.command) == "insta" ? 1u : 0u);
 }
 
 const ButtonCase kButtonCases[] = {
-    {"guest", false, true, "guest", ""},
-    {"facebook", true, true, "fb", ""},
-    {"gmail", true, true, "gmail", ""},
-    // Without an identity the sign-in flows are not there yet: the indicator goes again.
-    {"facebook", false, false, "", "Coming soon"},
-    {"gmail", false, false, "", "Coming soon"},
-    {"insta", false, false, "", ""},
+    {"guest", false, true, true, "guest", ""},
+    // The browser sign-ins: nothing is sent until the browser comes back.
+    {"facebook", true, true, true, "", "http://127.0.0.1:7300/oauth/facebook/dialog/oauth"},
+    {"gmail", true, true, false, "", "http://127.0.0.1:7300/oauth/google/authorize"},
+    {"facebook", false, true, true, "", "http://127.0.0.1:7300/oauth/facebook/dialog/oauth"},
+    {"gmail", false, true, false, "", "http://127.0.0.1:7300/oauth/google/authorize"},
+    {"insta", false, false, false, "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoginButtonTest, ::testing::ValuesIn(kButtonCases),
@@ -119,6 +120,7 @@ TEST_F(LoginTest, EachStoredKindLogsInWithItsStoredValues) {
     fakes.settings().SetText("gid", "g-88");
     fakes.settings().SetText("cEmail", "cy@mail.example");
     fakes.credentials().Write(LoginUI::kPasswordKey, "s3cret", [](const auto&) {});
+    fakes.credentials().Write(LoginUI::kLoginTokenKey, "lt-1", [](const auto&) {});
     Create();
     FinishSplash();
 
@@ -148,6 +150,8 @@ TEST_F(LoginTest, EachStoredKindLogsInWithItsStoredValues) {
         expected["av"] = "1.0.0";
         expected["iv"] = "1.0.0";
         expected["firebaseTokenId"] = "";
+        // Facebook and Google prove who it is with the server's login token, last.
+        if (c.session == 2 || c.session == 3) expected["token"] = "lt-1";
         EXPECT_EQ(logins[0].dump(), expected.dump()) << c.session;
     }
     EXPECT_FALSE(busy().shown()) << "the automatic login and the re-login show no indicator";
@@ -208,7 +212,10 @@ TEST_P(PlainPasswordTest, GoesFromTheSettingsAtStartWhateverLoginIsStored) {
     fakes.settings().SetInt("session", c.session);
     fakes.settings().SetText("cEmail", "old@mail.example");
     fakes.settings().SetText("pass", "legacy-pw");
-    if (!c.storeWorks) fakes.credentials().SetFailure("no keyring");
+    if (c.storeWorks)
+        fakes.credentials().Write(LoginUI::kLoginTokenKey, "lt-1", [](const auto&) {});
+    else
+        fakes.credentials().SetFailure("no keyring");
     Create();  // no connection: no login is sent, the plain copy goes all the same
 
     EXPECT_FALSE(fakes.settings().HasKey("pass"));

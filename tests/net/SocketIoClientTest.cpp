@@ -29,18 +29,31 @@ TEST_F(SocketIoLive, HandshakesSendsAndReceives) {
     EXPECT_EQ(client->pingTimeoutMs(), 1000);
     EXPECT_EQ(client->maxPayload(), 1000000);
 
-    // Keys in our order, numbers exact, multi-byte text unchanged, both ways.
-    Json frame = Json::parse(R"({"en":"GAME_LOGIN","data":{"un":"Zoë 牌 🂡","ue":"z@x",)"
-                             R"("ult":"fb","fid":"9007199254740993","DeviceId":"dev-7",)"
+    // Keys in our order, numbers exact, multi-byte text unchanged, both ways: an account
+    // registered with such a name logs in and is answered with it.
+    const Json registration = Json::parse(
+        R"({"en":"REGISTER","data":{"first_name":"Zoë","last_name":"牌 🂡","ue":"z@x.example",)"
+        R"("password":"pw-1","mobile_no":"5550100","ult":"custom"}})");
+    ASSERT_TRUE(client->Emit("req", registration));
+    ASSERT_TRUE(RunUntil([&] { return Raised("res"); })) << ServerLog();
+    payloads.clear();
+    Json frame = Json::parse(R"({"en":"GAME_LOGIN","data":{"un":"Zoë 牌 🂡","ue":"z@x.example",)"
+                             R"("password":"pw-1","ult":"custom","DeviceId":"dev-7",)"
                              R"("big":9007199254740993}})");
     ASSERT_TRUE(client->Emit("req", frame));
-    ASSERT_TRUE(RunUntil([&] { return Raised("res"); })) << ServerLog();
-    const Json& reply = payloads.at(0)["data"];
-    EXPECT_EQ(reply["status"], "success");
-    EXPECT_EQ(reply["en"], "GAME_LOGIN");
+    ASSERT_TRUE(RunUntil([&] {
+        for (const Json& p : payloads)
+            if (p["data"].value("en", "") == "GAME_LOGIN") return true;
+        return false;
+    })) << ServerLog();
+    Json reply;
+    for (const Json& p : payloads)
+        if (p["data"].value("en", "") == "GAME_LOGIN") reply = p["data"];
+    EXPECT_EQ(reply["status"], "success") << reply.dump();
     EXPECT_EQ(reply["data"]["un"], "Zoë 牌 🂡");
 
-    EXPECT_EQ(Requests(server), (std::vector<std::string>{"42[\"req\"," + frame.dump() + "]"}));
+    EXPECT_EQ(Requests(server), (std::vector<std::string>{"42[\"req\"," + registration.dump() + "]",
+                                                          "42[\"req\"," + frame.dump() + "]"}));
     EXPECT_EQ(Count("open"), 1);
 }
 

@@ -105,6 +105,62 @@ void FakeCredentialStore::Delete(const std::string& key, Callback done) {
     done({Status::Ok, {}, {}});
 }
 
+void FakeBrowserSignIn::SignIn(const Provider& provider, GrantCallback done) {
+    Cancel();
+    signIns_.push_back(provider);
+    grantDone_ = std::move(done);
+}
+
+void FakeBrowserSignIn::OpenDialog(const std::string& address, const std::string& redirectKey,
+                                   RedirectCallback done) {
+    Cancel();
+    dialogs_.push_back(address + (address.find('?') == std::string::npos ? "?" : "&") +
+                       redirectKey + "=http%3A%2F%2F127.0.0.1%3A1%2F");
+    redirectDone_ = std::move(done);
+}
+
+void FakeBrowserSignIn::Cancel() {
+    if (grantDone_) Finish({Status::Cancelled, {}, {}, {}, "given up"});
+    if (redirectDone_) EndDialog(Status::Cancelled, "given up");
+}
+
+void FakeBrowserSignIn::SignOut() {
+    Cancel();
+    ++signOuts;
+    if (!keepsUser) signedIn = false;
+}
+
+void FakeBrowserSignIn::Finish(const Grant& grant) {
+    if (grant.status == Status::Granted) signedIn = true;
+    GrantCallback done = std::move(grantDone_);
+    grantDone_ = nullptr;
+    if (done) done(grant);
+}
+
+void FakeBrowserSignIn::ComeBack(const std::map<std::string, std::string>& query) {
+    RedirectCallback done = std::move(redirectDone_);
+    redirectDone_ = nullptr;
+    if (done) done({Status::Granted, query, {}});
+}
+
+void FakeBrowserSignIn::EndDialog(Status status, const std::string& description) {
+    RedirectCallback done = std::move(redirectDone_);
+    redirectDone_ = nullptr;
+    if (done) done({status, {}, description});
+}
+
+void FakeBrowserSignIn::AuthorizedGet(const std::string& url, const std::string& accessToken,
+                                      HttpClient::Callback done) {
+    gets_.emplace_back(url, accessToken);
+    auto it = responses_.find(url);
+    if (it == responses_.end()) {
+        done(false, {}, "no response scripted for " + url);
+        return;
+    }
+    const FakeHttpClient::Response response = it->second;
+    done(response.ok, response.body, response.error);
+}
+
 namespace {
 template <typename T, typename Base>
 T* Install(std::unique_ptr<Base>& slot) {
@@ -129,4 +185,5 @@ FakeServices::FakeServices()
       credentials_(Install<FakeCredentialStore>(services_.credentials)),
       push_(Install<FakePushService>(services_.push)),
       shareSheet_(Install<FakeShareSheet>(services_.shareSheet)),
-      addressOpener_(Install<FakeAddressOpener>(services_.addressOpener)) {}
+      addressOpener_(Install<FakeAddressOpener>(services_.addressOpener)),
+      browserSignIn_(Install<FakeBrowserSignIn>(services_.browserSignIn)) {}

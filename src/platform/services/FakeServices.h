@@ -237,6 +237,51 @@ private:
     std::vector<std::string> opened_;
 };
 
+// Records every flow it is asked for and holds it until the test ends it (Grant, Come back,
+// Cancel); the authorized GETs answer at once from scripted bodies by address.
+class FakeBrowserSignIn : public BrowserSignIn {
+public:
+    void SignIn(const Provider& provider, GrantCallback done) override;
+    void OpenDialog(const std::string& address, const std::string& redirectKey,
+                    RedirectCallback done) override;
+    void Cancel() override;
+    bool Waiting() const override { return bool(grantDone_) || bool(redirectDone_); }
+    bool SignedIn() const override { return signedIn; }
+    // Forgets the user, unless `keepsUser` (a provider slow to log out).
+    void SignOut() override;
+    void AuthorizedGet(const std::string& url, const std::string& accessToken,
+                       HttpClient::Callback done) override;
+
+    // Ends the sign-in under way with this grant (nothing when none waits).
+    void Finish(const Grant& grant);
+    // Ends the dialog under way: the browser came back with this query, or `status` otherwise.
+    void ComeBack(const std::map<std::string, std::string>& query);
+    void EndDialog(Status status, const std::string& description = {});
+
+    // A granted Finish sets it; SignOut clears it unless keepsUser.
+    bool signedIn = false;
+    bool keepsUser = false;
+    int signOuts = 0;
+
+    // The body of every later GET of url (ok false: the GET fails with `error`).
+    void Respond(const std::string& url, FakeHttpClient::Response response) {
+        responses_[url] = std::move(response);
+    }
+
+    const std::vector<Provider>& SignIns() const { return signIns_; }
+    const std::vector<std::string>& Dialogs() const { return dialogs_; }
+    // The authorized GETs: address and bearer token.
+    const std::vector<std::pair<std::string, std::string>>& Gets() const { return gets_; }
+
+private:
+    GrantCallback grantDone_;
+    RedirectCallback redirectDone_;
+    std::vector<Provider> signIns_;
+    std::vector<std::string> dialogs_;
+    std::vector<std::pair<std::string, std::string>> gets_;
+    std::map<std::string, FakeHttpClient::Response> responses_;
+};
+
 // Owns one fake of each service; services() is what code under test takes.
 class FakeServices {
 public:
@@ -258,6 +303,7 @@ public:
     FakePushService& push() { return *push_; }
     FakeShareSheet& shareSheet() { return *shareSheet_; }
     FakeAddressOpener& addressOpener() { return *addressOpener_; }
+    FakeBrowserSignIn& browserSignIn() { return *browserSignIn_; }
 
 private:
     Services services_;
@@ -275,4 +321,5 @@ private:
     FakePushService* push_;
     FakeShareSheet* shareSheet_;
     FakeAddressOpener* addressOpener_;
+    FakeBrowserSignIn* browserSignIn_;
 };

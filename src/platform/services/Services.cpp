@@ -2,6 +2,7 @@
 
 #include "DesktopAppLifecycle.h"
 #include "DesktopAudioService.h"
+#include "DesktopBrowserSignIn.h"
 #include "DesktopCredentialStore.h"
 #include "DesktopDeviceControls.h"
 #include "DesktopDeviceInfo.h"
@@ -30,5 +31,7 @@ Services MakeDesktopServices(const DesktopServicesOptions& options) {
     s.credentials = std::make_unique<DesktopCredentialStore>(options.keyringService);
     s.shareSheet = std::make_unique<DesktopShareSheet>();
     s.addressOpener = std::make_unique<DesktopAddressOpener>();
+    s.browserSignIn =
+        std::make_unique<DesktopBrowserSignIn>(options.deadlines, tls, options.signInWaitSeconds);
     return s;
 }

@@ -7,6 +7,7 @@
 #include "AddressOpener.h"
 #include "AppLifecycle.h"
 #include "AudioService.h"
+#include "BrowserSignIn.h"
 #include "CredentialStore.h"
 #include "Deadlines.h"
 #include "DeviceInfo.h"
@@ -41,6 +42,7 @@ struct Services {
     std::unique_ptr<PushService> push;
     std::unique_ptr<ShareSheet> shareSheet;
     std::unique_ptr<AddressOpener> addressOpener;
+    std::unique_ptr<BrowserSignIn> browserSignIn;
 };
 
 struct DesktopServicesOptions {
@@ -54,6 +56,8 @@ struct DesktopServicesOptions {
     // How both HTTP clients trust https:// servers; none: the system's store only.
     std::shared_ptr<const TlsPolicy> tls;
     QString keyringService = QStringLiteral("quillora");
+    // A browser sign-in (or dialog) not back this long ends as a cancellation.
+    double signInWaitSeconds = 120;
 };
 
 // Needs a QGuiApplication for the lifecycle events. services.toast is a DesktopToast,
