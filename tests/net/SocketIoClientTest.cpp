@@ -33,12 +33,12 @@ TEST_F(SocketIoLive, HandshakesSendsAndReceives) {
     // registered with such a name logs in and is answered with it.
     const Json registration = Json::parse(
         R"({"en":"REGISTER","data":{"first_name":"Zoë","last_name":"牌 🂡","ue":"z@x.example",)"
-        R"("password":"pw-1","mobile_no":"5550100","ult":"custom"}})");
+        R"("password":"pw-1-long","mobile_no":"5550100","ult":"custom"}})");
     ASSERT_TRUE(client->Emit("req", registration));
     ASSERT_TRUE(RunUntil([&] { return Raised("res"); })) << ServerLog();
     payloads.clear();
     Json frame = Json::parse(R"({"en":"GAME_LOGIN","data":{"un":"Zoë 牌 🂡","ue":"z@x.example",)"
-                             R"("password":"pw-1","ult":"custom","DeviceId":"dev-7",)"
+                             R"("password":"pw-1-long","ult":"custom","DeviceId":"dev-7",)"
                              R"("big":9007199254740993}})");
     ASSERT_TRUE(client->Emit("req", frame));
     ASSERT_TRUE(RunUntil([&] {
