@@ -6,6 +6,7 @@
 #include "BootPopup.h"
 #include "IMGLoader.h"
 #include "ParticleBurst.h"
+#include "ProfileUI.h"
 #include "Requests.h"
 #include "Runtime.h"
 #include "SelectModePopup.h"
@@ -67,6 +68,7 @@ DashboardUI::DashboardUI() : ScreenUI("DashboardUI", "Dashboard", UIState::Dashb
     selectModePopup = Instantiate<SelectModePopup>(this);
     SetPopupOpener("selectmode", [](DashboardUI& d, const Json&) { d.selectModePopup->OpenUI(); });
     SetPopupOpener("boot", [](DashboardUI& d, const Json&) { Instantiate<BootPopup>(&d); });
+    SetPopupOpener("profile", [](DashboardUI& d, const Json& data) { ProfileUI::Open(&d, data); });
 
     // The buttons start disabled; they follow the connection from here on.
     HandleBtnsForNetwork(false);
@@ -365,8 +367,5 @@ void RegisterDashboardHandlers(GS& gs) {
             dashboard->PlayChipsBlast(DashboardUI::kBurstParticles);
         }
     });
-    gs.RegisterHandler("MP", [](const Json& event) {
-        if (DashboardUI* dashboard = DashboardUI::Instance())
-            dashboard->OpenPopup("profile", JsonAccess::Child(event, "data"));
-    });
+    RegisterProfileHandlers(gs);
 }

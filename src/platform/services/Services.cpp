@@ -6,6 +6,7 @@
 #include "DesktopDeviceControls.h"
 #include "DesktopDeviceInfo.h"
 #include "DesktopHttpClient.h"
+#include "DesktopPhotoCamera.h"
 #include "DesktopReachability.h"
 #include "DesktopSettingsStore.h"
 #include "DesktopSharing.h"
@@ -30,5 +31,6 @@ Services MakeDesktopServices(const DesktopServicesOptions& options) {
     s.credentials = std::make_unique<DesktopCredentialStore>(options.keyringService);
     s.shareSheet = std::make_unique<DesktopShareSheet>();
     s.addressOpener = std::make_unique<DesktopAddressOpener>();
+    s.camera = std::make_unique<DesktopPhotoCamera>();
     return s;
 }

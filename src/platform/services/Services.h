@@ -11,6 +11,7 @@
 #include "Deadlines.h"
 #include "DeviceInfo.h"
 #include "HttpClient.h"
+#include "PhotoCamera.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "ScreenAwake.h"
@@ -41,6 +42,7 @@ struct Services {
     std::unique_ptr<PushService> push;
     std::unique_ptr<ShareSheet> shareSheet;
     std::unique_ptr<AddressOpener> addressOpener;
+    std::unique_ptr<PhotoCamera> camera;
 };
 
 struct DesktopServicesOptions {
