@@ -91,6 +91,8 @@ ProfileUI::ProfileUI() : Controller("ProfileUI") {
     bestWinningHandTxt = AddNode("bestWinningHandTxt", statasticsObj);
 
     loginObj = AddNode("loginObj", popupObj);
+    loginCaption = AddNode("loginCaption", loginObj);
+    loginCaption->setText("LINK AN ACCOUNT");
     btnFbLogIn = AddNode("btnFbLogIn", loginObj);
     // Each login button names its way in; its label says what a press does.
     btnFbLogIn->setText("Facebook");
@@ -393,6 +395,7 @@ Routine ProfileUI::WatchBackKey() {
 // ---- the photo ----
 
 void ProfileUI::OpenChooser() {
+    sampleProfilePic->LoadedImage(profileImg->loadedPic());
     Tweens::Kill(profileSelectionRect);
     Tweens::Scale(profileSelectionRect, 1, PopupTweens::kSeconds).SetEase(QEasingCurve::OutExpo);
 }

@@ -101,6 +101,7 @@ public:
     Node* bestWinningHandLbl;
     Node* bestWinningHandTxt;
     Node* loginObj;
+    Node* loginCaption;
     Node* btnFbLogIn;
     Node* txtFB;
     Node* btnGoogle;

@@ -121,20 +121,20 @@ NodeItem {
         kind: "secondary"
         picture: ""
         width: 284
-        height: 84
+        height: 96
         Image {
             x: Theme.spacingSmall
             y: (parent.height - height) / 2
-            width: 68
-            height: 68
+            width: 76
+            height: 76
             source: tile.node ? tile.node.sprite : ""
             sourceSize.width: 136
             sourceSize.height: 136
             opacity: tile.litNow ? 1 : 0.45
         }
         Column {
-            x: 88
-            width: parent.width - 88 - Theme.spacingSmall
+            x: 96
+            width: parent.width - 96 - Theme.spacingSmall
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 width: parent.width
@@ -177,7 +177,7 @@ NodeItem {
         title: root.ctl.node("titleText")
         closeButton: root.ctl.node("closeBtn")
         panelWidth: 1040
-        panelHeight: 600
+        panelHeight: 560
 
         // ---- the picture and the name ----
         Image {
@@ -302,7 +302,17 @@ NodeItem {
             y: 184
             width: 580
             height: 262
+            NodeText {
+                node: root.ctl.node("loginCaption")
+                width: parent.width
+                height: 40
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: Theme.fontBody
+                font.weight: Font.Medium
+                defaultColor: Theme.textMuted
+            }
             Grid {
+                y: 48
                 columns: 2
                 spacing: 12
                 LoginTile {
@@ -332,7 +342,7 @@ NodeItem {
         NodeItem {
             node: root.ctl.node("buddyObj")
             x: 420
-            y: 470
+            y: 462
             width: 580
             height: 64
             Row {
@@ -365,21 +375,35 @@ NodeItem {
         }
 
         // ---- the photo chooser ----
-        MouseArea {  // the panel under an open chooser takes no presses
+        Rectangle {  // the panel under an open chooser is dimmed and takes no presses
             anchors.fill: parent
-            visible: chooser.node ? chooser.node.scaleX > 0 : false
+            radius: Theme.radiusLarge
+            color: Theme.scrimLight
+            opacity: chooser.node ? Math.min(1, chooser.node.scaleX) : 0
+            visible: opacity > 0
+            MouseArea { anchors.fill: parent }
         }
         NodeItem {
             id: chooser
             node: root.ctl.node("profileSelectionRect")
             x: (parent.width - width) / 2
-            y: 120
+            y: 100
             width: 640
-            height: 400
+            height: 380
+            Rectangle {  // its shadow
+                anchors.fill: parent
+                anchors.topMargin: Theme.spacingSmall
+                anchors.bottomMargin: -Theme.spacingSmall
+                radius: Theme.radiusLarge
+                color: Theme.shadow
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: Theme.radiusLarge
-                color: Theme.panelTop
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Theme.panelTop }
+                    GradientStop { position: 1; color: Theme.panel }
+                }
                 border.color: Theme.panelEdge
                 border.width: Theme.edgeThick
             }
@@ -432,14 +456,14 @@ NodeItem {
                     command: "camera"
                     kind: "info"
                     width: 300
-                    height: 88
+                    height: 96
                 }
                 LoginTile {
                     node: root.ctl.node("btnGallery")
                     command: "gallery"
                     kind: "primary"
                     width: 300
-                    height: 88
+                    height: 96
                 }
             }
             FileDialog {
