@@ -28,6 +28,7 @@ class ProfileUI : public Controller {
     Q_OBJECT
 public:
     static constexpr int kPhotoSide = 512;
+    static constexpr int kPngQuality = 80;  // QImage::save's PNG quality: a quick zlib level
     static constexpr const char* kUploadSuffix = "changeProfile";
     static constexpr const char* kTokenHeader = "X-Upload-Token";
     static constexpr const char* kUploadDone = "Profile update successfully";
