@@ -348,7 +348,9 @@ void ProfileUI::EditName() {
         Requests::Send(Requests::ChangeName(name));
         return;
     }
+    if (!nameField->active()) nameField->setValue(Text(_details.username));  // to edit
     nameField->setActive(true);
+    usernameTxt->setActive(false);  // the field takes its place
     nameField->Focus();
     editBtnText->setText(kSave);
 }
@@ -361,6 +363,7 @@ void ProfileUI::SaveName() {
     _details.username = name;
     nameField->setActive(false);
     nameField->Clear();
+    usernameTxt->setActive(true);
     if (DashboardUI* dashboard = DashboardUI::Instance()) dashboard->DashboardDataUI();
     usernameTxt->setText(Text(name));
     editBtnText->setText(kEdit);

@@ -292,6 +292,8 @@ TEST_F(ProfileFixture, TheNameIsEditedSentOnlyWhenNotEmptyAndTakenOverWhenTheSer
 
     p->OnUIClick("editname");
     EXPECT_TRUE(p->nameField->active());
+    EXPECT_FALSE(p->usernameTxt->active()) << "the field takes the name's place";
+    EXPECT_EQ(p->nameField->value().toString(), "Ada") << "to edit";
     EXPECT_EQ(p->editBtnText->text(), "SAVE");
     EXPECT_TRUE(Sent("UMP").empty()) << "the first press only opens the field";
 
@@ -317,6 +319,7 @@ TEST_F(ProfileFixture, TheNameIsEditedSentOnlyWhenNotEmptyAndTakenOverWhenTheSer
     EXPECT_EQ(p->usernameTxt->text(), "Grace");
     EXPECT_EQ(dashboard->usernameTxt->text(), "Grace");
     EXPECT_FALSE(p->nameField->active());
+    EXPECT_TRUE(p->usernameTxt->active());
     EXPECT_EQ(p->editBtnText->text(), "EDIT");
 }
 

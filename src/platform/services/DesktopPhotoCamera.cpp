@@ -2,6 +2,7 @@
 
 #include <QCamera>
 #include <QDir>
+#include <QFile>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -77,6 +78,8 @@ void DesktopPhotoCamera::Finish(const std::string& path) {
             camera_.reset();
             session_.reset();
             done(path);
+            // The still was read inside the callback; its temporary file goes.
+            if (!path.empty()) QFile::remove(QString::fromStdString(path));
         },
         Qt::QueuedConnection);
 }

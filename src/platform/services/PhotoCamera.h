@@ -5,7 +5,8 @@
 
 // The device's camera: takes one picture and hands back the path of its file, or an empty
 // path when there is no camera, the capture failed or it was cancelled. The callback runs
-// once, on the main thread, never inside Capture.
+// once, on the main thread, never inside Capture, and reads the file before it returns (the
+// file may be a temporary one that goes afterwards).
 class PhotoCamera {
 public:
     using Callback = std::function<void(const std::string& path)>;
