@@ -462,8 +462,8 @@ void ProfileUI::OnPicturePath(const std::string& path) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    // Quality 80 is one of zlib's quick levels: a fifth of the default's time for a photo,
-    // and no larger (build/bench/upload_bench).
+    // Quality 80 is one of zlib's quick levels: a fifth of the default's time for a photo
+    // (20 ms, not 105), for a third more bytes (436 KB, not 317; build/bench/upload_bench).
     photo.save(&buffer, "PNG", kPngQuality);
     UploadProfile(UploadUrl(), png, photo);
 }
