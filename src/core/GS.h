@@ -169,6 +169,10 @@ public:
     // The built-in avatars, each named by its number (what a picture value holds when it is
     // not a web address); also the robots' avatars.
     std::vector<Picture> playerProfileList;
+    // The player's last uploaded photo (512 x 512), shown by the profile once it is accepted.
+    QImage defaultProfile;
+    // The login reply's permission for uploads, held in memory only (never stored or logged).
+    std::string uploadToken;
     std::string EncKeyString, EncIvString;
     bool debugLog = false;
 

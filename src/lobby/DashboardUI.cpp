@@ -7,6 +7,7 @@
 #include "HelpUI.h"
 #include "IMGLoader.h"
 #include "ParticleBurst.h"
+#include "ProfileUI.h"
 #include "Requests.h"
 #include "Runtime.h"
 #include "SelectModePopup.h"
@@ -73,6 +74,7 @@ DashboardUI::DashboardUI() : ScreenUI("DashboardUI", "Dashboard", UIState::Dashb
     SetPopupOpener("setting",
                    [](DashboardUI& d, const Json&) { Instantiate<SettingUI>(&d)->Init(); });
     SetPopupOpener("info", [](DashboardUI& d, const Json&) { Instantiate<HelpUI>(&d); });
+    SetPopupOpener("profile", [](DashboardUI& d, const Json& data) { ProfileUI::Open(&d, data); });
 
     // The buttons start disabled; they follow the connection from here on.
     HandleBtnsForNetwork(false);
@@ -371,8 +373,5 @@ void RegisterDashboardHandlers(GS& gs) {
             dashboard->PlayChipsBlast(DashboardUI::kBurstParticles);
         }
     });
-    gs.RegisterHandler("MP", [](const Json& event) {
-        if (DashboardUI* dashboard = DashboardUI::Instance())
-            dashboard->OpenPopup("profile", JsonAccess::Child(event, "data"));
-    });
+    RegisterProfileHandlers(gs);
 }

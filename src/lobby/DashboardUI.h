@@ -104,5 +104,5 @@ private:
 };
 
 // The balance events: "UC" (chips and diamonds) and "CFSB" (the share bonus, with its chips
-// burst), and "MP" (a player's profile, shown by the profile popup).
+// burst), and the profile popup's events (RegisterProfileHandlers: "MP", "UMP", ...).
 void RegisterDashboardHandlers(GS& gs);

@@ -117,6 +117,7 @@ void OnGameLogin(const Json& eventFrame) {
         me.total_hands_played = J::INT_ParseAndGetValue(data, "total_hands_played", 0);
         me.biggest_won = J::INT_ParseAndGetValue(data, "biggest_won", 0);
     });
+    gs.uploadToken = J::STRING_ParseAndGetValue(data, "uploadToken", "");
     gs.isKYC = J::BOOL_ParseAndGetValue(data, "kyc", false);  // 4
     gs.isFillkyc = J::BOOL_ParseAndGetValue(data, "fillkyc", false);
     gs.isNew = J::BOOL_ParseAndGetValue(data, "new", false);

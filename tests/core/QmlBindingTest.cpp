@@ -55,6 +55,7 @@
 #include "PlayUI.h"
 #include "PracticeTable.h"
 #include "PreLoader.h"
+#include "ProfileUI.h"
 #include "QmlModules.h"
 #include "Runtime.h"
 #include "ScreenUI.h"
@@ -420,6 +421,16 @@ const TemplateCase kTemplates[] = {
          return login;
      }},
     {"MailLoginUI", [](QmlFixture&) { return new MailLoginUI; }},
+    {"ProfileUI",
+     [](QmlFixture& f) {
+         // Another player's profile, with the chooser open and its file dialog asked for.
+         f.gs.myProfile.Modify([](PlayerDetail& me) { me._id = "me"; });
+         auto* profile = new ProfileUI;
+         profile->Init(Json::parse(
+             R"({"_id":"p-2","un":"Bo","pp":"3","chips":1250,"diamonds":12,"total_hands_played":40,"biggest_won":900,"best_wining_hand":6,"buddy":true})"));
+         profile->OnUIClick("updatepicture");
+         return profile;
+     }},
     {"SelectModePopup",
      [](QmlFixture&) {
          auto* popup = new SelectModePopup;
@@ -897,6 +908,24 @@ const AccessibleCase kAccessible[] = {
       {"btnFacebook", QAccessible::Button, "Facebook"},
       {"btnGoogle", QAccessible::Button, "Google"},
       {"btnMail", QAccessible::Button, "E-mail"}}},
+    {"ProfileUI",
+     {{"closeBtn", QAccessible::Button, "Close"},
+      {"btnPre", QAccessible::Button, "Previous avatar"},
+      {"btnNext", QAccessible::Button, "Next avatar"},
+      {"btnEditProfile", QAccessible::Button, "Change photo"},
+      {"nameField", QAccessible::EditableText, "Your name"},
+      {"btnSave", QAccessible::Button, "EDIT"},
+      {"btnFbLogIn", QAccessible::Button, "Facebook LOG IN"},
+      {"btnGoogle", QAccessible::Button, "Google SIGN IN"},
+      {"btnPokerLogIn", QAccessible::Button, "E-mail LOG IN"},
+      {"btnPokerLogOut", QAccessible::Button, "E-mail LOG OUT"},
+      {"btnAdd", QAccessible::Button, "ADD BUDDY"},
+      {"btnRemove", QAccessible::Button, "REMOVE BUDDY"},
+      {"btnBlock", QAccessible::Button, "BLOCK"},
+      {"btnUnblock", QAccessible::Button, "UNBLOCK"},
+      {"btnChooserClose", QAccessible::Button, "Close"},
+      {"btnCamera", QAccessible::Button, "CAMERA"},
+      {"btnGallery", QAccessible::Button, "GALLERY"}}},
     {"MailLoginUI",
      {{"closeBtn", QAccessible::Button, "Close"},
       {"lMail", QAccessible::EditableText, "E-mail address"},

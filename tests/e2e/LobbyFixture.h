@@ -57,6 +57,7 @@ struct LobbyFixture : ::testing::Test {
         settings["internetCheckUrl"] = server.HttpUrl("/ping");
         settings["socket"]["chooseServer"][0] = server.HttpUrl("/discovery");
         settings["socket"]["pushServers"][0] = server.HttpUrl("/push/");
+        settings["socket"]["uploadPaths"][0] = server.HttpUrl("/upload/");
         settings["socket"]["serverType"] = 0;
         settings["socket"]["isDirect"] = false;
         // The sign-in providers are the server's stand-ins.

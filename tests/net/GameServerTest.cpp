@@ -213,6 +213,7 @@ TEST_F(LocalGameServer, GuestLoginAnswersTheAccountAndKeepsItPerDevice) {
     EXPECT_TRUE(Matches(a["_id"], "[0-9a-f]{24}")) << a["_id"];
     EXPECT_TRUE(Matches(a["un"], "Guest[0-9]{4}")) << a["un"];
     EXPECT_TRUE(Matches(a["refercode"], "[A-Z0-9]{6}")) << a["refercode"];
+    EXPECT_TRUE(a["uploadToken"].is_string() && !a["uploadToken"].get<std::string>().empty());
     EXPECT_EQ(a["chips"], 52500);  // 50,000 for a new account and the day's bonus
     EXPECT_EQ(a["diamonds"], 100);
     EXPECT_EQ(a["ult"], "guest");

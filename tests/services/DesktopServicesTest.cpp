@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCameraDevice>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QMediaDevices>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "DesktopAppLifecycle.h"
 #include "DesktopDeviceInfo.h"
+#include "DesktopPhotoCamera.h"
 #include "DesktopSettingsStore.h"
 #include "DesktopToast.h"
 #include "FakeServices.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -48,6 +52,17 @@ TEST(DesktopDeviceInfoTest, HashesTheMachineIdOrKeepsOneRandomIdPerInstallation)
     EXPECT_EQ(DesktopDeviceInfo(reopened, "2.1", {}).DeviceId(), first) << "same across runs";
     FakeSettingsStore otherInstall;
     EXPECT_NE(DesktopDeviceInfo(otherInstall, "2.1", {}).DeviceId(), first);
+}
+
+TEST(DesktopPhotoCameraTest, WithoutACameraACaptureIsCancelledAfterTheCallReturns) {
+    if (!QMediaDevices::videoInputs().isEmpty()) GTEST_SKIP() << "this machine has a camera";
+    DesktopPhotoCamera camera;
+    std::vector<std::string> paths;
+    camera.Capture(512, [&](const std::string& path) { paths.push_back(path); });
+    EXPECT_TRUE(paths.empty()) << "called back inside Capture";
+    ASSERT_TRUE(WaitFor([&] { return !paths.empty(); }));
+    DrainEvents();
+    EXPECT_EQ(paths, std::vector<std::string>{""});
 }
 
 TEST(DesktopToastTest, KeepsTheLatestToastUntilCleared) {

@@ -296,6 +296,85 @@ TEST(DesktopHttpClientTest, DestroyingTheClientDropsPendingCallbacks) {
     EXPECT_EQ(calls, 0);
 }
 
+// A server that keeps the whole of one request (head and body, by its Content-Length) and
+// answers it with the given status and body.
+class RecordingServer {
+public:
+    RecordingServer(int status, QByteArray body) : status_(status), body_(std::move(body)) {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { Read(socket); });
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+    bool done = false;
+    QByteArray head, body;
+
+private:
+    void Read(QTcpSocket* socket) {
+        buffer_.append(socket->readAll());
+        const qsizetype end = buffer_.indexOf("\r\n\r\n");
+        if (end < 0 || done) return;
+        head = buffer_.left(end);
+        qsizetype length = 0;
+        for (const QByteArray& line : head.split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (buffer_.size() - end - 4 < length) return;
+        body = buffer_.mid(end + 4, length);
+        done = true;
+        socket->write("HTTP/1.1 " + QByteArray::number(status_) +
+                      " Status\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
+        socket->disconnectFromHost();
+    }
+    QTcpServer server_;
+    int status_;
+    QByteArray body_, buffer_;
+};
+
+TEST(DesktopHttpClientTest, AMultipartPostSendsItsPartsInOrderWithTheHeaders) {
+    const QByteArray picture("\x89PNG\r\n\x1a\n\0binary\r\n--not-a-boundary", 30);
+    for (const int status : {200, 403}) {
+        SCOPED_TRACE(status);
+        RecordingServer server(status, status == 200 ? R"({"pp":"x"})" : R"({"error":"no"})");
+        Clocked clock;
+        DesktopHttpClient client(clock.deadlines);
+        std::optional<Outcome> outcome;
+        client.PostMultipart(server.Url("/upload/changeProfile"),
+                             {{"method", "post", "", ""},
+                              {"pp", picture.toStdString(), "a-b.png", "image/png"},
+                              {"uid", "u-1", "", ""}},
+                             {{"X-Upload-Token", "tok-9"}}, {},
+                             [&](bool ok, const std::string& body, const std::string& error) {
+                                 outcome = Outcome{ok, body, error};
+                             });
+        ASSERT_TRUE(WaitFor([&] { return outcome.has_value(); }));
+        EXPECT_TRUE(server.head.startsWith("POST /upload/changeProfile "));
+        EXPECT_TRUE(server.head.contains("\r\nX-Upload-Token: tok-9\r\n"));
+        const qsizetype at = server.head.indexOf("boundary=");
+        ASSERT_GE(at, 0) << server.head.toStdString();
+        const QByteArray boundary =
+            "--" + server.head.mid(at + 9).split('\r').front().replace("\"", "");
+        // The parts, in order, each with its head and its bytes exactly.
+        const qsizetype method = server.body.indexOf("name=\"method\"");
+        const qsizetype pp = server.body.indexOf("name=\"pp\"; filename=\"a-b.png\"");
+        const qsizetype uid = server.body.indexOf("name=\"uid\"");
+        EXPECT_TRUE(method >= 0 && pp > method && uid > pp) << server.body.toStdString();
+        EXPECT_TRUE(
+            server.body.contains("Content-Type: image/png\r\n\r\n" + picture + "\r\n" + boundary));
+        EXPECT_TRUE(server.body.contains("\r\n\r\npost\r\n" + boundary));
+        EXPECT_TRUE(server.body.contains("\r\n\r\nu-1\r\n" + boundary + "--"));
+        EXPECT_EQ(outcome->ok, status == 200);
+        EXPECT_EQ(outcome->body, status == 200 ? R"({"pp":"x"})" : R"({"error":"no"})")
+            << "a refusal keeps the server's answer";
+    }
+}
+
 TEST(FakeHttpClientTest, HeldRequestsAnswerInOrderWithTheResponseScriptedAtRelease) {
     FakeHttpClient http;
     http.SetHolding(true);

@@ -435,6 +435,84 @@ QPainterPath CheckGlyph(QPointF c, double h) {
     return Stroke(tick, h * 0.26);
 }
 
+// A camera: the body with its hump, the lens ring and the flash.
+QPainterPath CameraGlyph(QPointF c, double h) {
+    QPainterPath body =
+        RoundRect(QRectF(c.x() - h * 0.9, c.y() - h * 0.42, h * 1.8, h * 1.12), h * 0.18);
+    QPainterPath hump;
+    hump.moveTo(c + QPointF(-h * 0.42, -h * 0.38));
+    hump.lineTo(c + QPointF(-h * 0.28, -h * 0.66));
+    hump.lineTo(c + QPointF(h * 0.28, -h * 0.66));
+    hump.lineTo(c + QPointF(h * 0.42, -h * 0.38));
+    hump.closeSubpath();
+    const QPointF lens = c + QPointF(0, h * 0.14);
+    QPainterPath all = body.united(hump).subtracted(Circle(lens, h * 0.4));
+    all = all.united(Circle(lens, h * 0.26));
+    return all.subtracted(Circle(c + QPointF(h * 0.62, -h * 0.22), h * 0.08));
+}
+
+// A picture: a frame with mountains and a sun.
+QPainterPath GalleryGlyph(QPointF c, double h) {
+    const QRectF r(c.x() - h * 0.88, c.y() - h * 0.66, h * 1.76, h * 1.32);
+    QPainterPath frame = RoundRect(r, h * 0.14);
+    QPainterPath inner = RoundRect(r.adjusted(h * 0.13, h * 0.13, -h * 0.13, -h * 0.13), h * 0.05);
+    QPainterPath hills;
+    hills.moveTo(r.left() + h * 0.13, r.bottom() - h * 0.13);
+    hills.lineTo(c + QPointF(-h * 0.3, -h * 0.12));
+    hills.lineTo(c + QPointF(h * 0.05, h * 0.26));
+    hills.lineTo(c + QPointF(h * 0.3, h * 0.02));
+    hills.lineTo(r.right() - h * 0.13, r.bottom() - h * 0.2);
+    hills.lineTo(r.right() - h * 0.13, r.bottom() - h * 0.13);
+    hills.closeSubpath();
+    return frame.subtracted(inner)
+        .united(hills.intersected(inner))
+        .united(Circle(c + QPointF(h * 0.36, -h * 0.3), h * 0.14));
+}
+
+// A chevron pointing left (or right).
+QPainterPath ChevronGlyph(QPointF c, double h, bool right) {
+    const double s = right ? -1 : 1;
+    QPainterPath v;
+    v.moveTo(c + QPointF(s * h * 0.22, -h * 0.55));
+    v.lineTo(c + QPointF(-s * h * 0.32, 0));
+    v.lineTo(c + QPointF(s * h * 0.22, h * 0.55));
+    return Stroke(v, h * 0.26);
+}
+
+// Two cards fanned.
+QPainterPath HandsGlyph(QPointF c, double h) {
+    QTransform left, right;
+    left.translate(c.x() - h * 0.2, c.y());
+    left.rotate(-14);
+    right.translate(c.x() + h * 0.2, c.y());
+    right.rotate(12);
+    const QPainterPath card = RoundRect(QRectF(-h * 0.42, -h * 0.6, h * 0.84, h * 1.2), h * 0.12);
+    const QPainterPath back = left.map(card);
+    const QPainterPath front = right.map(card);
+    const QPainterPath pip = Place(Spade(), c + QPointF(h * 0.22, 0), h * 0.26);
+    return back.subtracted(Stroke(front, h * 0.12)).united(front.subtracted(pip));
+}
+
+// A trophy cup on its stand.
+QPainterPath TrophyGlyph(QPointF c, double h) {
+    QPainterPath cup;
+    cup.moveTo(c + QPointF(-h * 0.5, -h * 0.62));
+    cup.lineTo(c + QPointF(h * 0.5, -h * 0.62));
+    cup.cubicTo(c + QPointF(h * 0.5, h * 0.02), c + QPointF(h * 0.2, h * 0.12),
+                c + QPointF(0, h * 0.12));
+    cup.cubicTo(c + QPointF(-h * 0.2, h * 0.12), c + QPointF(-h * 0.5, h * 0.02),
+                c + QPointF(-h * 0.5, -h * 0.62));
+    QPainterPath handles;
+    handles.addEllipse(c + QPointF(-h * 0.52, -h * 0.36), h * 0.2, h * 0.2);
+    handles.addEllipse(c + QPointF(h * 0.52, -h * 0.36), h * 0.2, h * 0.2);
+    QPainterPath rim = Stroke(handles, h * 0.1);
+    QPainterPath stem =
+        RoundRect(QRectF(c.x() - h * 0.08, c.y() + h * 0.08, h * 0.16, h * 0.34), 1);
+    QPainterPath foot =
+        RoundRect(QRectF(c.x() - h * 0.36, c.y() + h * 0.4, h * 0.72, h * 0.2), h * 0.06);
+    return cup.united(rim).united(stem).united(foot);
+}
+
 // ---------------------------------------------------------------- backgrounds
 
 // Faint suit symbols on a lattice, alternating, each turned a little.
@@ -705,6 +783,35 @@ QImage Spinner(int size) {
         p.drawEllipse(c + QPointF(0, -mid), (outer - inner) / 2, (outer - inner) / 2);
         Sparkle(p, c + QPointF(0, -mid), (outer - inner) * 0.9, 220);
     });
+}
+
+// The profile's picture frame, 560 x 560 (280 on the screen): a gold rounded square with a
+// groove and four studs, open in the middle where the picture shows (from 72 in, each side).
+QImage ProfileFrame() {
+    constexpr double kS = 560;
+    QImage image = Canvas(int(kS), int(kS));
+    QPainter p(&image);
+    Smooth(p);
+    const QRectF outer(8, 8, kS - 16, kS - 16);
+    const QRectF window(72, 72, kS - 144, kS - 144);
+    const QPainterPath ring = RoundRect(outer, 64).subtracted(RoundRect(window, 28));
+    SoftShadow(p, ring, 12, QColor(0, 0, 0, 160), QPointF(0, 8));
+    FillGold(p, ring);
+    // A dark groove inside the ring, and a bright edge round the window.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tone::kGoldDark, 5));
+    p.drawPath(RoundRect(outer.adjusted(22, 22, -22, -22), 48));
+    p.setPen(QPen(tone::kGoldLight, 3));
+    p.drawPath(RoundRect(window.adjusted(-2, -2, 2, 2), 30));
+    p.setPen(QPen(QColor(0, 0, 0, 120), 2));
+    p.drawPath(RoundRect(outer, 64));
+    for (const QPointF at :
+         {QPointF(40, 40), QPointF(kS - 40, 40), QPointF(40, kS - 40), QPointF(kS - 40, kS - 40)}) {
+        p.fillPath(Circle(at, 11), tone::kGoldDark);
+        p.fillPath(Circle(at - QPointF(1.5, 1.5), 8), tone::kGoldLight);
+    }
+    Gloss(p, ring, 0.35);
+    return image;
 }
 
 // ---------------------------------------------------------------- mode tiles
@@ -1241,6 +1348,20 @@ QList<PictureJob> LobbyPictures() {
     badge("icon_withdraw", 192, QColor(0x0e, 0x6e, 0x48), BankGlyph);
     badge("icon_roullete", 192, tone::kRuby.darker(115), WheelGlyph);
     badge("icon_profile", 192, tone::kSapphire.darker(115), ProfileGlyph);
+
+    // The profile popup.
+    add("profile_frame", ProfileFrame);
+    badge("icon_camera", 144, tone::kSapphire, CameraGlyph, 0.56);
+    badge("icon_gallery", 144, tone::kEmerald, GalleryGlyph, 0.56);
+    badge("arrow_prev", 120, tone::kSlate,
+          [](QPointF c, double h) { return ChevronGlyph(c, h, false); });
+    badge("arrow_next", 120, tone::kSlate,
+          [](QPointF c, double h) { return ChevronGlyph(c, h, true); });
+    badge("stat_hands", 112, tone::kRuby, HandsGlyph, 0.6);
+    square("stat_pot", 112, [](QPainter& p, QPointF c, double h) {
+        CoinStack(p, c - QPointF(0, h * 0.05), h * 0.85);
+    });
+    badge("stat_best", 112, tone::kAmber, TrophyGlyph, 0.6);
 
     // Popups.
     square("lock", 128, [](QPainter& p, QPointF c, double h) {

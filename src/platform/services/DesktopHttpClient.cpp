@@ -1,5 +1,6 @@
 #include "DesktopHttpClient.h"
 
+#include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -91,7 +92,7 @@ void DesktopHttpClient::TimeOut(RequestId id, const std::string& why) {
     auto it = running_.find(id);
     if (it == running_.end() || !it->second.reply) return;
     QNetworkReply* reply = it->second.reply;
-    qCDebug(lcHttp) << "GET" << reply->url().toString() << "timed out:" << why.c_str();
+    qCDebug(lcHttp) << reply->url().toString() << "timed out:" << why.c_str();
     reply->setProperty(kTimedOut, QString::fromStdString(why));
     reply->abort();  // finishes it, with our handlers in place
 }
@@ -104,26 +105,75 @@ HttpClient::RequestId DesktopHttpClient::Fetch(const std::string& url, const Fet
                                                Callback callback) {
     const RequestId id = nextId_++;
     const QUrl address(QString::fromStdString(url));
-    // Qt would also read file:, data: and qrc: addresses; an address from a server must
-    // never reach the device's files. Refused after Get returns, like any failure.
-    if (address.scheme() != "http" && address.scheme() != "https") {
-        qCWarning(lcHttp) << "refused to fetch" << address.toString().left(200)
-                          << ": only http and https addresses are fetched";
-        TlsNetworkAccessManager& manager = Manager();
-        running_.emplace(id, Running{nullptr, nullptr, &manager});
-        QMetaObject::invokeMethod(
-            &manager,
-            [this, id, cb = std::move(callback)] {
-                if (!running_.count(id)) return;
-                Forget(id);
-                cb(false, {}, "not an http(s) address");
-            },
-            Qt::QueuedConnection);
+    if (!Fetchable(address)) {
+        Refuse(id, address, std::move(callback));
         return id;
     }
-    QNetworkRequest request(address);
     TlsNetworkAccessManager& manager = Manager();
-    QNetworkReply* reply = manager.get(request);
+    Track(id, manager.get(QNetworkRequest(address)), manager, options, std::move(callback));
+    return id;
+}
+
+HttpClient::RequestId DesktopHttpClient::PostMultipart(const std::string& url,
+                                                       const std::vector<FormPart>& parts,
+                                                       const Headers& headers,
+                                                       const FetchOptions& options,
+                                                       Callback callback) {
+    const RequestId id = nextId_++;
+    const QUrl address(QString::fromStdString(url));
+    if (!Fetchable(address)) {
+        Refuse(id, address, std::move(callback));
+        return id;
+    }
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const FormPart& part : parts) {
+        QHttpPart field;
+        QString disposition =
+            QStringLiteral("form-data; name=\"%1\"").arg(QString::fromStdString(part.name));
+        if (!part.fileName.empty())
+            disposition +=
+                QStringLiteral("; filename=\"%1\"").arg(QString::fromStdString(part.fileName));
+        field.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+        if (!part.contentType.empty())
+            field.setHeader(QNetworkRequest::ContentTypeHeader,
+                            QString::fromStdString(part.contentType));
+        field.setBody(QByteArray::fromStdString(part.value));
+        form->append(field);
+    }
+    QNetworkRequest request(address);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    TlsNetworkAccessManager& manager = Manager();
+    QNetworkReply* reply = manager.post(request, form);
+    form->setParent(reply);  // the form lives until the reply is deleted
+    Track(id, reply, manager, options, std::move(callback));
+    return id;
+}
+
+// Qt would also read file:, data: and qrc: addresses; an address from a server must never
+// reach the device's files.
+bool DesktopHttpClient::Fetchable(const QUrl& address) {
+    return address.scheme() == "http" || address.scheme() == "https";
+}
+
+// Refused after the call returns, like any failure.
+void DesktopHttpClient::Refuse(RequestId id, const QUrl& address, Callback callback) {
+    qCWarning(lcHttp) << "refused to fetch" << address.toString().left(200)
+                      << ": only http and https addresses are fetched";
+    TlsNetworkAccessManager& manager = Manager();
+    running_.emplace(id, Running{nullptr, nullptr, &manager});
+    QMetaObject::invokeMethod(
+        &manager,
+        [this, id, cb = std::move(callback)] {
+            if (!running_.count(id)) return;
+            Forget(id);
+            cb(false, {}, "not an http(s) address");
+        },
+        Qt::QueuedConnection);
+}
+
+void DesktopHttpClient::Track(RequestId id, QNetworkReply* reply, TlsNetworkAccessManager& manager,
+                              const FetchOptions& options, Callback callback) {
     // Our handlers hang on this object: deleting it silences them and leaves the reply's
     // own connections (the ones that carry an abort to the network) in place.
     auto* handlers = new QObject(reply);
@@ -143,10 +193,11 @@ HttpClient::RequestId DesktopHttpClient::Fetch(const std::string& url, const Fet
         auto it = running_.find(id);
         if (it != running_.end()) it->second.lastProgress = deadlines_->Now();
     };
-    // The head, and every piece of the body (readyRead: downloadProgress comes at most every
-    // 100 ms of wall time).
+    // The head, every piece of the body (readyRead: downloadProgress comes at most every
+    // 100 ms of wall time), and every piece of a posted body that left.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, progressed);
     QObject::connect(reply, &QNetworkReply::readyRead, handlers, progressed);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, handlers, progressed);
     if (const qint64 limit = options.maxBodyBytes; limit > 0) {
         auto stopIfOver = [reply, limit](qint64 size) {
             if (size <= limit || reply->property(kTooLarge).toBool()) return;
@@ -161,37 +212,36 @@ HttpClient::RequestId DesktopHttpClient::Fetch(const std::string& url, const Fet
         QObject::connect(reply, &QNetworkReply::readyRead, handlers,
                          [reply, stopIfOver] { stopIfOver(reply->bytesAvailable()); });
     }
-    QObject::connect(
-        reply, &QNetworkReply::finished, handlers, [this, id, reply, cb = std::move(callback)] {
-            reply->deleteLater();
-            if (!running_.count(id)) return;
-            Forget(id);
-            if (reply->property(kTooLarge).toBool()) {
-                qCDebug(lcHttp) << "GET" << reply->url().toString() << "stopped: too large";
-                cb(false, {}, "response too large");
-                return;
-            }
-            if (const QVariant why = reply->property(kTimedOut); why.isValid()) {
-                cb(false, {}, "timed out: " + why.toString().toStdString());
-                return;
-            }
-            const std::string body =
-                reply->isOpen() ? reply->readAll().toStdString() : std::string();
-            const QNetworkReply::NetworkError error = reply->error();
-            if (error == QNetworkReply::NoError) {
-                cb(true, body, {});
-                return;
-            }
-            const std::string refusal = TlsNetworkAccessManager::Refusal(reply);
-            if (!refusal.empty()) {
-                cb(false, body, "certificate refused: " + refusal);
-                return;
-            }
-            const QString text = reply->errorString();
-            qCDebug(lcHttp) << "GET" << reply->url().toString() << "failed:" << text;
-            cb(false, body, text.toStdString());
-        });
-    return id;
+    QObject::connect(reply, &QNetworkReply::finished, handlers,
+                     [this, id, reply, cb = std::move(callback)] {
+                         reply->deleteLater();
+                         if (!running_.count(id)) return;
+                         Forget(id);
+                         if (reply->property(kTooLarge).toBool()) {
+                             qCDebug(lcHttp) << reply->url().toString() << "stopped: too large";
+                             cb(false, {}, "response too large");
+                             return;
+                         }
+                         if (const QVariant why = reply->property(kTimedOut); why.isValid()) {
+                             cb(false, {}, "timed out: " + why.toString().toStdString());
+                             return;
+                         }
+                         const std::string body =
+                             reply->isOpen() ? reply->readAll().toStdString() : std::string();
+                         const QNetworkReply::NetworkError error = reply->error();
+                         if (error == QNetworkReply::NoError) {
+                             cb(true, body, {});
+                             return;
+                         }
+                         const std::string refusal = TlsNetworkAccessManager::Refusal(reply);
+                         if (!refusal.empty()) {
+                             cb(false, body, "certificate refused: " + refusal);
+                             return;
+                         }
+                         const QString text = reply->errorString();
+                         qCDebug(lcHttp) << reply->url().toString() << "failed:" << text;
+                         cb(false, body, text.toStdString());
+                     });
 }
 
 void DesktopHttpClient::Abort(RequestId id) {

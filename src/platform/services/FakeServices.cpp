@@ -41,6 +41,33 @@ HttpClient::RequestId FakeHttpClient::Fetch(const std::string& url, const FetchO
     return id;
 }
 
+HttpClient::RequestId FakeHttpClient::PostMultipart(const std::string& url,
+                                                    const std::vector<FormPart>& parts,
+                                                    const Headers& headers,
+                                                    const FetchOptions& options,
+                                                    Callback callback) {
+    posts_.push_back({url, parts, headers});
+    Pending request{nextId_++, url, options, std::move(callback)};
+    const RequestId id = request.id;
+    if (holding_)
+        pending_.push_back(std::move(request));
+    else
+        Deliver(request);
+    return id;
+}
+
+const HttpClient::FormPart* FakeHttpClient::Post::Part(const std::string& name) const {
+    for (const FormPart& part : parts)
+        if (part.name == name) return &part;
+    return nullptr;
+}
+
+std::string FakeHttpClient::Post::Header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (key == name) return value;
+    return {};
+}
+
 void FakeHttpClient::Abort(RequestId id) {
     for (auto it = pending_.begin(); it != pending_.end(); ++it)
         if (it->id == id) {
@@ -180,6 +207,7 @@ FakeServices::FakeServices()
       device_(Install<FakeDeviceInfo>(services_.device)),
       toast_(Install<FakeToast>(services_.toast)),
       vibration_(Install<FakeVibration>(services_.vibration)),
+      camera_(Install<FakePhotoCamera>(services_.camera)),
       screenAwake_(Install<FakeScreenAwake>(services_.screenAwake)),
       lifecycle_(Install<FakeAppLifecycle>(services_.lifecycle)),
       credentials_(Install<FakeCredentialStore>(services_.credentials)),

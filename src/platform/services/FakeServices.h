@@ -40,6 +40,10 @@ public:
     // A scripted body larger than the options allow fails with "response too large".
     RequestId Fetch(const std::string& url, const FetchOptions& options,
                     Callback callback) override;
+    // Recorded in Posts(); answered like a GET of the same URL (held the same way).
+    RequestId PostMultipart(const std::string& url, const std::vector<FormPart>& parts,
+                            const Headers& headers, const FetchOptions& options,
+                            Callback callback) override;
     // A held request leaves the queue without an answer.
     void Abort(RequestId id) override;
     const std::vector<std::string>& Aborted() const { return aborted_; }
@@ -55,6 +59,17 @@ public:
 
     const std::vector<std::string>& Requests() const { return requests_; }
 
+    struct Post {
+        std::string url;
+        std::vector<FormPart> parts;
+        Headers headers;
+        // The part named `name`, or null.
+        const FormPart* Part(const std::string& name) const;
+        // The value of the header `name`, or empty.
+        std::string Header(const std::string& name) const;
+    };
+    const std::vector<Post>& Posts() const { return posts_; }
+
 private:
     struct Pending {
         RequestId id;
@@ -68,6 +83,7 @@ private:
     std::deque<Pending> pending_;
     std::vector<std::string> requests_;
     std::vector<std::string> aborted_;
+    std::vector<Post> posts_;
     RequestId nextId_ = 1;
     bool holding_ = false;
 };
@@ -127,6 +143,37 @@ public:
 
 private:
     std::vector<Shown> shown_;
+};
+
+// Answers every capture with the scripted path (empty: the capture was cancelled), at once
+// or, while holding, when released.
+class FakePhotoCamera : public PhotoCamera {
+public:
+    void Capture(int maxSide, Callback done) override {
+        sides_.push_back(maxSide);
+        if (holding_) {
+            held_.push_back(std::move(done));
+            return;
+        }
+        done(path_);
+    }
+    void SetResult(std::string path) { path_ = std::move(path); }
+    void SetHolding(bool holding) { holding_ = holding; }
+    bool ReleaseNext() {
+        if (held_.empty()) return false;
+        Callback done = std::move(held_.front());
+        held_.pop_front();
+        done(path_);
+        return true;
+    }
+    // The largest side asked for at each capture.
+    const std::vector<int>& Captures() const { return sides_; }
+
+private:
+    std::string path_;
+    bool holding_ = false;
+    std::deque<Callback> held_;
+    std::vector<int> sides_;
 };
 
 class FakeVibration : public Vibration {
@@ -297,6 +344,7 @@ public:
     FakeDeviceInfo& device() { return *device_; }
     FakeToast& toast() { return *toast_; }
     FakeVibration& vibration() { return *vibration_; }
+    FakePhotoCamera& camera() { return *camera_; }
     FakeScreenAwake& screenAwake() { return *screenAwake_; }
     FakeAppLifecycle& lifecycle() { return *lifecycle_; }
     FakeCredentialStore& credentials() { return *credentials_; }
@@ -315,6 +363,7 @@ private:
     FakeDeviceInfo* device_;
     FakeToast* toast_;
     FakeVibration* vibration_;
+    FakePhotoCamera* camera_;
     FakeScreenAwake* screenAwake_;
     FakeAppLifecycle* lifecycle_;
     FakeCredentialStore* credentials_;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // HTTP requests. Every request is independent; its callback runs exactly once, on the
 // main thread (the desktop client always after Get has returned; the fake may call back
@@ -28,12 +30,26 @@ public:
         double totalSeconds = 0;
     };
 
+    // One part of a multipart form: a text field, or a file when fileName is set.
+    struct FormPart {
+        std::string name;
+        std::string value;  // the text, or the file's bytes
+        std::string fileName;
+        std::string contentType;  // a file's type ("image/png")
+    };
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
     virtual ~HttpClient() = default;
 
     virtual void Get(const std::string& url, Callback callback) = 0;
     // Get with options, and an id that stops the request.
     virtual RequestId Fetch(const std::string& url, const FetchOptions& options,
                             Callback callback) = 0;
+    // A multipart/form-data POST of `parts`, in order, with extra request headers. The
+    // options and the callback as for Fetch (a 4xx answer fails, with the server's body).
+    virtual RequestId PostMultipart(const std::string& url, const std::vector<FormPart>& parts,
+                                    const Headers& headers, const FetchOptions& options,
+                                    Callback callback) = 0;
     // Stops a request still running: its transfer is aborted and its callback never runs.
     // An id that finished or is unknown is ignored.
     virtual void Abort(RequestId id) = 0;

@@ -7,6 +7,7 @@
 #include "DesktopDeviceControls.h"
 #include "DesktopDeviceInfo.h"
 #include "DesktopHttpClient.h"
+#include "DesktopPhotoCamera.h"
 #include "DesktopReachability.h"
 #include "DesktopSettingsStore.h"
 #include "DesktopSharing.h"
@@ -33,5 +34,6 @@ Services MakeDesktopServices(const DesktopServicesOptions& options) {
     s.addressOpener = std::make_unique<DesktopAddressOpener>();
     s.browserSignIn =
         std::make_unique<DesktopBrowserSignIn>(options.deadlines, tls, options.signInWaitSeconds);
+    s.camera = std::make_unique<DesktopPhotoCamera>();
     return s;
 }

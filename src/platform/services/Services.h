@@ -12,6 +12,7 @@
 #include "Deadlines.h"
 #include "DeviceInfo.h"
 #include "HttpClient.h"
+#include "PhotoCamera.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "ScreenAwake.h"
@@ -43,6 +44,7 @@ struct Services {
     std::unique_ptr<ShareSheet> shareSheet;
     std::unique_ptr<AddressOpener> addressOpener;
     std::unique_ptr<BrowserSignIn> browserSignIn;
+    std::unique_ptr<PhotoCamera> camera;
 };
 
 struct DesktopServicesOptions {
