@@ -163,6 +163,7 @@ void GS::FailurePath(const std::string& en, const std::string& message, const Js
         if (currentState != UIState::Dashboard) {
             services.settings->SetInt("session", 0);
             services.settings->Save();
+            session = 0;
             OpenScreenUI("Login");
         }
         if (seams.loginRefused) seams.loginRefused();

@@ -55,6 +55,7 @@ TEST_F(DispatchTest, FailedLoginResetsTheSessionUnlessOnTheDashboard) {
     } cases[] = {{"Login", true}, {"splash", true}, {"Dashboard", false}};
     for (const Case& c : cases) {
         fakes.settings().SetInt("session", 2);
+        gs->session = 2;
         Open(c.screen);
         int saves = fakes.settings().SaveCount();
         Receive(R"({"data":{"status":"error","en":"GAME_LOGIN","message":"Bad login"}})");
@@ -63,6 +64,8 @@ TEST_F(DispatchTest, FailedLoginResetsTheSessionUnlessOnTheDashboard) {
         EXPECT_EQ(ShownButtons(alerts[0]), std::vector<int>{5});
         EXPECT_EQ(alerts[0]->Msg->text(), "Bad login");
         EXPECT_EQ(fakes.settings().GetInt("session", -1), c.resets ? 0 : 2) << c.screen;
+        // the run's login kind with it: a re-login does not try the refused kind again
+        EXPECT_EQ(gs->session.get(), c.resets ? 0 : 2) << c.screen;
         EXPECT_EQ(fakes.settings().SaveCount(), saves + (c.resets ? 1 : 0)) << c.screen;
         EXPECT_EQ(gs->currentState, c.resets ? UIState::Login : UIState::Dashboard) << c.screen;
         alerts[0]->OnAlertBtnClick("okay");
