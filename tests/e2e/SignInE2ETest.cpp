@@ -158,6 +158,11 @@ TEST_F(SignInE2E, GoogleSignsInThroughTheBrowserAndARestartSignsInWithoutIt) {
     EXPECT_EQ(QueryValue(authorize, "redirect_uri").rfind("http://127.0.0.1:", 0), 0u);
 
     EXPECT_EQ(client.Text("Dashboard/usernameTxt"), "Ada Lovelace");
+    // The provider's picture (the stand-in serves it) is downloaded as the avatar.
+    const auto avatar = [&] {
+        return client.Node("Dashboard/avatarArea/IMGLoader/icon").value("sprite", std::string());
+    };
+    EXPECT_TRUE(WaitFor([&] { return avatar().rfind("image://pictures/", 0) == 0; })) << avatar();
     const auto logins = Requests("GAME_LOGIN");
     ASSERT_EQ(logins.size(), 1u);
     const Json& login = logins[0];
