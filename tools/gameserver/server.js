@@ -22,7 +22,8 @@ const USAGE = `usage: node server.js [--host 127.0.0.1] [--port 7300] [--control
   [--tls-cert FILE --tls-key FILE] [--exit-with-stdin]
   [--data DIR] [--rts SECONDS] [--stt SECONDS] [--pace FACTOR]
   [--robot-join-ms MS] [--robot-think-ms MS|MIN-MAX] [--daily-bonus CHIPS] [--share-bonus CHIPS]
-  [--avatars COUNT]`;
+  [--avatars COUNT] [--spin-prizes CHIPS,CHIPS,...] [--refer-bonus CHIPS] [--redeem-bonus CHIPS]
+  [--redeem-days DAYS]`;
 
 function log(message) {
     process.stderr.write(`${new Date().toISOString().slice(11, 23)} ${message}\n`);
@@ -37,7 +38,8 @@ function parseArgs(argv) {
     const flags = new Set(["control", "exit-with-stdin"]);
     const valued = new Set(["host", "port", "config", "encrypt", "key", "iv", "ping-interval",
         "ping-timeout", "max-payload", "connect-timeout", "tls-cert", "tls-key", "data", "rts", "stt",
-        "pace", "robot-join-ms", "robot-think-ms", "daily-bonus", "share-bonus", "avatars"]);
+        "pace", "robot-join-ms", "robot-think-ms", "daily-bonus", "share-bonus", "avatars",
+        "spin-prizes", "refer-bonus", "redeem-bonus", "redeem-days"]);
     const args = {};
     for (let i = 0; i < argv.length; ++i) {
         const m = /^--([a-z-]+)(?:=(.*))?$/.exec(argv[i]);
@@ -141,8 +143,23 @@ function settings(args) {
         dailyBonus: wholeNumber(args, "daily-bonus", 2500),
         shareBonus: wholeNumber(args, "share-bonus", 1000),
         avatars: avatars(args),
+        spinPrizes: spinPrizes(args, config),
+        referBonus: wholeNumber(args, "refer-bonus", 5000),
+        redeemBonus: wholeNumber(args, "redeem-bonus", 2500),
+        redeemDays: wholeNumber(args, "redeem-days", 7),
         providers: providers(config.providers),
     };
+}
+
+// The chips of the wheel's sectors: --spin-prizes 500,1000,... or the --config file's
+// "bonusAmountList"; the wallet's own list when neither is given.
+function spinPrizes(args, config) {
+    let list = config.bonusAmountList;
+    if (args["spin-prizes"] !== undefined) list = args["spin-prizes"].split(",").map((v) => Number(v.trim()));
+    if (list === undefined) return undefined;
+    if (!Array.isArray(list) || list.length === 0 || !list.every((v) => Number.isSafeInteger(v) && v >= 0))
+        fail("the spin prizes must be a list of whole numbers of chips");
+    return list;
 }
 
 // The server's own base URL as a local client reaches it (a wildcard host as loopback).

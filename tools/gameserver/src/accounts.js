@@ -98,6 +98,22 @@ const MIGRATIONS = [
         expires_at TEXT NOT NULL
     );
     CREATE INDEX login_tokens_account ON login_tokens(account_id);`,
+    // The wallet (wallet.js): the device id of the last login (the guest's or any other kind's
+    // "DeviceId"), the day (UTC) of the last free spin, the account whose refer code this one
+    // redeemed, and the withdrawals of diamonds: pending until the operator pays or rejects them
+    // (a rejection gives the diamonds back).
+    `ALTER TABLE accounts ADD COLUMN device TEXT NOT NULL DEFAULT '';
+    ALTER TABLE accounts ADD COLUMN spin_day TEXT NOT NULL DEFAULT '';
+    ALTER TABLE accounts ADD COLUMN referred_by TEXT NOT NULL DEFAULT '';
+    CREATE TABLE withdrawals (
+        id INTEGER PRIMARY KEY,
+        account_id TEXT NOT NULL REFERENCES accounts(id),
+        amount INTEGER NOT NULL CHECK (amount > 0),
+        state TEXT NOT NULL DEFAULT 'pending' CHECK (state IN ('pending', 'paid', 'rejected')),
+        created_at TEXT NOT NULL,
+        settled_at TEXT NOT NULL DEFAULT ''
+    );
+    CREATE INDEX withdrawals_account ON withdrawals(account_id);`,
 ];
 
 const KYC_STATES = ["fill", "review", "approved"];
@@ -194,6 +210,7 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
             biggest_won = MAX(biggest_won, ?), best_hand = MAX(best_hand, ?) WHERE id = ?`),
         name: db.prepare("UPDATE accounts SET name = ? WHERE id = ?"),
         picture: db.prepare("UPDATE accounts SET picture = ? WHERE id = ?"),
+        device: db.prepare("UPDATE accounts SET device = ? WHERE id = ?"),
         balance: {
             chips: db.prepare("SELECT chips FROM accounts WHERE id = ?").pluck().safeIntegers(true),
             diamonds: db.prepare("SELECT diamonds FROM accounts WHERE id = ?").pluck().safeIntegers(true),
@@ -209,7 +226,8 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         // summed here, not by SQLite: sums beyond 2^63 - 1 are an error there
         balances: db.prepare("SELECT chips, diamonds FROM accounts").raw().safeIntegers(true),
         granted: db
-            .prepare("SELECT currency, amount FROM ledger WHERE reason IN ('grant', 'bonus', 'share')")
+            .prepare(`SELECT currency, amount FROM ledger
+                WHERE reason IN ('grant', 'bonus', 'share', 'spin', 'redeem', 'cashout', 'refund')`)
             .raw()
             .safeIntegers(true),
         ledger: db
@@ -518,8 +536,21 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         setPicture(id, picture) {
             if (q.picture.run(picture, id).changes !== 1) throw new Error(`no account ${id}`);
         },
-        // The database, for the features that keep their own tables in it (graph.js).
+        // The device id of the account's last login.
+        setDevice(id, device) {
+            if (q.device.run(device, id).changes !== 1) throw new Error(`no account ${id}`);
+        },
+        // The database, for the features that keep their own tables in it (graph.js, wallet.js).
         db,
+        // For the features that change balances (wallet.js): transaction(fn) makes fn one
+        // transaction whose balance changes are told after the commit; change(id, currency,
+        // amount, reason, ref) inside it changes one balance and writes its ledger row (a reason
+        // the totals count as credited from outside: spin, redeem, cashout, refund).
+        transaction,
+        change,
+        // Today's calendar day (UTC, YYYY-MM-DD) and the time now, by the accounts' clock.
+        today: () => day(now()),
+        now,
         // Moves the identity check on ("fill", "review" or "approved").
         setKyc(id, state) {
             if (!KYC_STATES.includes(state)) throw new Error(`no identity check state ${state}`);

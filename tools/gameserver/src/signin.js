@@ -29,6 +29,8 @@ function install({ game, control, settings }) {
     const verifier = createVerifier(providerSettings(settings));
 
     function login(payload, ctx) {
+        // the device of the login, kept with the account (the wallet's referrals look at it)
+        ctx.conn.device = text(payload.DeviceId);
         const kind = text(payload.ult);
         if (!LOGIN_KINDS.has(kind)) return ctx.reply("error", "Unknown login type.", {});
         if (PROVIDER_LOGINS[kind]) return providerLogin(kind, payload, ctx);
@@ -43,6 +45,7 @@ function install({ game, control, settings }) {
         }
         const { account, created, bonus } = result;
         game.bind(ctx, account.id);
+        if (ctx.conn.device) accounts.setDevice(account.id, ctx.conn.device);
         const view = game.loginView(account, kind);
         if (bonus > 0) view.bonus = { bonusAmount: bonus };
         if (loginToken) view.loginToken = loginToken;
