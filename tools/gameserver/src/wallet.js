@@ -84,7 +84,8 @@ function install({ game, control, settings = {} }) {
     const redeemOnce = accounts.transaction((id, code) => {
         const account = accounts.get(id);
         const referrerId = q.byCode.get(code);
-        if (!referrerId) return { error: REDEEM.unknown };
+        // (robots have codes too, never handed to anybody)
+        if (!referrerId || accounts.get(referrerId).kind === "robot") return { error: REDEEM.unknown };
         if (referrerId === id) return { error: REDEEM.own };
         if (account.referred_by !== "") return { error: REDEEM.again };
         if (accounts.now() - new Date(account.created_at) >= redeemDays * DAY_MS) return { error: REDEEM.old(redeemDays) };

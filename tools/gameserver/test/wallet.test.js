@@ -255,3 +255,76 @@ test("the operator pays or rejects a pending withdrawal; a rejection gives the d
     await balancedTotals();
     c.close();
 });
+
+// The wallet on an accounts store with a clock of the test's own: the calendar day of the spin
+// and the age limit of a redeem.
+function wallet() {
+    const { createAccounts } = require("../src/accounts");
+    const { RequestError } = require("../src/game");
+    let time = new Date("2027-01-04T23:59:59.000Z");
+    const accounts = createAccounts({ dataDir: ":memory:", now: () => time, dailyBonus: 0 });
+    const handlers = {};
+    const game = {
+        accounts,
+        log: () => {},
+        RequestError,
+        addHandlers: (table) => Object.assign(handlers, table),
+        limited: (fn) => fn(),
+        available: (id, currency) => accounts.get(id)[currency],
+    };
+    require("../src/wallet").install({ game, control: { add: () => {} }, settings: {} });
+    // The request's reply ({status, message, data}), a refusal as an error.
+    const request = (code, id, payload) => {
+        let reply = null;
+        const ctx = { accountId: () => id, reply: (status, message, data) => (reply = { status, message, data }) };
+        try {
+            handlers[code](payload, ctx);
+        } catch (e) {
+            if (!(e instanceof RequestError)) throw e;
+            return { status: "error", message: e.message };
+        }
+        return reply;
+    };
+    const guestAccount = (device) => accounts.login("guest", { DeviceId: device }).account;
+    return { accounts, request, guestAccount, advance: (ms) => (time = new Date(time.getTime() + ms)) };
+}
+
+test("the next spin comes with the next calendar day (UTC)", () => {
+    const w = wallet();
+    const a = w.guestAccount("clock-a");
+    assert.equal(w.request("SPIN", a.id, {}).status, "success");
+    assert.deepEqual(w.request("SPIN", a.id, {}), { status: "error", message: SPUN });
+    w.advance(1000); // 2027-01-05T00:00:00Z
+    const next = w.request("SPIN", a.id, {});
+    assert.equal(next.status, "success");
+    const spins = w.accounts.ledger(a.id).filter((r) => r.reason === "spin");
+    assert.equal(spins.length, 2);
+    assert.equal(w.accounts.get(a.id).chips, 50000 + spins[0].amount + spins[1].amount);
+    w.accounts.close();
+});
+
+test("a code is redeemed only in the account's first seven days", () => {
+    const w = wallet();
+    const referrer = w.guestAccount("clock-referrer");
+    const [young, old] = [w.guestAccount("clock-young"), w.guestAccount("clock-old")];
+    w.advance(7 * 24 * 3600 * 1000 - 1);
+    assert.equal(w.request("REDEEM", young.id, { refercode: referrer.refer_code }).status, "success");
+    w.advance(1);
+    assert.deepEqual(w.request("REDEEM", old.id, { refercode: referrer.refer_code }), {
+        status: "error",
+        message: REDEEM.old(7),
+    });
+    assert.equal(w.accounts.get(referrer.id).chips, 55000, "one referral paid");
+    w.accounts.close();
+});
+
+test("a robot's code cannot be redeemed", () => {
+    const w = wallet();
+    const robot = w.accounts.createRobot();
+    const a = w.guestAccount("robot-friend");
+    assert.deepEqual(w.request("REDEEM", a.id, { refercode: robot.refer_code }), {
+        status: "error",
+        message: REDEEM.unknown,
+    });
+    w.accounts.close();
+});
