@@ -12,6 +12,7 @@ const FEATURES = [
     require("./graph"),
     require("./uploads"),
     require("./providers"),
+    require("./kyc"),
 ];
 
 // http.add(prefix, fn(req, res, url)): requests whose path starts with prefix.
