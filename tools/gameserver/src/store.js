@@ -51,8 +51,8 @@ function install({ game, http, control, settings = {} }) {
         if (!PACKS.some(([id]) => id === productId)) throw new RequestError(`no product "${productId}"`);
         if (![0, 1, 2].includes(purchaseState)) throw new RequestError('"purchaseState" is 0, 1 or 2');
         orders += 1;
-        const digits = crypto.randomInt(1e4, 1e5);
-        const orderId = `GPA.${3300 + orders}-${crypto.randomInt(1000, 10000)}-${crypto.randomInt(1000, 10000)}-${digits}`;
+        const group = (from, to) => crypto.randomInt(from, to);
+        const orderId = `GPA.${3300 + orders}-${group(1000, 10000)}-${group(1000, 10000)}-${group(1e4, 1e5)}`;
         const token = crypto.randomBytes(24).toString("base64url");
         const purchaseTime = Date.now();
         const originalJson = JSON.stringify({
@@ -199,7 +199,8 @@ function install({ game, http, control, settings = {} }) {
     }
 
     game.addHandlers({ HP: buyPack });
-    return { packs: PACKS.map((p) => ({ productId: p[0], amount: p[1], extra: p[2], price: p[3], diamonds: credited(p) })) };
+    const packs = PACKS.map((p) => ({ productId: p[0], amount: p[1], extra: p[2], price: p[3], diamonds: credited(p) }));
+    return { packs };
 }
 
 module.exports = { name: "store", install, PACKS };
