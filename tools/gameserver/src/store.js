@@ -8,7 +8,7 @@
 // {"productId", "developerPayload"?} -> the purchase record as the billing service reports it
 // (the "Purchase" of "HP"), or 4xx {"error"}; POST /control/store/next {"fail"?, "delayMs"?,
 // "purchaseState"?} sets what the next one does; POST /control/store/buy {"productId",
-// "purchaseState"?} answers a purchase at once.
+// "purchaseState"?} answers a purchase at once; POST /control/store/void {"token"} voids one.
 //
 // "HP" credits a purchase once its signature verifies with the stand-in's key, its token was
 // issued by the stand-in for that order and product, its product is the "PlanId", its state is
@@ -133,6 +133,12 @@ function install({ game, http, control, settings = {} }) {
             throw new RequestError('"delayMs" must be a whole number of milliseconds');
         if (![0, 1, 2].includes(purchaseState)) throw new RequestError('"purchaseState" is 0, 1 or 2');
         next = { fail, delayMs, purchaseState };
+    });
+    // A purchase the store voided (refunded before it was credited): its token is no longer known.
+    control.add("POST store/void", (body) => {
+        if (typeof body.token !== "string" || !issued.delete(body.token)) {
+            throw new RequestError("the store issued no purchase with that token");
+        }
     });
     control.add("POST store/buy", (body) =>
         purchase(body.productId, { purchaseState: body.purchaseState ?? PURCHASED }),

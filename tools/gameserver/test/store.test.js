@@ -67,7 +67,11 @@ test("refused purchases: each an error frame, no balance or ledger change", asyn
     const signWith = (key, text) => crypto.sign("sha1", Buffer.from(text), key).toString("base64");
     const forgedJson = good.originalJson.replace('"quillorapack3"', '"quillorapack7"');
     const madeUp = JSON.stringify({ ...JSON.parse(good.originalJson), purchaseToken: "made-up", orderId: "GPA.1" });
+    const voided = await buy("quillorapack3");
+    await server.control("POST", "store/void", { token: voided.token });
+    await assert.rejects(server.control("POST", "store/void", { token: voided.token }), /no purchase/);
     const cases = [
+        ["a voided purchase", hp("quillorapack3", voided), "The store does not know this purchase."],
         ["a changed record", hp("quillorapack7", { ...good, originalJson: forgedJson }), /could not be verified/],
         ["another key's signature", hp("quillorapack3", { ...good, signature: signWith(other, good.originalJson) }), /could not be verified/],
         ["an unknown token", hp("quillorapack3", { ...good, originalJson: madeUp, signature: signWith(other, madeUp) }), /could not be verified/],
