@@ -114,6 +114,28 @@ const MIGRATIONS = [
         settled_at TEXT NOT NULL DEFAULT ''
     );
     CREATE INDEX withdrawals_account ON withdrawals(account_id);`,
+    // The identity check's submissions (kyc.js): the form's texts and the names of its three
+    // pictures in the private folder DATA/kyc; "rejected" puts the account back to "fill".
+    // The store's orders credited (store.js): an order id is credited once.
+    `CREATE TABLE kyc_submissions (
+        id INTEGER PRIMARY KEY,
+        account_id TEXT NOT NULL REFERENCES accounts(id),
+        state TEXT NOT NULL CHECK (state IN ('review', 'approved', 'rejected')),
+        form TEXT NOT NULL,              -- JSON: the text fields
+        files TEXT NOT NULL,             -- JSON: {"pan", "check", "aadhar"} file names
+        at TEXT NOT NULL,
+        decided_at TEXT NOT NULL DEFAULT ''
+    );
+    CREATE INDEX kyc_submissions_account ON kyc_submissions(account_id);
+    CREATE TABLE store_orders (
+        order_id TEXT PRIMARY KEY,
+        account_id TEXT NOT NULL REFERENCES accounts(id),
+        product_id TEXT NOT NULL,
+        purchase_token TEXT NOT NULL,
+        diamonds INTEGER NOT NULL,
+        at TEXT NOT NULL
+    );
+    CREATE INDEX store_orders_account ON store_orders(account_id);`,
 ];
 
 const KYC_STATES = ["fill", "review", "approved"];
@@ -227,9 +249,12 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         balances: db.prepare("SELECT chips, diamonds FROM accounts").raw().safeIntegers(true),
         granted: db
             .prepare(`SELECT currency, amount FROM ledger
-                WHERE reason IN ('grant', 'bonus', 'share', 'spin', 'redeem', 'cashout', 'refund')`)
+                WHERE reason IN ('grant', 'bonus', 'share', 'spin', 'redeem', 'cashout', 'refund',
+                                 'purchase')`)
             .raw()
             .safeIntegers(true),
+        order: db.prepare(`INSERT INTO store_orders
+            (order_id, account_id, product_id, purchase_token, diamonds, at) VALUES (?, ?, ?, ?, ?, ?)`),
         ledger: db
             .prepare(`SELECT currency, amount, balance, reason, ref, at FROM ledger WHERE account_id = ?
             ORDER BY id`)
@@ -479,6 +504,20 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         return { chips };
     });
 
+    // A store order's diamonds, once per order id, with its ledger row (reason purchase, ref the
+    // order id). Returns {diamonds} (the new balance) or {replayed: true}.
+    const purchaseOnce = transaction((id, { orderId, productId, token, diamonds }) => {
+        try {
+            q.order.run(orderId, id, productId, token, BigInt(diamonds), now().toISOString());
+        } catch (e) {
+            if (e.code === "SQLITE_CONSTRAINT_PRIMARYKEY" || e.code === "SQLITE_CONSTRAINT_UNIQUE") {
+                return { replayed: true };
+            }
+            throw e;
+        }
+        return { diamonds: change(id, "diamonds", diamonds, "purchase", orderId) };
+    });
+
     // A new robot account (its balances come from topping it up).
     const createRobot = transaction(() => {
         const n = q.count.get().n;
@@ -527,6 +566,7 @@ function createAccounts({ dataDir, now = () => new Date(), dailyBonus = 2500, sh
         robotIds: () => q.robots.all().map((r) => r.id),
         createRobot,
         settle,
+        purchase: purchaseOnce,
         // A credit or debit from outside the game (the control API); recorded as a grant.
         grant: transaction((id, currency, amount) => change(id, currency, amount, "grant", "")),
         // The display name and the picture (an avatar number or a picture's address).

@@ -13,6 +13,8 @@ const FEATURES = [
     require("./uploads"),
     require("./providers"),
     require("./wallet"),
+    require("./kyc"),
+    require("./store"),
 ];
 
 // http.add(prefix, fn(req, res, url)): requests whose path starts with prefix.

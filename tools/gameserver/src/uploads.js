@@ -353,6 +353,9 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
         upload(req, res);
     });
     http.add("/pictures/", picture);
+
+    // For the other uploads (kyc.js): the account of an upload token, or null.
+    return { holder };
 }
 
-module.exports = { name: "uploads", install, checkPng, MAX_BYTES, MAX_SIDE };
+module.exports = { name: "uploads", install, checkPng, Refusal, answer, drain, MAX_BYTES, MAX_SIDE };

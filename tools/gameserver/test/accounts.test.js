@@ -393,7 +393,7 @@ test("every request the server does not serve gets an error frame saying so", as
     const w = world();
     const c = w.client();
     await login(c, LOGIN.guest("d1"));
-    for (const code of ["TOURNAMENTLIST", "HP", "BL", "TUC", "gt"]) {
+    for (const code of ["TOURNAMENTLIST", "BL", "TUC", "gt"]) {
         const frames = await c.request(code, {});
         assert.deepEqual(frames, [error(code, `This server does not serve "${code}" requests yet.`)]);
     }
