@@ -11,8 +11,7 @@
 const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
-const busboy = require("busboy");
-const { checkPng, Refusal, answer, drain } = require("./uploads");
+const { checkPng, readForm, Refusal, answer, drain } = require("./uploads");
 
 const MAX_FILE = 2 * 1024 * 1024;
 const MAX_SIDE = 4096;
@@ -52,70 +51,6 @@ function install({ game, http, control, settings = {}, features }) {
         latest: db.prepare("SELECT * FROM kyc_submissions WHERE account_id = ? ORDER BY id DESC LIMIT 1"),
         decide: db.prepare("UPDATE kyc_submissions SET state = ?, decided_at = ? WHERE id = ?"),
     };
-
-    // The form's texts and files: {texts: {name: value}, files: {name: Buffer}, tooBig: [names]}.
-    function readForm(req) {
-        return new Promise((resolve, reject) => {
-            let form;
-            try {
-                form = busboy({
-                    headers: req.headers,
-                    limits: {
-                        files: FILES.length,
-                        fields: Object.keys(TEXTS).length + 3, // one more: an unexpected field is named
-                        parts: Object.keys(TEXTS).length + 3 + FILES.length + 1, // (told when one more part has come)
-                        fieldSize: 256,
-                        fileSize: MAX_FILE + 1,
-                        headerPairs: 16,
-                    },
-                });
-            } catch {
-                return reject(new Refusal(415, "The upload must be a multipart form (multipart/form-data)."));
-            }
-            const found = { texts: {}, files: {}, tooBig: [] };
-            let problem = null;
-            let reading = 0;
-            let parsed = false;
-            const done = () => {
-                if (parsed && reading === 0) problem ? reject(problem) : resolve(found);
-            };
-            const refuse = (status, message) => (problem ??= new Refusal(status, message));
-            form.on("field", (name, value, info) => {
-                if (info.nameTruncated || info.valueTruncated) return refuse(400, "A field of the form is too long.");
-                if (name === "method") return;
-                if (name !== "uid" && !Object.hasOwn(TEXTS, name)) {
-                    return refuse(400, `The form has an unexpected field "${name}".`);
-                }
-                if (Object.hasOwn(found.texts, name)) return refuse(400, `The form has the field "${name}" twice.`);
-                found.texts[name] = value;
-            });
-            form.on("file", (name, stream) => {
-                if (!FILES.includes(name) || Object.hasOwn(found.files, name)) {
-                    refuse(400, `The form has an unexpected file "${name}".`);
-                    return stream.resume();
-                }
-                const chunks = [];
-                reading += 1;
-                stream.on("data", (chunk) => chunks.push(chunk));
-                stream.on("limit", () => found.tooBig.push(name));
-                stream.on("end", () => {
-                    found.files[name] = Buffer.concat(chunks);
-                    reading -= 1;
-                    done();
-                });
-            });
-            const tooMany = () => refuse(400, "The form has too many parts.");
-            form.on("partsLimit", tooMany);
-            form.on("filesLimit", tooMany);
-            form.on("fieldsLimit", tooMany);
-            form.on("error", () => reject(new Refusal(400, "The upload is not a well-formed multipart form.")));
-            form.on("close", () => {
-                parsed = true;
-                done();
-            });
-            req.pipe(form);
-        });
-    }
 
     // The texts kept, each checked; a Refusal naming the first one that is missing or wrong.
     function checkTexts(texts) {
@@ -157,7 +92,14 @@ function install({ game, http, control, settings = {}, features }) {
             if (Number(req.headers["content-length"]) > FILES.length * MAX_FILE + 64 * 1024) {
                 throw new Refusal(413, "Each document picture can be at most 2 MB.");
             }
-            const form = await readForm(req);
+            const form = await readForm(req, {
+                texts: ["uid", ...Object.keys(TEXTS)],
+                files: FILES,
+                fields: Object.keys(TEXTS).length + 3, // one more: an unexpected field is named
+                parts: Object.keys(TEXTS).length + 3 + FILES.length + 1,
+                fieldSize: 256,
+                fileSize: MAX_FILE + 1,
+            });
             if (typeof form.texts.uid !== "string") throw new Refusal(400, 'The form needs the account id ("uid").');
             if (form.texts.uid !== accountId) throw new Refusal(403, "The upload token is not for this account.");
             const texts = checkTexts(form.texts);

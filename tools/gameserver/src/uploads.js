@@ -155,6 +155,75 @@ function drain(req) {
     });
 }
 
+// A multipart form read whole with busboy within limits: {texts: {name: value}, files: {name:
+// Buffer}, tooBig: [names of the files cut at fileSize]}, or a Refusal for a form out of bounds
+// (not multipart, too many parts, a field too long, a field or file it does not expect or has
+// twice). spec: {texts, files (the names expected; "method" is always allowed and ignored),
+// fields, parts (busboy's counts, "method" included), fieldSize, fileSize}.
+function readForm(req, spec) {
+    return new Promise((resolve, reject) => {
+        let form;
+        try {
+            form = busboy({
+                headers: req.headers,
+                limits: {
+                    files: spec.files.length,
+                    fields: spec.fields,
+                    parts: spec.parts,
+                    fieldSize: spec.fieldSize,
+                    fileSize: spec.fileSize,
+                    headerPairs: 16,
+                },
+            });
+        } catch {
+            return reject(new Refusal(415, "The upload must be a multipart form (multipart/form-data)."));
+        }
+        const found = { texts: {}, files: {}, tooBig: [] };
+        let problem = null;
+        let reading = 0; // file streams not ended yet
+        let parsed = false;
+        const done = () => {
+            if (parsed && reading === 0) problem ? reject(problem) : resolve(found);
+        };
+        const refuse = (status, message) => (problem ??= new Refusal(status, message));
+        form.on("field", (name, value, info) => {
+            if (info.nameTruncated || info.valueTruncated) return refuse(400, "A field of the form is too long.");
+            if (name === "method") return;
+            if (!spec.texts.includes(name)) return refuse(400, `The form has an unexpected field "${name}".`);
+            if (Object.hasOwn(found.texts, name)) return refuse(400, `The form has the field "${name}" twice.`);
+            found.texts[name] = value;
+        });
+        form.on("file", (name, stream) => {
+            if (!spec.files.includes(name) || Object.hasOwn(found.files, name)) {
+                refuse(400, `The form has an unexpected file "${name}".`);
+                return stream.resume();
+            }
+            const chunks = [];
+            reading += 1;
+            stream.on("data", (chunk) => chunks.push(chunk));
+            stream.on("limit", () => found.tooBig.push(name));
+            stream.on("end", () => {
+                found.files[name] = Buffer.concat(chunks);
+                reading -= 1;
+                done();
+            });
+        });
+        const tooMany = () => refuse(400, "The form has too many parts.");
+        form.on("partsLimit", tooMany); // (told when one more part has come)
+        form.on("filesLimit", tooMany);
+        form.on("fieldsLimit", tooMany);
+        form.on("error", () => reject(new Refusal(400, "The upload is not a well-formed multipart form.")));
+        form.on("close", () => {
+            parsed = true;
+            done();
+        });
+        req.pipe(form);
+    });
+}
+
+// The profile photo's form: "method", "uid" and the picture "pp".
+const PHOTO_FORM = { texts: ["uid"], files: ["pp"], fields: 2, parts: 4, fieldSize: 128, fileSize: MAX_BYTES + 1 };
+
 // settings: {data (the data folder), host}. now: the clock in milliseconds.
 function install({ game, http, settings = {}, features, now = Date.now }) {
     const { accounts, log } = game;
@@ -205,68 +274,6 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
         return `${scheme}://${host}:${req.socket.localPort}`;
     }
 
-    // The form's parts: {uid, file (Buffer, or null), tooBig}; a Refusal for a form out of bounds.
-    function readForm(req) {
-        return new Promise((resolve, reject) => {
-            let form;
-            try {
-                form = busboy({
-                    headers: req.headers,
-                    limits: {
-                        files: 1,
-                        fields: 2,
-                        parts: 4,
-                        fieldSize: 128,
-                        fileSize: MAX_BYTES + 1,
-                        headerPairs: 16,
-                    },
-                });
-            } catch {
-                return reject(new Refusal(415, "The upload must be a multipart form (multipart/form-data)."));
-            }
-            const found = { uid: null, file: null, tooBig: false };
-            let problem = null;
-            let reading = 0; // file streams not ended yet
-            let parsed = false;
-            const done = () => {
-                if (parsed && reading === 0) problem ? reject(problem) : resolve(found);
-            };
-            const refuse = (status, message) => (problem ??= new Refusal(status, message));
-            form.on("field", (name, value, info) => {
-                if (info.nameTruncated || info.valueTruncated) {
-                    return refuse(400, "A field of the form is too long.");
-                }
-                if (name === "uid") found.uid = value;
-                else if (name !== "method") refuse(400, `The form has an unexpected field "${name}".`);
-            });
-            form.on("file", (name, stream) => {
-                if (name !== "pp") {
-                    refuse(400, `The form has an unexpected file "${name}".`);
-                    return stream.resume();
-                }
-                const chunks = [];
-                reading += 1;
-                stream.on("data", (chunk) => chunks.push(chunk));
-                stream.on("limit", () => (found.tooBig = true));
-                stream.on("end", () => {
-                    found.file = Buffer.concat(chunks);
-                    reading -= 1;
-                    done();
-                });
-            });
-            const tooMany = () => refuse(400, "The form has too many parts.");
-            form.on("partsLimit", tooMany); // (told when the fourth part has come)
-            form.on("filesLimit", tooMany);
-            form.on("fieldsLimit", tooMany);
-            form.on("error", () => reject(new Refusal(400, "The upload is not a well-formed multipart form.")));
-            form.on("close", () => {
-                parsed = true;
-                done();
-            });
-            req.pipe(form);
-        });
-    }
-
     // A new picture file: its name (32 hex digits), written whole before it is named.
     function store(bytes) {
         fs.mkdirSync(folder, { recursive: true });
@@ -296,17 +303,19 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
             if (Number(req.headers["content-length"]) > MAX_BYTES + 64 * 1024) {
                 throw new Refusal(413, "The picture is larger than 1 MB.");
             }
-            const form = await readForm(req);
-            if (form.uid === null) throw new Refusal(400, 'The form needs the account id ("uid").');
-            if (form.uid !== accountId) throw new Refusal(403, "The upload token is not for this account.");
-            if (form.file === null) throw new Refusal(400, 'The form needs the picture ("pp").');
-            if (form.tooBig) throw new Refusal(413, "The picture is larger than 1 MB.");
-            const { width, height } = checkPng(form.file);
+            const form = await readForm(req, PHOTO_FORM);
+            const uid = form.texts.uid;
+            const file = form.files.pp;
+            if (uid === undefined) throw new Refusal(400, 'The form needs the account id ("uid").');
+            if (uid !== accountId) throw new Refusal(403, "The upload token is not for this account.");
+            if (file === undefined) throw new Refusal(400, 'The form needs the picture ("pp").');
+            if (form.tooBig.length) throw new Refusal(413, "The picture is larger than 1 MB.");
+            const { width, height } = checkPng(file);
             if (!accounts.get(accountId)) throw new Refusal(403, "The upload token is not for this account.");
-            const name = store(form.file);
+            const name = store(file);
             const address = `${origin(req)}/pictures/${name}.png`;
             features.profiles.setPicture(accountId, address);
-            log(`picture of ${accountId}: ${name}.png, ${width} x ${height}, ${form.file.length} bytes`);
+            log(`picture of ${accountId}: ${name}.png, ${width} x ${height}, ${file.length} bytes`);
             answer(res, 200, { pp: address });
         } catch (e) {
             if (!(e instanceof Refusal)) {
@@ -358,4 +367,4 @@ function install({ game, http, settings = {}, features, now = Date.now }) {
     return { holder };
 }
 
-module.exports = { name: "uploads", install, checkPng, Refusal, answer, drain, MAX_BYTES, MAX_SIDE };
+module.exports = { name: "uploads", install, checkPng, readForm, Refusal, answer, drain, MAX_BYTES, MAX_SIDE };
